@@ -1,0 +1,86 @@
+#include "platform/engine/Component.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace bf {
+
+Component::Component(const Component& other) : Object(other), enabled_(other.enabled_), cloner_(other.cloner_) {}
+
+Component::~Component() {
+  for (auto& r : routines_) r->Stop();
+}
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+
+const std::string& Component::tag() const {
+  static const std::string untagged = "Untagged";
+  return gameObject_ ? gameObject_->tag() : untagged;
+}
+
+bool Component::CompareTag(std::string_view t) const { return tag() == t; }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ && !destroyQueued_ && gameObject_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!gameObject_ || gameObject_->isTemplate() || !awoken_ || !gameObject_->activeInHierarchy()) return;
+  Engine& e = Engine::Get();
+  if (on && !enableSent_) {
+    enableSent_ = true;
+    e.Guard(this, "OnEnable", [this] { OnEnable(); });
+  } else if (!on && enableSent_) {
+    enableSent_ = false;
+    e.Guard(this, "OnDisable", [this] { OnDisable(); });
+  }
+}
+
+Coroutine Component::StartCoroutine(Routine routine) {
+  auto handle = routine.Release();
+  if (!handle) return nullptr;
+  auto state = std::make_shared<RoutineState>(handle);
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyQueued_) {
+    Debug::LogError(fmt::format("Coroutine couldn't be started because the game object '{}' is inactive!",
+                                gameObject_ ? gameObject_->name() : std::string("?")));
+    return nullptr;
+  }
+  routines_.push_back(state);
+  Engine::Get().ResumeRoutine(this, state);
+  return state;
+}
+
+void Component::StopCoroutine(const Coroutine& c) {
+  if (!c) return;
+  c->Stop();
+  std::erase(routines_, c);
+}
+
+void Component::StopAllCoroutines() {
+  auto all = std::move(routines_);
+  routines_.clear();
+  for (auto& r : all) r->Stop();
+}
+
+size_t Component::runningRoutines() const {
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const Coroutine& r) { return !r->done(); }));
+}
+
+void Component::AddInvoke(std::string key, std::function<void()> call, float delay, float interval) {
+  const double now = Engine::Get().time.time;
+  invokes_.push_back({std::move(key), std::move(call), now + std::max(0.0f, delay), interval});
+}
+
+void Component::CancelInvokeKey(const std::string& key) {
+  std::erase_if(invokes_, [&](const PendingInvoke& p) { return p.key == key; });
+}
+
+bool Component::IsInvokingKey(const std::string& key) const {
+  return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& p) { return p.key == key; });
+}
+
+}  // namespace bf

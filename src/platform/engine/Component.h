@@ -1,0 +1,124 @@
+// A component: behaviour attached to a game object. The frame loop calls its hooks (Awake, OnEnable,
+// Start, FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy) in creation order; it can own timed
+// routines and delayed calls, which end with it.
+#pragma once
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+namespace bf {
+
+class GameObject;
+class Transform;
+class Collider;
+class CloneRecorder;
+GameObject* CloneTree(const GameObject& original, Transform* parent, CloneRecorder& rec);
+
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& other);  // a clone starts fresh: same fields, no routines, not yet awake
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view t) const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  // Enabled, on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Lifecycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+
+  // Convenience lookups on the own object.
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent() const;
+
+  // Timed routines. A routine starts at once and runs to its first wait. Starting one on an
+  // inactive object logs an error and does nothing.
+  Coroutine StartCoroutine(Routine routine);
+  void StopCoroutine(const Coroutine& c);
+  void StopAllCoroutines();
+  size_t runningRoutines() const;
+
+  // Delayed calls by member function: Invoke(&Foo::Bar, 2.0f).
+  template <typename T>
+  void Invoke(void (T::*method)(), float seconds) {
+    AddInvoke(InvokeKey(method), [this, method] { (static_cast<T*>(this)->*method)(); }, seconds, -1.0f);
+  }
+  template <typename T>
+  void InvokeRepeating(void (T::*method)(), float first, float interval) {
+    AddInvoke(InvokeKey(method), [this, method] { (static_cast<T*>(this)->*method)(); }, first, interval);
+  }
+  template <typename T>
+  void CancelInvoke(void (T::*method)()) {
+    CancelInvokeKey(InvokeKey(method));
+  }
+  void CancelInvoke() { invokes_.clear(); }
+  template <typename T>
+  bool IsInvoking(void (T::*method)()) const {
+    return IsInvokingKey(InvokeKey(method));
+  }
+  bool IsInvoking() const { return !invokes_.empty(); }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend GameObject* CloneTree(const GameObject& original, Transform* parent, CloneRecorder& rec);
+
+  struct PendingInvoke {
+    std::string key;
+    std::function<void()> call;
+    double due;
+    float interval;  // < 0: once
+  };
+
+  template <typename T>
+  static std::string InvokeKey(void (T::*method)()) {
+    std::string key(typeid(T).name());
+    char bytes[sizeof(method)];
+    std::memcpy(bytes, &method, sizeof(method));
+    key.append(bytes, sizeof(method));
+    return key;
+  }
+  void AddInvoke(std::string key, std::function<void()> call, float delay, float interval);
+  void CancelInvokeKey(const std::string& key);
+  bool IsInvokingKey(const std::string& key) const;
+
+  // Engine bookkeeping.
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableSent_ = false;  // OnEnable delivered and not yet undone by OnDisable
+  bool started_ = false;
+  bool destroyQueued_ = false;
+  std::vector<Coroutine> routines_;
+  std::vector<PendingInvoke> invokes_;
+  std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
+};
+
+}  // namespace bf

@@ -1,0 +1,224 @@
+// The engine context: the clock, the scenes, the log, the random source and the application
+// state of one running game, and the frame loop that drives them. One context is current at a
+// time (the host's, or a test's); the static faces (Time, SceneManager, Random, Application,
+// Debug) read it, so a test gets a clean game by making a new Engine.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Scene.h"
+
+namespace bf {
+
+struct TimeState {
+  float deltaTime = 0;          // scaled; fixedDeltaTime inside FixedUpdate
+  float unscaledDeltaTime = 0;
+  float smoothDeltaTime = 0;
+  double time = 0;              // scaled game seconds since start
+  double unscaledTime = 0;
+  double timeSinceLevelLoadStart = 0;
+  long long frameCount = 0;
+  float timeScale = 1;
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 1.0f / 3.0f;  // caps the fixed steps taken in one slow frame
+  double fixedTime = 0;
+  double fixedAccumulator = 0;
+  bool inFixedStep = false;
+  float lastFrameDelta = 0;     // scaled delta of the frame, restored after the fixed steps
+};
+
+// A piece of the platform that takes part in the frame (physics, renderer, input, audio, UI).
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  virtual void BeginFrame() {}                      // input: gather the frame's events
+  virtual void FixedStep(float /*dt*/) {}           // after each round of FixedUpdate
+  virtual void AfterFixedSteps() {}                 // deliver trigger contacts
+  virtual void AfterUpdate() {}                     // after Update (UI event routing may go here)
+  virtual void Render() {}
+  virtual void EndFrame() {}                        // after deferred destruction
+  virtual void SceneUnloading(Scene& /*scene*/) {}  // before the loaded scene is torn down
+  virtual void SceneLoaded(Scene& /*scene*/) {}
+};
+
+enum class RuntimePlatform { LinuxPlayer, Android, WindowsPlayer, OSXPlayer };
+
+struct ApplicationState {
+  bool quitRequested = false;
+  bool quitting = false;
+  RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+  std::string identifier = "com.brakenfell.game";
+  std::string version = BRAKENFELL_VERSION;
+  int systemMemorySize = 4096;  // MB; hosts read the machine's, tests set it
+  std::vector<std::string> openedUrls;
+  std::function<void(const std::string&)> openUrl;  // the host's way of opening a link
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The current context; throws if there is none (a programming error).
+  static Engine& Get();
+  static Engine* current() { return current_; }
+
+  // One frame of `dt` real seconds, in the fixed order of phases:
+  //  1 clock  2 input  3 Start  4 FixedUpdate + physics steps  5 trigger contacts  6 Update
+  //  7 routines and delayed calls  8 LateUpdate  9 render  10 end-of-frame routines
+  //  11 deferred destruction  12 pending scene switch
+  void Frame(float dt);
+
+  // Scene builders by build index.
+  using SceneBuilder = std::function<void(Scene&)>;
+  void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+  bool HasScene(int buildIndex) const { return builders_.count(buildIndex) > 0; }
+  // Loads at once (hosts use it for the first scene); inside a frame use LoadSceneAsync.
+  void LoadSceneNow(int buildIndex);
+  void RequestScene(int buildIndex);
+  Scene* activeScene() const { return active_.get(); }
+  Scene& persistentScene() { return *persistent_; }
+  Scene& templates() { return *templates_; }
+  // The scene that new objects go into: the one being built, else the active one.
+  Scene& TargetScene();
+
+  // Subsystems, owned, at most one per type.
+  template <typename T>
+  T* AddSubsystem(std::unique_ptr<T> s) {
+    T* raw = s.get();
+    subsystems_.push_back(std::move(s));
+    byType_[typeid(T)] = raw;
+    return raw;
+  }
+  template <typename T>
+  T* GetSubsystem() const {
+    auto it = byType_.find(typeid(T));
+    return it == byType_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // Calls OnApplicationQuit on every component and marks the application as quitting.
+  void NotifyQuit();
+  void NotifyPause(bool paused);
+
+  TimeState time;
+  Log log;
+  std::mt19937 random{12345};
+  ApplicationState application;
+
+  // --- used by the object model ---
+  void Register(Component* c);
+  void Unregister(Component* c);
+  const std::vector<Component*>& components() const { return components_; }
+  void QueueDestroy(Object* o, float delay);
+  // Tears down everything queued for destruction now (hooks, then deletion).
+  void FlushDestroyQueue();
+  // While > 0, new components wait for the batch to finish before Awake (a scene being built,
+  // an object being instantiated), so that their fields are wired first.
+  void BeginBatch() { ++batchDepth_; }
+  void EndBatch();
+  void QueueAwake(Component* c);
+  // Sends Awake and OnEnable (as due) to components of an object that became active.
+  void Activate(GameObject* g);
+  void Deactivate(GameObject* g);
+  // Runs a hook, logging (not propagating) what it throws, as the engine it models does.
+  void Guard(Component* c, const char* hook, const std::function<void()>& f);
+  void ResumeRoutine(Component* c, const Coroutine& r);
+
+ private:
+  void RunStarts();
+  template <typename F>
+  void ForEachActive(F&& f);
+  void RunRoutines(bool endOfFrame);
+  void RunInvokes();
+  void SwitchScene();
+  void TeardownTree(GameObject* root);
+  void TeardownComponent(Component* c);
+
+  static Engine* current_;
+  Engine* previous_ = nullptr;
+
+  std::map<int, std::pair<std::string, SceneBuilder>> builders_;
+  std::unique_ptr<Scene> active_;
+  Scene* building_ = nullptr;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> templates_;
+  int pendingScene_ = -1;
+
+  std::vector<Component*> components_;
+  bool componentsDirty_ = false;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::map<std::type_index, Subsystem*> byType_;
+
+  int batchDepth_ = 0;
+  std::vector<RefBase> pendingAwake_;
+  struct DelayedDestroy {
+    RefBase target;
+    double at;
+  };
+  std::vector<DelayedDestroy> delayedDestroy_;
+  std::vector<RefBase> destroyQueue_;
+};
+
+// --- Static faces ---
+
+struct Time {
+  static float deltaTime() { return Engine::Get().time.deltaTime; }
+  static float unscaledDeltaTime() { return Engine::Get().time.unscaledDeltaTime; }
+  static float smoothDeltaTime() { return Engine::Get().time.smoothDeltaTime; }
+  static float fixedDeltaTime() { return Engine::Get().time.fixedDeltaTime; }
+  static float time() { return static_cast<float>(Engine::Get().time.time); }
+  static float unscaledTime() { return static_cast<float>(Engine::Get().time.unscaledTime); }
+  static float timeSinceLevelLoad() {
+    auto& t = Engine::Get().time;
+    return static_cast<float>(t.time - t.timeSinceLevelLoadStart);
+  }
+  static long long frameCount() { return Engine::Get().time.frameCount; }
+  static float timeScale() { return Engine::Get().time.timeScale; }
+  static void SetTimeScale(float s) { Engine::Get().time.timeScale = s < 0 ? 0 : s; }
+};
+
+class AsyncOperation {
+ public:
+  bool isDone = false;
+  float progress = 0;
+};
+
+struct SceneManager {
+  // Replaces the loaded scene at the end of the current frame.
+  static AsyncOperation LoadSceneAsync(int buildIndex);
+  static void LoadScene(int buildIndex) { LoadSceneAsync(buildIndex); }
+  static Scene* GetActiveScene() { return Engine::Get().activeScene(); }
+  static int activeBuildIndex() {
+    Scene* s = GetActiveScene();
+    return s ? s->buildIndex() : -1;
+  }
+};
+
+struct Random {
+  static void InitState(uint32_t seed) { Engine::Get().random.seed(seed); }
+  // [min, max) for integers (min when max <= min), [min, max] for floats.
+  static int Range(int min, int max);
+  static float Range(float min, float max);
+  static float value();  // [0, 1]
+};
+
+struct Application {
+  static void Quit();
+  static void OpenURL(const std::string& url);
+  static RuntimePlatform platform() { return Engine::Get().application.platform; }
+  static const std::string& identifier() { return Engine::Get().application.identifier; }
+  static const std::string& version() { return Engine::Get().application.version; }
+  static int systemMemorySize() { return Engine::Get().application.systemMemorySize; }
+  static bool isQuitting() { return Engine::Get().application.quitting; }
+};
+
+}  // namespace bf

@@ -1,0 +1,67 @@
+#include "platform/engine/Object.h"
+
+namespace bf {
+
+namespace {
+uint64_t NextId() {
+  static uint64_t next = 1;
+  return next++;
+}
+}  // namespace
+
+Object::Object() : id_(NextId()), alive_(std::make_shared<bool>(true)) {}
+Object::Object(const Object& other) : name_(other.name_), id_(NextId()), alive_(std::make_shared<bool>(true)) {}
+Object::~Object() { *alive_ = false; }
+
+CloneRecorder* CloneRecorder::active = nullptr;
+
+RefBase::RefBase(Object* o) { Reset(o); }
+
+RefBase::RefBase(const RefBase& other) : obj_(other.obj_), token_(other.token_) {
+  if (CloneRecorder::active) CloneRecorder::active->refs_.insert(this);
+}
+
+RefBase::RefBase(RefBase&& other) noexcept : obj_(other.obj_), token_(std::move(other.token_)) {
+  other.obj_ = nullptr;
+  if (CloneRecorder::active) CloneRecorder::active->refs_.insert(this);
+}
+
+RefBase& RefBase::operator=(const RefBase& other) {
+  obj_ = other.obj_;
+  token_ = other.token_;
+  if (CloneRecorder::active) CloneRecorder::active->refs_.insert(this);
+  return *this;
+}
+
+RefBase& RefBase::operator=(RefBase&& other) noexcept {
+  obj_ = other.obj_;
+  token_ = std::move(other.token_);
+  other.obj_ = nullptr;
+  if (CloneRecorder::active) CloneRecorder::active->refs_.insert(this);
+  return *this;
+}
+
+RefBase::~RefBase() {
+  if (CloneRecorder::active) CloneRecorder::active->refs_.erase(this);
+}
+
+void RefBase::Reset(Object* o) {
+  obj_ = o;
+  token_ = o ? o->lifetime() : nullptr;
+}
+
+CloneRecorder::CloneRecorder() : previous_(active) { active = this; }
+CloneRecorder::~CloneRecorder() { active = previous_; }
+
+void CloneRecorder::Remap() {
+  CloneRecorder* self = active;
+  active = nullptr;  // re-pointing must not record itself
+  for (RefBase* r : refs_) {
+    auto it = map_.find(r->raw());
+    if (it != map_.end()) r->Reset(it->second);
+  }
+  refs_.clear();
+  active = self;
+}
+
+}  // namespace bf

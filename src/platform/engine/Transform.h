@@ -1,0 +1,89 @@
+// Position, rotation and scale of a game object in its parent's space, and the hierarchy itself.
+// Children keep their own order (sibling index); world values are derived from the parent chain.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace bf {
+
+class CloneRecorder;
+class GameObject;
+GameObject* CloneTree(const GameObject& original, Transform* parent, CloneRecorder& rec);
+
+class Transform : public Component {
+ public:
+  Transform() = default;
+  Transform(const Transform& other);  // copies the local layout only; the hierarchy is rebuilt by the cloner
+  ~Transform() override;
+
+  // Local layout.
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q) { localRotation_ = glm::normalize(q); }
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  Vector3 localEulerAngles() const { return Quat::ToEuler(localRotation_); }
+  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quat::Euler(e); }
+
+  // World layout.
+  Vector3 position() const;
+  void SetPosition(Vector3 p);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion q);
+  Vector3 eulerAngles() const { return Quat::ToEuler(rotation()); }
+  void SetEulerAngles(Vector3 e) { SetRotation(Quat::Euler(e)); }
+  Vector3 lossyScale() const;
+
+  Vector3 forward() const { return rotation() * Vec3::forward; }
+  Vector3 right() const { return rotation() * Vec3::right; }
+  Vector3 up() const { return rotation() * Vec3::up; }
+  void SetForward(Vector3 f) { SetRotation(Quat::LookRotation(f)); }
+
+  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  Vector3 TransformPoint(Vector3 p) const;
+  Vector3 InverseTransformPoint(Vector3 p) const;
+  Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+  Vector3 InverseTransformDirection(Vector3 d) const { return glm::inverse(rotation()) * d; }
+
+  void Translate(Vector3 d, bool worldSpace = false);
+  void Rotate(Vector3 eulerDegrees, bool worldSpace = false);
+  void RotateAround(Vector3 point, Vector3 axis, float degrees);
+  void LookAt(Vector3 target, Vector3 worldUp = Vec3::up);
+  void LookAt(const Transform& target, Vector3 worldUp = Vec3::up) { LookAt(target.position(), worldUp); }
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  Transform* root();
+  // worldPositionStays keeps the world layout (the local one changes); false keeps the local one.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  // The child at `index` in sibling order, or null when out of range.
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  // Direct child by name, or a path of names separated by '/'.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform* other) const;
+  void DetachChildren();
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend GameObject* CloneTree(const GameObject& original, Transform* parent, CloneRecorder& rec);
+  Vector3 localPosition_{0, 0, 0};
+  Quaternion localRotation_{1, 0, 0, 0};
+  Vector3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace bf

@@ -1,0 +1,142 @@
+// Player input in the legacy style that game code reads: keys, pointer, touches, named axes and
+// buttons. Hosts feed raw events into InputState (the desktop host from SDL, the headless host
+// from a script); BeginFrame turns them into this frame's state, so every component sees the
+// same input for the whole frame. Screen coordinates are pixels with the origin at bottom-left.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
+
+namespace bf {
+
+enum class KeyCode {
+  None,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  Space, Return, Escape, Backspace, Tab, Delete, Home, End,
+  LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+  UpArrow, DownArrow, LeftArrow, RightArrow,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Count
+};
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position{0, 0};
+  Vector2 deltaPosition{0, 0};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// Controller axes and buttons, mapped onto the same named axes and buttons as keyboard and mouse.
+enum class PadAxis { LeftX, LeftY, RightX, RightY, Count };
+enum class PadButton { South, East, West, North, Start, Back, LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight, Count };
+
+class InputState : public Subsystem {
+ public:
+  // --- fed by hosts (between frames) ---
+  void SetScreenSize(int width, int height);
+  void KeyDown(KeyCode k);
+  void KeyUp(KeyCode k);
+  void PointerMove(Vector2 screenPos);
+  void PointerButton(int button, bool down);
+  void Scroll(float amount);
+  void TouchBegin(int fingerId, Vector2 pos);
+  void TouchMove(int fingerId, Vector2 pos);
+  void TouchEnd(int fingerId, Vector2 pos);
+  void Text(std::string_view utf8);
+  void PadAxisValue(PadAxis a, float v);  // -1..1, y up
+  void PadButtonState(PadButton b, bool down);
+  // Forgets everything held (window focus lost, scene reset in tests).
+  void ReleaseAll();
+
+  // --- the frame's state ---
+  void BeginFrame() override;
+
+  bool key(KeyCode k) const { return held_[Index(k)]; }
+  bool keyDown(KeyCode k) const { return down_[Index(k)]; }
+  bool keyUp(KeyCode k) const { return up_[Index(k)]; }
+  bool mouseButton(int b) const { return b >= 0 && b < 3 && mouseHeld_[b]; }
+  bool mouseButtonDown(int b) const { return b >= 0 && b < 3 && mouseDown_[b]; }
+  bool mouseButtonUp(int b) const { return b >= 0 && b < 3 && mouseUp_[b]; }
+  Vector2 mousePosition() const { return mouse_; }
+  Vector2 mouseDelta() const { return mouseDelta_; }
+  float scrollDelta() const { return scroll_; }
+  const std::vector<Touch>& touches() const { return touches_; }
+  const std::string& inputString() const { return text_; }
+  float padAxis(PadAxis a) const { return pad_[static_cast<size_t>(a)]; }
+  bool padButton(PadButton b) const { return padHeld_[static_cast<size_t>(b)]; }
+  bool padButtonDown(PadButton b) const { return padDown_[static_cast<size_t>(b)]; }
+  int screenWidth() const { return screenW_; }
+  int screenHeight() const { return screenH_; }
+
+  // Named axes: "Horizontal", "Vertical" (keys, left stick, smoothed), "Mouse X", "Mouse Y"
+  // (pointer motion in units of 1/20 of a pixel-per-frame... scaled like mouse sensitivity),
+  // "Mouse ScrollWheel". Unknown names read 0.
+  float GetAxis(std::string_view name) const;
+  float GetAxisRaw(std::string_view name) const;
+  bool GetButton(std::string_view name) const;
+  bool GetButtonDown(std::string_view name) const;
+  bool GetButtonUp(std::string_view name) const;
+
+  // Set by the UI event system when this frame's press landed on a widget: the 3D world skips it.
+  bool pointerOverUI = false;
+
+ private:
+  static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
+  static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
+
+  struct RawEvent {
+    enum class Kind { KeyDown, KeyUp, Move, Button, Scroll, TouchBegin, TouchMove, TouchEnd, Text, PadButton } kind;
+    int code = 0;
+    bool down = false;
+    Vector2 pos{0, 0};
+    float amount = 0;
+    std::string text;
+  };
+  std::vector<RawEvent> queue_;
+
+  std::array<bool, kKeys> held_{}, down_{}, up_{};
+  std::array<bool, 3> mouseHeld_{}, mouseDown_{}, mouseUp_{};
+  Vector2 mouse_{0, 0}, mouseDelta_{0, 0}, lastMouse_{0, 0};
+  float scroll_ = 0;
+  std::vector<Touch> touches_;
+  std::string text_;
+  std::array<float, static_cast<size_t>(PadAxis::Count)> pad_{};
+  std::array<bool, static_cast<size_t>(PadButton::Count)> padHeld_{}, padDown_{}, padUp_{};
+  float smoothH_ = 0, smoothV_ = 0;
+  int screenW_ = 1280, screenH_ = 720;
+};
+
+// The static face game code reads.
+struct Input {
+  static InputState* state();  // the current engine's, or null
+  static bool GetKey(KeyCode k);
+  static bool GetKeyDown(KeyCode k);
+  static bool GetKeyUp(KeyCode k);
+  static bool GetMouseButton(int b);
+  static bool GetMouseButtonDown(int b);
+  static bool GetMouseButtonUp(int b);
+  static Vector3 mousePosition();
+  static float GetAxis(std::string_view name);
+  static float GetAxisRaw(std::string_view name);
+  static bool GetButton(std::string_view name);
+  static bool GetButtonDown(std::string_view name);
+  static bool GetButtonUp(std::string_view name);
+  static int touchCount();
+  static Touch GetTouch(int index);  // out of range: a default touch
+  static std::string inputString();
+};
+
+struct Screen {
+  static int width();
+  static int height();
+};
+
+}  // namespace bf

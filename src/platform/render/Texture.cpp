@@ -1,0 +1,45 @@
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+
+namespace bf {
+
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+Texture::Texture(int width, int height, Color fill)
+    : width_(std::max(1, width)), height_(std::max(1, height)), pixels_(static_cast<size_t>(width_ * height_) * 4) {
+  for (size_t i = 0; i < pixels_.size(); i += 4) {
+    pixels_[i] = ToByte(fill.r);
+    pixels_[i + 1] = ToByte(fill.g);
+    pixels_[i + 2] = ToByte(fill.b);
+    pixels_[i + 3] = ToByte(fill.a);
+  }
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+  pixels_[i] = ToByte(c.r);
+  pixels_[i + 1] = ToByte(c.g);
+  pixels_[i + 2] = ToByte(c.b);
+  pixels_[i + 3] = ToByte(c.a);
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+  return {pixels_[i] / 255.f, pixels_[i + 1] / 255.f, pixels_[i + 2] / 255.f, pixels_[i + 3] / 255.f};
+}
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> t, std::string n) {
+  auto s = std::make_shared<Sprite>();
+  s->rect = {0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
+  s->texture = std::move(t);
+  s->name = std::move(n);
+  return s;
+}
+
+}  // namespace bf

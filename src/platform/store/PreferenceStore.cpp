@@ -1,0 +1,570 @@
+#include "platform/store/PreferenceStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/Debug.h"
+
+namespace bf {
+
+PreferenceStore* PreferenceStore::current = nullptr;
+
+namespace {
+
+// "BFpf": marks the file as ours, so that another program's database is never taken for a store.
+constexpr int kApplicationId = 0x42467066;
+constexpr int kSchemaVersion = 1;
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value ANY, "
+    "CHECK ((type = 0 AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647) OR "
+    "(type = 1 AND typeof(value) IN ('real', 'null')) OR (type = 2 AND typeof(value) = 'text'))) "
+    "STRICT, WITHOUT ROWID";
+// Stored type tags; the value column alone cannot tell a NaN float (stored as NULL) apart.
+constexpr int kTypeInt = 0;
+constexpr int kTypeFloat = 1;
+constexpr int kTypeText = 2;
+// A checkpoint every few hundred pages bounds what a power loss can take under the Normal mode.
+constexpr int kAutoCheckpointPages = 256;
+constexpr int kBusyTimeoutMs = 250;
+// Text fields of any length are allowed; a pointer is still needed for an empty one (null binds NULL).
+constexpr char kEmpty[] = "";
+
+std::string Shorten(std::string_view text) {
+  constexpr size_t kMax = 60;
+  if (text.size() <= kMax) return std::string(text);
+  return fmt::format("{}... ({} bytes)", text.substr(0, kMax), text.size());
+}
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+  return stamp;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+  std::filesystem::path p = file;
+  p += std::string(suffix);
+  return p;
+}
+
+bool Exists(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found &&
+         !ec;
+}
+
+std::optional<std::uintmax_t> RegularFileSize(const std::filesystem::path& p) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
+  const auto size = std::filesystem::file_size(p, ec);
+  if (ec) return std::nullopt;
+  return size;
+}
+
+uint32_t BigEndian32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// Whether a write-ahead log starts with a well-formed header (magic, version, page size, checksum).
+// SQLite silently ignores one that does not, so it is reported and kept aside instead.
+bool WalHeaderValid(const std::filesystem::path& wal) {
+  std::ifstream in(wal, std::ios::binary);
+  std::array<unsigned char, 32> h{};
+  if (!in.read(reinterpret_cast<char*>(h.data()), h.size())) return false;
+  const uint32_t magic = BigEndian32(&h[0]);
+  if (magic != 0x377f0682 && magic != 0x377f0683) return false;
+  if (BigEndian32(&h[4]) != 3007000) return false;
+  const uint32_t pageSize = BigEndian32(&h[8]);
+  if (pageSize != 1 && (pageSize < 512 || pageSize > 32768 || (pageSize & (pageSize - 1)) != 0)) return false;
+  const bool bigEndianSums = (magic & 1) != 0;
+  uint32_t s1 = 0, s2 = 0;
+  for (size_t i = 0; i < 24; i += 8) {
+    auto word = [&](size_t at) {
+      const unsigned char* p = &h[at];
+      return bigEndianSums ? BigEndian32(p)
+                           : (uint32_t{p[3]} << 24) | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[0]};
+    };
+    s1 += word(i) + s2;
+    s2 += word(i + 4) + s1;
+  }
+  return s1 == BigEndian32(&h[24]) && s2 == BigEndian32(&h[28]);
+}
+
+// Renames `from` to a free name built from `base` (adding -2, -3, ... when taken); never overwrites.
+bool RenameAside(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
+  std::error_code ec;
+  std::filesystem::rename(from, to, ec);
+  if (ec) {
+    *error = fmt::format("cannot rename {} to {}: {}", from.string(), to.string(), ec.message());
+    return false;
+  }
+  return true;
+}
+
+std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
+  const std::string stamp = UtcStamp();
+  for (int n = 1;; ++n) {
+    std::filesystem::path base = WithSuffix(file, ".corrupt-" + stamp + (n == 1 ? "" : fmt::format("-{}", n)));
+    if (!Exists(base) && !Exists(WithSuffix(base, "-wal")) && !Exists(WithSuffix(base, "-shm")) &&
+        !Exists(WithSuffix(base, "-journal")))
+      return base;
+  }
+}
+
+// Moves the store file and its companions aside; the log goes first so that the main file never
+// stands without it (SQLite would delete a log that has no database beside it).
+bool MoveStoreAside(const std::filesystem::path& file, std::filesystem::path* aside, std::string* error) {
+  *aside = FreeAsideName(file);
+  for (const char* suffix : {"-wal", "-journal", "-shm", ""}) {
+    const auto from = WithSuffix(file, suffix);
+    if (Exists(from) && !RenameAside(from, WithSuffix(*aside, suffix), error)) return false;
+  }
+  return true;
+}
+
+bool SameValue(const std::variant<int, float, std::string>& a, const std::variant<int, float, std::string>& b) {
+  if (a.index() != b.index()) return false;
+  if (const float* fa = std::get_if<float>(&a)) {
+    const float fb = std::get<float>(b);
+    return std::memcmp(fa, &fb, sizeof fb) == 0;  // bitwise: -0.0 and NaN payloads count as distinct
+  }
+  return a == b;
+}
+
+struct Statement {
+  sqlite3_stmt* s = nullptr;
+  ~Statement() { sqlite3_finalize(s); }
+};
+
+}  // namespace
+
+// Opening is a small state machine over one connection; its outcome tells a damaged file (move it
+// aside, start fresh) from a store that cannot be had right now (leave everything as it is).
+class StoreOpener {
+ public:
+  enum class Outcome { Ok, Damaged, Failed };
+
+  StoreOpener(const std::filesystem::path& file, const StoreOptions& options) : file_(file), options_(options) {}
+  ~StoreOpener() {
+    if (db_) sqlite3_close_v2(db_);
+  }
+
+  std::string reason;
+
+  Outcome Run(PreferenceStore& store) {
+    const char* vfs = options_.vfs.empty() ? nullptr : options_.vfs.c_str();
+    int rc = sqlite3_open_v2(file_.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs);
+    if (rc != SQLITE_OK) return Fail(rc, "cannot open the file");
+    sqlite3_extended_result_codes(db_, 1);
+    // Until the file is known to be sound, closing it must leave its log exactly as found.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+      reason = "the file is read-only";
+      return Outcome::Failed;
+    }
+    // Exclusive locking keeps the log's index in process memory (no -shm file, no shared-memory
+    // failures) and keeps every other program off the file while the game runs.
+    if ((rc = Exec("PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK) return Fail(rc, "cannot lock the file");
+    std::string mode;
+    if ((rc = QueryText("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return Fail(rc, "cannot read the file");
+    if (mode != "wal") {
+      reason = fmt::format("cannot switch the file to write-ahead logging (journal mode is \"{}\")", mode);
+      return Outcome::Failed;
+    }
+    const char* sync = options_.sync == StoreSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    if ((rc = Exec(sync)) != SQLITE_OK) return Fail(rc, "cannot configure the file");
+    sqlite3_wal_autocheckpoint(db_, kAutoCheckpointPages);
+
+    if (Outcome o = CheckSchema(); o != Outcome::Ok) return o;
+    if (Outcome o = CheckIntegrity(); o != Outcome::Ok) return o;
+    if (Outcome o = Load(store); o != Outcome::Ok) return o;
+
+    static constexpr const char* kUpsert =
+        "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+    if ((rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &store.upsert_, nullptr)) != SQLITE_OK)
+      return Fail(rc, "cannot prepare writes");
+    if ((rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                                 &store.erase_, nullptr)) != SQLITE_OK)
+      return Fail(rc, "cannot prepare writes");
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    store.db_ = db_;
+    db_ = nullptr;
+    return Outcome::Ok;
+  }
+
+ private:
+  Outcome Fail(int rc, std::string_view what) {
+    const int primary = rc & 0xff;
+    reason = fmt::format("{}: {}", what, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    if (primary == SQLITE_BUSY) reason = "another program has the file open (" + reason + ")";
+    // Only a file that SQLite itself calls malformed is damaged; any other error (locks, I/O,
+    // permissions, a full disk) may pass, and the file is left alone.
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ? Outcome::Damaged
+                                                                                               : Outcome::Failed;
+  }
+
+  int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+  int QueryText(const char* sql, std::string* out) {
+    Statement st;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &st.s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(st.s);
+    if (rc == SQLITE_ROW) {
+      const auto* text = sqlite3_column_text(st.s, 0);
+      *out = text ? reinterpret_cast<const char*>(text) : "";
+      return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  int QueryInt(const char* sql, int64_t* out) {
+    Statement st;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &st.s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(st.s);
+    if (rc == SQLITE_ROW) {
+      *out = sqlite3_column_int64(st.s, 0);
+      return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  Outcome CheckSchema() {
+    int64_t appId = 0, version = 0, objects = 0;
+    int rc;
+    if ((rc = QueryInt("PRAGMA application_id", &appId)) != SQLITE_OK ||
+        (rc = QueryInt("PRAGMA user_version", &version)) != SQLITE_OK ||
+        (rc = QueryInt("SELECT count(*) FROM sqlite_schema", &objects)) != SQLITE_OK)
+      return Fail(rc, "cannot read the schema");
+    if (appId == 0 && version == 0 && objects == 0) return Create();
+    if (appId != kApplicationId) {
+      reason = fmt::format("it is not a preference store (application id {:#x})", appId);
+      return Outcome::Damaged;
+    }
+    if (version != kSchemaVersion) {
+      reason = version > kSchemaVersion
+                   ? fmt::format("it was written by a newer version of the game (schema {})", version)
+                   : fmt::format("unknown schema version {}", version);
+      return Outcome::Damaged;
+    }
+    std::string sql;
+    if ((rc = QueryText("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &sql)) != SQLITE_OK)
+      return Fail(rc, "cannot read the schema");
+    if (sql != kCreateTable) {
+      reason = sql.empty() ? "its prefs table is missing" : "its prefs table has the wrong layout";
+      return Outcome::Damaged;
+    }
+    return Outcome::Ok;
+  }
+
+  Outcome Create() {
+    const std::string sql = fmt::format(
+        "BEGIN IMMEDIATE; {}; PRAGMA application_id = {}; PRAGMA user_version = {}; COMMIT", kCreateTable,
+        kApplicationId, kSchemaVersion);
+    const int rc = Exec(sql.c_str());
+    if (rc != SQLITE_OK) {
+      Exec("ROLLBACK");
+      return Fail(rc, "cannot create the store");
+    }
+    return Outcome::Ok;
+  }
+
+  Outcome CheckIntegrity() {
+    Statement st;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(8)", -1, &st.s, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, "cannot check the file");
+    std::vector<std::string> problems;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+      const auto* text = sqlite3_column_text(st.s, 0);
+      problems.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    if (rc != SQLITE_DONE) return Fail(rc, "cannot check the file");
+    if (problems.size() == 1 && problems[0] == "ok") return Outcome::Ok;
+    reason = "the integrity check failed";
+    for (size_t i = 0; i < problems.size() && i < 3; ++i) reason += (i ? "; " : ": ") + problems[i];
+    return Outcome::Damaged;
+  }
+
+  Outcome Load(PreferenceStore& store) {
+    Statement st;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st.s, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, "cannot read the values");
+    int skipped = 0;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+      std::optional<PreferenceStore::Value> value;
+      const int stored = sqlite3_column_type(st.s, 2);
+      switch (sqlite3_column_int(st.s, 1)) {
+        case kTypeInt: {
+          const int64_t v = sqlite3_column_int64(st.s, 2);
+          if (stored == SQLITE_INTEGER && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            value = static_cast<int>(v);
+          break;
+        }
+        case kTypeFloat:
+          if (stored == SQLITE_FLOAT) value = static_cast<float>(sqlite3_column_double(st.s, 2));
+          if (stored == SQLITE_NULL) value = std::numeric_limits<float>::quiet_NaN();
+          break;
+        case kTypeText:
+          if (stored == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 2));
+            value = std::string(text ? text : kEmpty, static_cast<size_t>(sqlite3_column_bytes(st.s, 2)));
+          }
+          break;
+        default: break;
+      }
+      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+      if (!value || sqlite3_column_type(st.s, 0) != SQLITE_TEXT || !key) {
+        ++skipped;
+        continue;
+      }
+      store.values_.insert_or_assign(std::string(key, static_cast<size_t>(sqlite3_column_bytes(st.s, 0))),
+                                     std::move(*value));
+    }
+    if (rc != SQLITE_DONE) return Fail(rc, "cannot read the values");
+    // Rows that passed the integrity check but not the value rules can only come from outside
+    // editing; the rest of the store is still good.
+    if (skipped > 0)
+      Debug::LogWarning(fmt::format("Preference store {}: skipped {} entries with values of the wrong type",
+                                    file_.string(), skipped));
+    return Outcome::Ok;
+  }
+
+  std::filesystem::path file_;
+  const StoreOptions& options_;
+  sqlite3* db_ = nullptr;
+};
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file, std::string* error,
+                                                       const StoreOptions& options) {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<PreferenceStore> {
+    const std::string message = fmt::format("Preference store {}: {}", file.string(), why);
+    Debug::LogError(message);
+    if (error) *error = message;
+    return nullptr;
+  };
+  if (file.empty() || !file.has_filename()) return fail("no file name given");
+
+  const std::filesystem::path folder = file.parent_path();
+  if (!folder.empty()) {
+    std::error_code ec;
+    const bool made = std::filesystem::create_directories(folder, ec);
+    if (ec) return fail(fmt::format("cannot create the folder {}: {}", folder.string(), ec.message()));
+    if (made) Debug::Log(fmt::format("Preference store: created the folder {}", folder.string()));
+  }
+
+  std::unique_ptr<PreferenceStore> store(new PreferenceStore());
+  store->path_ = file;
+  // SQLite's own locks cannot tell a second copy of the game apart from a passing reader, and
+  // they fail late; a lock file held for the life of the store fails at once, with a clear reason.
+  const auto lockPath = WithSuffix(file, ".lock");
+  store->lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (store->lockFd_ < 0)
+    return fail(fmt::format("cannot write in the folder {}: {}", folder.string(), std::strerror(errno)));
+  if (::flock(store->lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return fail("another copy of the game is using it");
+    return fail(fmt::format("cannot lock {}: {}", lockPath.string(), std::strerror(errno)));
+  }
+
+  auto moveAside = [&](const std::string& why) -> bool {
+    std::filesystem::path aside;
+    std::string moveError;
+    if (!MoveStoreAside(file, &aside, &moveError)) {
+      fail(fmt::format("{}, and it cannot be moved aside ({}); leaving it untouched", why, moveError));
+      return false;
+    }
+    Debug::LogError(fmt::format("Preference store {}: {}; moved it aside to {} and started a fresh store",
+                                file.string(), why, aside.string()));
+    return true;
+  };
+
+  // Damage that SQLite would paper over (deleting or ignoring a log) is caught before it looks.
+  const auto walPath = WithSuffix(file, "-wal");
+  const auto fileSize = RegularFileSize(file);
+  const auto walSize = RegularFileSize(walPath);
+  if (fileSize && *fileSize == 0) {
+    if (walSize && *walSize > 0) {
+      if (!moveAside("the database file is empty but its log is not")) return nullptr;
+    } else {
+      Debug::LogWarning(fmt::format("Preference store {}: the file is empty (0 bytes); starting a fresh store",
+                                    file.string()));
+    }
+  } else if (fileSize && walSize && *walSize > 0 && !WalHeaderValid(walPath)) {
+    const auto aside = FreeAsideName(walPath);
+    std::string moveError;
+    if (!RenameAside(walPath, aside, &moveError))
+      return fail(fmt::format("its log {} is damaged and cannot be moved aside ({})", walPath.string(), moveError));
+    Debug::LogError(fmt::format("Preference store {}: its log is damaged (bad header); moved it aside to {}",
+                                file.string(), aside.string()));
+  }
+
+  for (int attempt = 0;; ++attempt) {
+    StoreOpener::Outcome outcome;
+    std::string reason;
+    {
+      StoreOpener opener(file, options);  // closed before anything is moved
+      outcome = opener.Run(*store);
+      reason = opener.reason;
+    }
+    if (outcome == StoreOpener::Outcome::Ok) return store;
+    store->values_.clear();
+    if (outcome == StoreOpener::Outcome::Failed || attempt > 0) return fail(reason);
+    if (!moveAside("the file is damaged (" + reason + ")")) return nullptr;
+  }
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
+  return std::unique_ptr<PreferenceStore>(new PreferenceStore());
+}
+
+PreferenceStore::~PreferenceStore() {
+  if (current == this) current = nullptr;
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(erase_);
+  if (db_) sqlite3_close_v2(db_);
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+const PreferenceStore::Value* PreferenceStore::Find(std::string_view key) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+  const Value* v = Find(key);
+  const int* i = v ? std::get_if<int>(v) : nullptr;
+  return i ? *i : defaultValue;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+  const Value* v = Find(key);
+  const float* f = v ? std::get_if<float>(v) : nullptr;
+  return f ? *f : defaultValue;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  const Value* v = Find(key);
+  const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+  return s ? *s : std::string(defaultValue);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+bool PreferenceStore::SetInt(std::string_view key, int value) { return Write(key, value); }
+bool PreferenceStore::SetFloat(std::string_view key, float value) { return Write(key, value); }
+bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  return Write(key, std::string(value));
+}
+
+bool PreferenceStore::Write(std::string_view key, Value value) {
+  const auto it = values_.find(key);
+  if (it != values_.end() && SameValue(it->second, value)) return true;
+  if (db_) {
+    if (!WriteRow(key, value)) {
+      NoteWriteFailure(key);
+      // A sync that failed after the commit record reached the log would bring the rejected value
+      // back at the next start; writing the old state again settles the disk on it.
+      if (it != values_.end()) {
+        WriteRow(key, it->second);
+      } else {
+        DeleteRow(key);
+      }
+      return false;
+    }
+  }
+  if (it != values_.end()) {
+    it->second = std::move(value);
+  } else {
+    values_.emplace(std::string(key), std::move(value));
+  }
+  return true;
+}
+
+bool PreferenceStore::WriteRow(std::string_view key, const Value& value) {
+  sqlite3_stmt* s = upsert_;
+  int rc = sqlite3_bind_text64(s, 1, key.empty() ? kEmpty : key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  if (rc == SQLITE_OK) {
+    if (const int* i = std::get_if<int>(&value)) {
+      rc = sqlite3_bind_int(s, 2, kTypeInt);
+      if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+      rc = sqlite3_bind_int(s, 2, kTypeFloat);
+      // A double holds every float exactly; NaN, which SQLite cannot store as a number, stays NULL.
+      if (rc == SQLITE_OK && !std::isnan(*f)) rc = sqlite3_bind_double(s, 3, static_cast<double>(*f));
+    } else {
+      const auto& text = std::get<std::string>(value);
+      rc = sqlite3_bind_int(s, 2, kTypeText);
+      if (rc == SQLITE_OK) rc = sqlite3_bind_text64(s, 3, text.c_str(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_step(s);
+  if (rc != SQLITE_DONE) lastError_ = sqlite3_errmsg(db_);
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  return rc == SQLITE_DONE;
+}
+
+bool PreferenceStore::DeleteRow(std::string_view key) {
+  int rc = sqlite3_bind_text64(erase_, 1, key.empty() ? kEmpty : key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  if (rc == SQLITE_OK) rc = sqlite3_step(erase_);
+  sqlite3_reset(erase_);
+  sqlite3_clear_bindings(erase_);
+  return rc == SQLITE_DONE;
+}
+
+void PreferenceStore::NoteWriteFailure(std::string_view key) {
+  ++writeFailures_;
+  // A failing disk fails every write; the log keeps the first few and then a running count.
+  if (writeFailures_ <= 3 || writeFailures_ % 100 == 0)
+    Debug::LogError(fmt::format("Preference store {}: could not save \"{}\" ({}); keeping the old value "
+                                "({} failed writes so far)",
+                                path_.string(), Shorten(key), lastError_, writeFailures_));
+}
+
+bool PreferenceStore::Flush() {
+  if (!db_) return true;
+  return sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
+}
+
+int PlayerPrefs::GetInt(std::string_view k, int d) {
+  return PreferenceStore::current ? PreferenceStore::current->GetInt(k, d) : d;
+}
+float PlayerPrefs::GetFloat(std::string_view k, float d) {
+  return PreferenceStore::current ? PreferenceStore::current->GetFloat(k, d) : d;
+}
+std::string PlayerPrefs::GetString(std::string_view k, std::string_view d) {
+  return PreferenceStore::current ? PreferenceStore::current->GetString(k, d) : std::string(d);
+}
+bool PlayerPrefs::HasKey(std::string_view k) {
+  return PreferenceStore::current && PreferenceStore::current->HasKey(k);
+}
+bool PlayerPrefs::SetInt(std::string_view k, int v) {
+  return PreferenceStore::current && PreferenceStore::current->SetInt(k, v);
+}
+bool PlayerPrefs::SetFloat(std::string_view k, float v) {
+  return PreferenceStore::current && PreferenceStore::current->SetFloat(k, v);
+}
+bool PlayerPrefs::SetString(std::string_view k, std::string_view v) {
+  return PreferenceStore::current && PreferenceStore::current->SetString(k, v);
+}
+
+}  // namespace bf

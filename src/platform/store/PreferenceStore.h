@@ -1,0 +1,107 @@
+// The persistent key-value preference store: typed values under text keys, read from memory and
+// written through to an SQLite file at once, so that every write survives a crash of the game.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace bf {
+
+// How hard each write is pushed to the disk. Normal keeps every committed write across a crash of
+// the process and stays consistent on power loss; Full also keeps the latest writes across power
+// loss, at the cost of one fsync per write.
+enum class StoreSync { Normal, Full };
+
+struct StoreOptions {
+  StoreSync sync = StoreSync::Normal;
+  // Name of a registered SQLite VFS; empty means the platform's default. Tests plug in a fault-injecting one.
+  std::string vfs;
+};
+
+class PreferenceStore {
+ public:
+  // Opens or creates the store file (and its folder). A file that is not a valid database, has the
+  // wrong schema or fails the integrity check is renamed aside to "<file>.corrupt-<UTC time>" (with
+  // its -wal/-shm), an error is logged and a fresh store is created. Returns nullptr, with *error
+  // naming the path and the reason, only when no store can be had at all: the folder cannot be
+  // written, the file is read-only, another process holds the store, or a damaged file cannot be moved.
+  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file, std::string* error,
+                                               const StoreOptions& options = {});
+  // Nothing is persisted; for tests and for a data folder that cannot be written.
+  static std::unique_ptr<PreferenceStore> OpenInMemory();
+
+  ~PreferenceStore();
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  // An absent key, or one stored with another type, reads as the default.
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  bool HasKey(std::string_view key) const;
+
+  // Each write is its own committed transaction. False when the write could not be made durable;
+  // the store then keeps the old value, in memory and on disk.
+  bool SetInt(std::string_view key, int value);
+  bool SetFloat(std::string_view key, float value);
+  bool SetString(std::string_view key, std::string_view value);
+
+  // Pushes every write so far to stable storage (a checkpoint); the host calls it when the game is
+  // paused or quits. Writes are already crash-safe without it.
+  bool Flush();
+
+  bool persistent() const { return db_ != nullptr; }
+  const std::filesystem::path& path() const { return path_; }
+  int writeFailures() const { return writeFailures_; }
+  size_t size() const { return values_.size(); }
+
+  // The store of the running game; the PlayerPrefs facade uses it.
+  static PreferenceStore* current;
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
+  PreferenceStore() = default;
+  bool Write(std::string_view key, Value value);
+  bool WriteRow(std::string_view key, const Value& value);
+  bool DeleteRow(std::string_view key);
+  void NoteWriteFailure(std::string_view key);
+  const Value* Find(std::string_view key) const;
+
+  std::filesystem::path path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* erase_ = nullptr;
+  int lockFd_ = -1;
+  int writeFailures_ = 0;
+  std::string lastError_;
+  Map values_;
+
+  friend class StoreOpener;
+};
+
+// The static face that game code uses, with the defaults 0, 0.0 and "". With no current store, reads
+// give the defaults and writes return false.
+struct PlayerPrefs {
+  static int GetInt(std::string_view key, int defaultValue = 0);
+  static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+  static bool HasKey(std::string_view key);
+  static bool SetInt(std::string_view key, int value);
+  static bool SetFloat(std::string_view key, float value);
+  static bool SetString(std::string_view key, std::string_view value);
+};
+
+}  // namespace bf
