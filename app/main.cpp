@@ -1,1 +1,47 @@
-int main() { return 0; }
+// The game's entry point: reads the command line, opens the data folder, loads the content and
+// runs the chosen host.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "content/Game.h"
+#include "platform/engine/Engine.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/HostOptions.h"
+#include "platform/host/HostSession.h"
+
+int main(int argc, char** argv) {
+  bf::HostOptions options;
+  std::string error;
+  if (!bf::ParseCommandLine(argc, argv, options, &error)) {
+    std::fprintf(stderr, "brakenfell: %s\n\n%s", error.c_str(), bf::UsageText().c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(bf::UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("brakenfell %s\n", BRAKENFELL_VERSION);
+    return 0;
+  }
+
+  bf::Engine engine;
+  if (options.seed) bf::Random::InitState(*options.seed);
+  bf::HostSession session;
+  session.Open(engine, bf::ResolveDataFolder(options));
+  engine.log.Write(bf::LogLevel::Info, fmt::format("Brakenfell {} starting, data folder {}", BRAKENFELL_VERSION,
+                                                   session.dataDir().string()));
+
+  auto content = std::make_shared<bf::GameContent>();
+  if (!bf::LoadGameContent(bf::FindContentFolder(argv[0]), *content, &error)) {
+    engine.log.Write(bf::LogLevel::Error, "brakenfell cannot start: " + error);
+    return 1;
+  }
+  bf::RegisterScenes(engine, content);
+  engine.LoadSceneNow(0);
+
+  int code = bf::RunHeadless(engine, options);
+  session.Close();
+  return code;
+}

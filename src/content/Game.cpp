@@ -1,0 +1,66 @@
+#include "content/Game.h"
+
+#include <cstdlib>
+
+#include "core/CharacterManager.h"
+#include "gameplay/GameManager.h"
+#include "levels/LevelManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "shell/SplashActivity.h"
+
+namespace bf {
+namespace {
+
+bool HasContent(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(dir / "animals.json", ec);
+}
+
+void BuildSplash(Scene&, const GameContent& content) {
+  auto* manager = GameObject::Create("CharacterManager")->AddComponent<CharacterManager>();
+  manager->Characters = content.animals;
+  GameObject::Create("SplashActivity")->AddComponent<SplashActivity>();
+}
+
+void BuildMenu(Scene&, const GameContent& content) {
+  auto* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+  levels->_Levels = content.levels;
+}
+
+void BuildGameplay(Scene&, const GameContent&) {
+  auto* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
+  game->Setting.resize(2);
+  game->Setting[0]._Times = GameManager::Times::Day;
+  game->Setting[1]._Times = GameManager::Times::Night;
+}
+
+}  // namespace
+
+std::filesystem::path FindContentFolder(const std::filesystem::path& programPath) {
+  if (const char* env = std::getenv("BRAKENFELL_DATA"); env && *env) return env;
+  std::error_code ec;
+  if (!programPath.empty()) {
+    auto dir = std::filesystem::weakly_canonical(programPath, ec).parent_path();
+    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path())
+      if (HasContent(dir / "data")) return dir / "data";
+  }
+  return std::filesystem::path(BRAKENFELL_SOURCE_DIR) / "data";
+}
+
+bool LoadGameContent(const std::filesystem::path& folder, GameContent& out, std::string* error) {
+  GameContent loaded;
+  loaded.folder = folder;
+  if (!LoadAnimalCatalogue(folder / "animals.json", loaded.animals, error)) return false;
+  if (!LoadLevelCatalogue(folder / "levels.json", loaded.levels, error)) return false;
+  out = std::move(loaded);
+  return true;
+}
+
+void RegisterScenes(Engine& engine, std::shared_ptr<const GameContent> content) {
+  engine.RegisterScene(0, "Splash", [content](Scene& s) { BuildSplash(s, *content); });
+  engine.RegisterScene(1, "MainMenu", [content](Scene& s) { BuildMenu(s, *content); });
+  engine.RegisterScene(2, "GamePlay", [content](Scene& s) { BuildGameplay(s, *content); });
+}
+
+}  // namespace bf

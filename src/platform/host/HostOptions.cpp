@@ -1,0 +1,106 @@
+#include "platform/host/HostOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+namespace bf {
+namespace {
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseFloat(std::string_view text, float& out) {
+  try {
+    size_t used = 0;
+    out = std::stof(std::string(text), &used);
+    return used == text.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, const char* const* argv, HostOptions& out, std::string* error) {
+  auto fail = [&](std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&](std::string_view& v) {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (arg == "--headless") {
+      out.headless = true;
+    } else if (arg == "--autoplay") {
+      out.autoplay = true;
+    } else if (arg == "--help" || arg == "-h") {
+      out.help = true;
+    } else if (arg == "--version") {
+      out.version = true;
+    } else if (arg == "--frames") {
+      if (!value(v) || !ParseNumber(v, out.frames) || out.frames < 0)
+        return fail("--frames needs a whole number of frames (0 or more)");
+    } else if (arg == "--data-dir") {
+      if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+      out.dataDir = std::filesystem::path(v);
+    } else if (arg == "--seed") {
+      uint32_t s = 0;
+      if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a whole number from 0 to 4294967295");
+      out.seed = s;
+    } else if (arg == "--dt") {
+      float dt = 0;
+      if (!value(v) || !ParseFloat(v, dt) || !(dt > 0.0f && dt <= 1.0f))
+        return fail("--dt needs a frame step in seconds, above 0 and at most 1");
+      out.dt = dt;
+    } else if (arg == "--screenshot") {
+      if (!value(v) || v.empty()) return fail("--screenshot needs a PNG file name");
+      out.screenshot = std::filesystem::path(v);
+    } else if (arg == "--window") {
+      int w = 0, h = 0;
+      std::string_view size;
+      if (!value(size)) return fail("--window needs a size like 1280x720");
+      size_t x = size.find('x');
+      if (x == std::string_view::npos || !ParseNumber(size.substr(0, x), w) ||
+          !ParseNumber(size.substr(x + 1), h) || w < 160 || h < 90 || w > 16384 || h > 16384)
+        return fail("--window needs a size like 1280x720 (160x90 at least)");
+      out.windowWidth = w;
+      out.windowHeight = h;
+    } else {
+      out.extra.emplace_back(arg);
+    }
+  }
+  return true;
+}
+
+std::string UsageText() {
+  return "usage: brakenfell [options]\n"
+         "  --headless          run without a window, with a fixed frame step, as fast as possible\n"
+         "  --frames N          stop after N frames\n"
+         "  --dt SECONDS        headless frame step (default 1/60)\n"
+         "  --data-dir DIR      keep progress and the log in DIR (default $XDG_DATA_HOME/brakenfell)\n"
+         "  --seed S            seed the game's random numbers\n"
+         "  --screenshot F.png  write the last frame as a PNG\n"
+         "  --window WxH        window size (default 1280x720); F11 toggles full screen\n"
+         "  --autoplay          let the game play itself\n"
+         "  --version           print the version\n"
+         "  --help              print this text\n";
+}
+
+std::filesystem::path ResolveDataFolder(const HostOptions& options) {
+  if (!options.dataDir.empty()) return options.dataDir;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "brakenfell";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "brakenfell";
+  return std::filesystem::current_path() / "brakenfell-data";
+}
+
+}  // namespace bf

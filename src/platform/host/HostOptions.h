@@ -1,0 +1,34 @@
+// The game's command line: which host runs, for how many frames, with which data folder and seed.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bf {
+
+struct HostOptions {
+  bool headless = false;
+  int frames = -1;                 // < 0: until the game quits (headless: until quit, or 600 without a game loop)
+  std::filesystem::path dataDir;   // empty: the user's data folder
+  std::optional<uint32_t> seed;
+  float dt = 1.0f / 60.0f;         // headless frame step in seconds
+  std::filesystem::path screenshot;
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool autoplay = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> extra;  // switches a later layer understands (left for the app)
+};
+
+// Parses argv; on a malformed command line returns false with *error saying what is wrong.
+bool ParseCommandLine(int argc, const char* const* argv, HostOptions& out, std::string* error);
+std::string UsageText();
+
+// $XDG_DATA_HOME/brakenfell, else ~/.local/share/brakenfell, unless the options name a folder.
+std::filesystem::path ResolveDataFolder(const HostOptions& options);
+
+}  // namespace bf
