@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
 
   bf::Engine engine;
   if (options.seed) bf::Random::InitState(*options.seed);
+  for (const std::string& extra : options.extra)
+    if (extra == "--debug") engine.log.echoInfo = true;  // the game's own log lines on standard error too
   bf::HostSession session;
   session.Open(engine, bf::ResolveDataFolder(options));
   engine.log.Write(bf::LogLevel::Info, fmt::format("Brakenfell {} starting, data folder {}", BRAKENFELL_VERSION,

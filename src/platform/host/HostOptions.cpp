@@ -90,6 +90,7 @@ std::string UsageText() {
          "  --seed S            seed the game's random numbers\n"
          "  --screenshot F.png  write the last frame as a PNG\n"
          "  --window WxH        window size (default 1280x720); F11 toggles full screen\n"
+         "  --debug             also print the game's log lines on standard error\n"
          "  --autoplay          let the game play itself\n"
          "  --version           print the version\n"
          "  --help              print this text\n";
