@@ -287,7 +287,9 @@ void Engine::RunInvokes() {
     std::vector<std::pair<std::string, double>> due;
     for (auto& p : c->invokes_)
       if (time.time + 1e-6 >= p.due) due.emplace_back(p.key, p.due);
-    for (auto& [key, at] : due) {
+    for (const auto& entry : due) {
+      const std::string& key = entry.first;
+      const double at = entry.second;
       if (components_[i] != c) break;
       auto it = std::find_if(c->invokes_.begin(), c->invokes_.end(),
                              [&](const Component::PendingInvoke& p) { return p.key == key && p.due == at; });
