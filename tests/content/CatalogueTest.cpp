@@ -67,6 +67,7 @@ struct BadFile {
   bool animals;
   std::string json;
   std::string message;  // the start of the one message, after "<file>: "
+  friend void PrintTo(const BadFile& f, std::ostream* os) { *os << f.what; }
 };
 
 class BadCatalogueTest : public ::testing::TestWithParam<BadFile> {};
