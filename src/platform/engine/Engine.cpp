@@ -95,11 +95,14 @@ void Engine::Unregister(Component* c) {
 }
 
 void Engine::Guard(Component* c, const char* hook, const std::function<void()>& f) {
+  const auto owner = [c] { return c && c->gameObject() ? c->gameObject()->name() : std::string("?"); };
   try {
     f();
   } catch (const std::exception& ex) {
-    Debug::LogError(fmt::format("{} in {} ({}): {}", typeid(ex).name(), hook,
-                                c && c->gameObject() ? c->gameObject()->name() : std::string("?"), ex.what()));
+    Debug::LogError(fmt::format("{} in {} ({}): {}", TypeName(typeid(ex)), hook, owner(), ex.what()));
+  } catch (...) {
+    // Game code may throw anything; the frame must go on all the same.
+    Debug::LogError(fmt::format("unknown exception in {} ({})", hook, owner()));
   }
 }
 
@@ -265,16 +268,35 @@ void Engine::ResumeRoutine(Component* c, const Coroutine& r) {
 }
 
 void Engine::RunRoutines(bool endOfFrame) {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || c->routines_.empty() || c->destroyQueued_) continue;
-    auto routines = c->routines_;
-    for (auto& r : routines) {
-      if (components_[i] != c) break;  // owner went away during a resume
-      if (r->Ready(endOfFrame)) ResumeRoutine(c, r);
+  // A routine waiting on another one resumes in the frame that one finishes, so a chain of nested
+  // routines loses no frames: after a pass in which something finished, waiters get another look.
+  bool onlyWaiters = false;
+  for (int pass = 0; pass < 16; ++pass) {
+    bool finished = false;
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (!c || c->routines_.empty() || c->destroyQueued_) continue;
+      auto routines = c->routines_;
+      for (auto& r : routines) {
+        if (components_[i] != c) break;  // owner went away during a resume
+        if (onlyWaiters && !r->waitingOnRoutine()) continue;
+        bool ready = false;
+        try {
+          ready = r->Ready(endOfFrame);
+        } catch (...) {
+          // A wait predicate that throws ends its routine, as an exception in the body would.
+          Guard(c, "coroutine", [ex = std::current_exception()] { std::rethrow_exception(ex); });
+          r->Stop();
+        }
+        if (!ready) continue;
+        ResumeRoutine(c, r);
+        finished |= r->done();
+      }
+      if (components_[i] == c) std::erase_if(c->routines_, [](const Coroutine& r) { return r->done(); });
     }
-    if (components_[i] == c) std::erase_if(c->routines_, [](const Coroutine& r) { return r->done(); });
+    if (!finished || endOfFrame) break;
+    onlyWaiters = true;
   }
 }
 

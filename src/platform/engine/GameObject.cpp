@@ -194,7 +194,8 @@ GameObject* CloneTree(const GameObject& original, Transform* parent, CloneRecord
 }
 
 namespace {
-GameObject* InstantiateImpl(const GameObject* original, Transform* parent, const Vector3* pos, const Quaternion* rot) {
+GameObject* InstantiateImpl(const GameObject* original, Transform* parent, const Vector3* pos, const Quaternion* rot,
+                            bool worldSpace = false) {
   if (!original) {
     Debug::LogError("Instantiate: the object to instantiate is null");
     return nullptr;
@@ -208,8 +209,18 @@ GameObject* InstantiateImpl(const GameObject* original, Transform* parent, const
     rec.Remap();
   }
   copy->SetName(original->name() + "(Clone)");
-  if (pos) copy->transform()->SetPosition(*pos);
-  if (rot) copy->transform()->SetRotation(*rot);
+  for (auto& c : copy->components()) c->SetName(copy->name());
+  copy->transform()->SetName(copy->name());
+  Transform* t = copy->transform();
+  if (worldSpace && parent) {
+    const Transform* o = original->transform();
+    t->SetPosition(o->position());
+    t->SetRotation(o->rotation());
+    const Vector3 ws = o->lossyScale(), ps = parent->lossyScale();
+    t->SetLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
+  }
+  if (pos) t->SetPosition(*pos);
+  if (rot) t->SetRotation(*rot);
   copy->ForEachInTree([&](GameObject* g) {
     for (auto& c : g->components()) e.Register(c.get());
   });
@@ -221,6 +232,10 @@ GameObject* InstantiateImpl(const GameObject* original, Transform* parent, const
 
 GameObject* Instantiate(const GameObject* original, Transform* parent) {
   return InstantiateImpl(original, parent, nullptr, nullptr);
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool instantiateInWorldSpace) {
+  return InstantiateImpl(original, parent, nullptr, nullptr, instantiateInWorldSpace);
 }
 
 GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {

@@ -124,6 +124,9 @@ class GameObject : public Object {
 // A deep copy of `original` (components, field values, children) under `parent` (keeping the
 // original's local layout); references inside the copied hierarchy point at the copies.
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+// With instantiateInWorldSpace the copy keeps the original's world position, rotation and scale
+// under `parent`; without, it keeps the original's local layout (as the overload above).
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool instantiateInWorldSpace);
 GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
 template <typename T>
 T* Instantiate(const T* originalComponent, Transform* parent = nullptr);

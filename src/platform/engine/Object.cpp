@@ -1,5 +1,9 @@
 #include "platform/engine/Object.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 namespace bf {
 
 namespace {
@@ -12,6 +16,12 @@ uint64_t NextId() {
 Object::Object() : id_(NextId()), alive_(std::make_shared<bool>(true)) {}
 Object::Object(const Object& other) : name_(other.name_), id_(NextId()), alive_(std::make_shared<bool>(true)) {}
 Object::~Object() { *alive_ = false; }
+
+std::string TypeName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && d ? std::string(d.get()) : std::string(type.name());
+}
 
 CloneRecorder* CloneRecorder::active = nullptr;
 
@@ -27,6 +37,7 @@ RefBase::RefBase(RefBase&& other) noexcept : obj_(other.obj_), token_(std::move(
 }
 
 RefBase& RefBase::operator=(const RefBase& other) {
+  if (this == &other) return *this;
   obj_ = other.obj_;
   token_ = other.token_;
   if (CloneRecorder::active) CloneRecorder::active->refs_.insert(this);
@@ -34,6 +45,7 @@ RefBase& RefBase::operator=(const RefBase& other) {
 }
 
 RefBase& RefBase::operator=(RefBase&& other) noexcept {
+  if (this == &other) return *this;  // a self-move must not empty the handle
   obj_ = other.obj_;
   token_ = std::move(other.token_);
   other.obj_ = nullptr;

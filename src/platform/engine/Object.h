@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -37,6 +38,9 @@ class Object {
   uint64_t id_;
   std::shared_ptr<bool> alive_;
 };
+
+// A readable class name ("bf::GameObject") for log lines.
+std::string TypeName(const std::type_info& type);
 
 // Thrown when code dereferences a handle whose target is gone; the frame loop logs it and goes on.
 struct MissingReferenceException : std::runtime_error {
@@ -76,7 +80,7 @@ class Ref : public RefBase {
   explicit operator bool() const { return alive(); }
   T* get() const { return alive() ? static_cast<T*>(obj_) : nullptr; }
   T* operator->() const {
-    if (!alive()) throw MissingReferenceException("The object of type " + TypeHint() + " has been destroyed or was never set");
+    if (!alive()) throw MissingReferenceException("The object of type '" + TypeHint() + "' has been destroyed or was never set");
     return static_cast<T*>(obj_);
   }
   T& operator*() const { return *operator->(); }
@@ -86,7 +90,7 @@ class Ref : public RefBase {
   friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
  private:
-  static std::string TypeHint() { return typeid(T).name(); }
+  static std::string TypeHint() { return TypeName(typeid(T)); }
 };
 
 template <typename T, typename U>

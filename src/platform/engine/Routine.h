@@ -99,6 +99,8 @@ class RoutineState {
 
   bool done() const { return finished_ || !handle_ || handle_.done(); }
   bool stopped() const { return stopped_; }
+  // Suspended on `co_await` of another routine.
+  bool waitingOnRoutine() const { return !done() && handle_.promise().wait.kind == RoutineWait::Kind::Other; }
   // Whether the wait is over at this point of the frame (endOfFrame: the end-of-frame step).
   bool Ready(bool endOfFrame) const;
   // Runs until the next suspension; returns an exception thrown by the routine, if any.

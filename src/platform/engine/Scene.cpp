@@ -51,8 +51,17 @@ void Scene::Sweep() {
 
 void Scene::DestroyAll() {
   Engine& e = Engine::Get();
-  for (GameObject* root : GetRootGameObjects()) e.QueueDestroy(root, 0);
-  e.FlushDestroyQueue();
+  // Hooks run during the teardown (OnDisable, OnDestroy) may make new objects in this scene;
+  // they end with it too.
+  for (int round = 0; round < 8 && !objects_.empty(); ++round) {
+    for (GameObject* root : GetRootGameObjects()) e.QueueDestroy(root, 0);
+    e.FlushDestroyQueue();
+  }
+  // Whatever is still being made goes without hooks, but never stays registered.
+  for (auto& g : objects_) {
+    g->destroyQueued_ = true;
+    for (auto& c : g->components_) e.Unregister(c.get());
+  }
   objects_.clear();
 }
 
