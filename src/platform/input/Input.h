@@ -38,6 +38,15 @@ struct Touch {
 enum class PadAxis { LeftX, LeftY, RightX, RightY, Count };
 enum class PadButton { South, East, West, North, Start, Back, LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight, Count };
 
+// One press, release or move of a pointer, in the order it happened within the frame. The UI event
+// system walks these, so a press and a release inside one frame still make a click.
+// Mouse buttons have ids -1 (left), -2 (right), -3 (middle); touches use their finger id.
+struct PointerEvent {
+  enum class Kind { Down, Up, Move } kind;
+  int pointerId = -1;
+  Vector2 position{0, 0};
+};
+
 class InputState : public Subsystem {
  public:
   // --- fed by hosts (between frames) ---
@@ -55,6 +64,12 @@ class InputState : public Subsystem {
   void PadButtonState(PadButton b, bool down);
   // Forgets everything held (window focus lost, scene reset in tests).
   void ReleaseAll();
+  // Events fed from now on are held back this many frames (scripted input uses it to spread a
+  // click over two frames); 0 restores immediate delivery.
+  void SetFeedDelay(int frames) { feedDelay_ = frames < 0 ? 0 : frames; }
+  // The first touch also drives the mouse (position, button 0), as on phones. Hosts therefore
+  // must not feed the mouse events their platform synthesises from touches.
+  bool simulateMouseWithTouches = true;
 
   // --- the frame's state ---
   void BeginFrame() override;
@@ -75,10 +90,15 @@ class InputState : public Subsystem {
   bool padButtonDown(PadButton b) const { return padDown_[static_cast<size_t>(b)]; }
   int screenWidth() const { return screenW_; }
   int screenHeight() const { return screenH_; }
+  const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+  long long frame() const { return frame_; }
 
-  // Named axes: "Horizontal", "Vertical" (keys, left stick, smoothed), "Mouse X", "Mouse Y"
-  // (pointer motion in units of 1/20 of a pixel-per-frame... scaled like mouse sensitivity),
-  // "Mouse ScrollWheel". Unknown names read 0.
+  // Named axes: "Horizontal", "Vertical" (WASD, arrows, d-pad: smoothed; left stick: direct),
+  // "Mouse X", "Mouse Y" (pointer motion this frame x 0.1 per pixel, plus the right stick),
+  // "Mouse ScrollWheel" (0.1 per wheel notch, plus the shoulder buttons). Unknown names read 0.
+  // Buttons: "Fire1" (left ctrl, mouse 0, pad south), "Fire2" (left alt, mouse 1, pad east),
+  // "Fire3" (left shift, mouse 2, pad west), "Jump" (space, pad north), "Submit" (return, pad
+  // south), "Cancel" (escape, pad east).
   float GetAxis(std::string_view name) const;
   float GetAxisRaw(std::string_view name) const;
   bool GetButton(std::string_view name) const;
@@ -93,14 +113,26 @@ class InputState : public Subsystem {
   static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
 
   struct RawEvent {
-    enum class Kind { KeyDown, KeyUp, Move, Button, Scroll, TouchBegin, TouchMove, TouchEnd, Text, PadButton } kind;
+    enum class Kind { KeyDown, KeyUp, Move, Button, Scroll, TouchBegin, TouchMove, TouchEnd, Text, PadButton, PadAxis } kind;
     int code = 0;
     bool down = false;
     Vector2 pos{0, 0};
     float amount = 0;
     std::string text;
+    int delay = 0;
   };
+  static RawEvent Raw(RawEvent::Kind kind, int code = 0, bool down = false, Vector2 pos = {0, 0}, float amount = 0);
+  void Push(RawEvent e);
+  void Apply(const RawEvent& e);
+  void ApplyTouch(const RawEvent& e);
+  void SetMouseButton(int b, bool down);
+  Touch* FindTouch(int fingerId);
+  float KeyAxis(KeyCode negA, KeyCode negB, KeyCode posA, KeyCode posB, PadButton negPad, PadButton posPad) const;
   std::vector<RawEvent> queue_;
+  int feedDelay_ = 0;
+  std::vector<PointerEvent> pointerEvents_;
+  int primaryFinger_ = -1;  // the touch that drives the simulated mouse
+  long long frame_ = 0;
 
   std::array<bool, kKeys> held_{}, down_{}, up_{};
   std::array<bool, 3> mouseHeld_{}, mouseDown_{}, mouseUp_{};

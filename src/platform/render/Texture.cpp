@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/render/GpuGarbage.h"
+
 namespace bf {
 
 namespace {
@@ -9,7 +11,7 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) 
 }  // namespace
 
 Texture::Texture(int width, int height, Color fill)
-    : width_(std::max(1, width)), height_(std::max(1, height)), pixels_(static_cast<size_t>(width_ * height_) * 4) {
+    : width_(std::max(1, width)), height_(std::max(1, height)), pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) {
   for (size_t i = 0; i < pixels_.size(); i += 4) {
     pixels_[i] = ToByte(fill.r);
     pixels_[i + 1] = ToByte(fill.g);
@@ -26,6 +28,22 @@ void Texture::SetPixel(int x, int y, Color c) {
   pixels_[i + 2] = ToByte(c.b);
   pixels_[i + 3] = ToByte(c.a);
 }
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
+    : width_(std::max(1, width)), height_(std::max(1, height)), pixels_(std::move(rgba)) {
+  // A short buffer would be read past its end by the upload: pad it with transparent pixels.
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+}
+
+Texture::Texture(const Texture& other)
+    : name(other.name),
+      filterLinear(other.filterLinear),
+      repeat(other.repeat),
+      width_(other.width_),
+      height_(other.height_),
+      pixels_(other.pixels_) {}
+
+Texture::~Texture() { gpu::Release(gpuDevice, gpu::Kind::Texture, gpuHandle); }
 
 Color Texture::GetPixel(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);

@@ -14,6 +14,12 @@ namespace bf {
 class Texture {
  public:
   Texture(int width, int height, Color fill = Color::white());
+  // From RGBA8 rows, bottom row first (a buffer of the wrong size is cut or padded).
+  Texture(int width, int height, std::vector<uint8_t> rgba);
+  // A copy is a new CPU image; it gets its own GPU copy when drawn.
+  Texture(const Texture& other);
+  Texture& operator=(const Texture&) = delete;
+  ~Texture();
   int width() const { return width_; }
   int height() const { return height_; }
   std::string name;
@@ -31,9 +37,10 @@ class Texture {
   void Apply() { ++version_; }  // after SetPixel calls, marks the GPU copy stale
   uint64_t version() const { return version_; }
 
-  // Renderer-private GPU handle.
+  // Renderer-private GPU handle, valid on the device `gpuDevice` only.
   mutable unsigned gpuHandle = 0;
   mutable uint64_t gpuVersion = 0;
+  mutable uint64_t gpuDevice = 0;
 
  private:
   int width_, height_;

@@ -1,0 +1,94 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace bf {
+
+bool IsLiveInCurrentEngine(const Component* c) {
+  Engine* e = Engine::current();
+  if (!e || !c || !c->isActiveAndEnabled()) return false;
+  const Scene* s = c->gameObject()->scene();
+  return s && (s == e->activeScene() || s == &e->persistentScene());
+}
+
+namespace {
+Vector2 g_screen{1280, 720};
+}
+
+Vector2 Camera::screenSize() { return g_screen; }
+
+void Camera::SetScreenSize(int width, int height) {
+  g_screen = {static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))};
+}
+
+Camera* Camera::main() {
+  for (Camera* c : instances())
+    if (IsLiveInCurrentEngine(c) && c->CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  for (Camera* c : instances())
+    if (IsLiveInCurrentEngine(c)) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
+Rect Camera::pixelRect() const {
+  const Vector2 s = screenSize();
+  const float x0 = Mathf::Clamp01(rect.x), y0 = Mathf::Clamp01(rect.y);
+  const float x1 = Mathf::Clamp01(rect.x + rect.width), y1 = Mathf::Clamp01(rect.y + rect.height);
+  return {x0 * s.x, y0 * s.y, std::max(0.0f, x1 - x0) * s.x, std::max(0.0f, y1 - y0) * s.y};
+}
+
+float Camera::aspect() const {
+  const Rect r = pixelRect();
+  return r.width > 0 && r.height > 0 ? r.width / r.height : 1.0f;
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+  // The world is left-handed with +Z forward; GL's eye space looks down -Z, so mirror Z.
+  const Transform* t = transform();
+  Matrix4x4 world = glm::translate(Matrix4x4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
+  return glm::scale(Matrix4x4(1.0f), Vector3(1, 1, -1)) * glm::inverse(world);
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+  const float n = std::max(nearClipPlane, 1e-3f);
+  const float f = std::max(farClipPlane, n + 1e-3f);
+  const float fov = Mathf::Clamp(fieldOfView, 1e-2f, 179.0f);
+  return glm::perspective(fov * Mathf::Deg2Rad, aspect(), n, f);
+}
+
+Ray Camera::ViewportPointToRay(Vector3 v) const {
+  const Matrix4x4 inv = glm::inverse(viewProjection());
+  const Vector2 ndc{v.x * 2 - 1, v.y * 2 - 1};
+  Vector4 nearP = inv * Vector4(ndc, -1, 1), farP = inv * Vector4(ndc, 1, 1);
+  const Vector3 a = Vector3(nearP) / nearP.w, b = Vector3(farP) / farP.w;
+  return Ray(a, b - a);
+}
+
+Ray Camera::ScreenPointToRay(Vector3 p) const {
+  const Rect r = pixelRect();
+  if (r.width <= 0 || r.height <= 0) return Ray(transform()->position(), transform()->forward());
+  return ViewportPointToRay({(p.x - r.x) / r.width, (p.y - r.y) / r.height, 0});
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 w) const {
+  const Vector4 clip = viewProjection() * Vector4(w, 1);
+  const float distance = glm::dot(w - transform()->position(), transform()->forward());
+  if (std::abs(clip.w) < 1e-6f) return {0.5f, 0.5f, distance};
+  return {(clip.x / clip.w + 1) * 0.5f, (clip.y / clip.w + 1) * 0.5f, distance};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 w) const {
+  const Vector3 v = WorldToViewportPoint(w);
+  const Rect r = pixelRect();
+  return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+}
+
+}  // namespace bf

@@ -1,0 +1,50 @@
+// A camera component: what part of the world is drawn into which part of the screen. Cameras are
+// drawn in order of `depth`; Camera::main() is the first enabled one tagged "MainCamera".
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/physics/Ray.h"
+#include "platform/render/Tracked.h"
+
+namespace bf {
+
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+
+class Camera : public Component, public Tracked<Camera> {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  Rect rect{0, 0, 1, 1};  // viewport in screen fractions, origin bottom-left
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+  Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  float depth = 0;
+  int cullingMask = ~0;  // bit per layer
+
+  static Camera* main();
+  // Enabled cameras on active objects, in drawing order (depth, then creation).
+  static std::vector<Camera*> allCameras();
+
+  // The pixel size of the screen the cameras draw into: the renderer's target, else the last
+  // size a host reported, else 1280x720.
+  static Vector2 screenSize();
+  static void SetScreenSize(int width, int height);
+
+  Rect pixelRect() const;  // the viewport in screen pixels (rect clamped to the screen)
+  float aspect() const;
+  Matrix4x4 worldToCameraMatrix() const;  // view: looks down +Z of the transform
+  Matrix4x4 projectionMatrix() const;
+  Matrix4x4 viewProjection() const { return projectionMatrix() * worldToCameraMatrix(); }
+
+  // Screen pixels (origin bottom-left; z ignored) to a world ray from the near plane.
+  Ray ScreenPointToRay(Vector3 screenPoint) const;
+  Ray ViewportPointToRay(Vector3 viewportPoint) const;
+  // World to screen pixels; z is the distance in front of the camera (negative behind it).
+  Vector3 WorldToScreenPoint(Vector3 world) const;
+  Vector3 WorldToViewportPoint(Vector3 world) const;
+};
+
+}  // namespace bf
