@@ -1,0 +1,71 @@
+#include "platform/packages/AnimalWorld.h"
+
+#include <map>
+#include <memory>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
+
+namespace bf {
+
+AnimalWorld& AnimalWorld::Current() {
+  // Kept outside the engine so that the first animal may appear at any point of a frame (adding a
+  // subsystem while the engine walks its subsystems would not be safe). A new engine at a reused
+  // address finds only handles whose targets are gone, and they are dropped on the next query.
+  static std::map<const Engine*, std::unique_ptr<AnimalWorld>> worlds;
+  auto& w = worlds[&Engine::Get()];
+  if (!w) w = std::make_unique<AnimalWorld>();
+  return *w;
+}
+
+void AnimalWorld::Add(Component* owner, Damageable* damageable, BodyKind kind, int group, float radius) {
+  if (!owner) return;
+  Remove(owner);
+  entries_.push_back({BodyInfo{owner, damageable, kind, group, radius, {}}, RefBase(owner)});
+  dirty_ = true;
+}
+
+void AnimalWorld::Remove(Component* owner) {
+  size_t before = entries_.size();
+  std::erase_if(entries_, [owner](const Entry& e) { return e.info.owner == owner || !e.ref.alive(); });
+  if (entries_.size() != before) dirty_ = true;
+}
+
+void AnimalWorld::SetRadius(Component* owner, float radius) {
+  for (auto& e : entries_)
+    if (e.info.owner == owner) e.info.radius = radius;
+  for (auto& e : snapshot_)
+    if (e.info.owner == owner) e.info.radius = radius;
+}
+
+Component* AnimalWorld::Player() {
+  for (auto& e : entries_)
+    if (e.info.kind == BodyKind::Player && e.ref.alive()) return e.info.owner;
+  return nullptr;
+}
+
+Damageable* AnimalWorld::PlayerDamageable() {
+  for (auto& e : entries_)
+    if (e.info.kind == BodyKind::Player && e.ref.alive()) return e.info.damageable;
+  return nullptr;
+}
+
+void AnimalWorld::Refresh() {
+  long long frame = Engine::Get().time.frameCount;
+  if (!dirty_ && frame == builtFrame_) return;
+  builtFrame_ = frame;
+  dirty_ = false;
+  std::erase_if(entries_, [](const Entry& e) { return !e.ref.alive(); });
+  snapshot_ = entries_;
+  points_.resize(snapshot_.size());
+  maxRadius_ = 0;
+  for (size_t i = 0; i < snapshot_.size(); ++i) {
+    Vector3 p = snapshot_[i].info.owner->transform()->position();
+    snapshot_[i].info.position = p;
+    points_[i] = {p.x, p.z};
+    maxRadius_ = std::max(maxRadius_, snapshot_[i].info.radius);
+  }
+  grid_.Build(points_);
+}
+
+}  // namespace bf

@@ -1,0 +1,75 @@
+// The animals moving about the current engine's world (the player's animal and the creatures):
+// who is where, for neighbour queries, herd queries and attack targets. Each engine context has
+// its own set; a spatial grid over the positions is rebuilt once per frame on first use, so a
+// query in frame N sees the positions as they were when that frame's first query ran.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/packages/Damageable.h"
+#include "platform/packages/SpatialGrid.h"
+
+namespace bf {
+
+class Engine;
+
+enum class BodyKind { Player, Creature };
+
+struct BodyInfo {
+  Component* owner = nullptr;
+  Damageable* damageable = nullptr;
+  BodyKind kind = BodyKind::Creature;
+  int group = 0;  // animals of one group (species) herd and defend together
+  float radius = 0.5f;
+  Vector3 position{0, 0, 0};  // as of the grid's last rebuild
+};
+
+class AnimalWorld {
+ public:
+  // The set of the current engine.
+  static AnimalWorld& Current();
+
+  void Add(Component* owner, Damageable* damageable, BodyKind kind, int group, float radius);
+  void Remove(Component* owner);
+  void SetRadius(Component* owner, float radius);
+
+  // The live player's animal, or null.
+  Component* Player();
+  Damageable* PlayerDamageable();
+
+  // Calls f(const BodyInfo&) for every live body within `radius` of `p` (ground distance), other
+  // than `self`.
+  template <typename F>
+  void ForEachNear(Vector3 p, float radius, const Component* self, F&& f) {
+    Refresh();
+    grid_.Query(Vector2(p.x, p.z), radius, [&](int i) {
+      const Entry& e = snapshot_[static_cast<size_t>(i)];
+      if (e.info.owner != self && e.ref.alive()) f(e.info);
+    });
+  }
+
+  size_t count() const { return entries_.size(); }
+  // The widest body, as of the last rebuild (push-out queries reach this far beyond their own radius).
+  float maxRadius() {
+    Refresh();
+    return maxRadius_;
+  }
+
+ private:
+  struct Entry {
+    BodyInfo info;
+    RefBase ref;
+  };
+  void Refresh();
+
+  std::vector<Entry> entries_;
+  std::vector<Entry> snapshot_;  // the entries as the grid holds them
+  std::vector<Vector2> points_;
+  SpatialGrid grid_{4.0f};
+  long long builtFrame_ = -1;
+  bool dirty_ = true;
+  float maxRadius_ = 0;
+};
+
+}  // namespace bf

@@ -1,0 +1,91 @@
+#include "platform/packages/BodyMotion.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/packages/AnimalWorld.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/TerrainCollider.h"
+
+namespace bf {
+
+namespace {
+
+// Pushes a circle at `p` out of a box's footprint; only boxes that rise above the feet count,
+// so floors and flat ground pieces do not shove animals about.
+void PushOutOfBox(Vector3& p, float radius, const Bounds& b) {
+  Vector3 lo = b.min(), hi = b.max();
+  if (hi.y <= p.y + 0.1f) return;
+  Vector2 q{std::clamp(p.x, lo.x, hi.x), std::clamp(p.z, lo.z, hi.z)};
+  Vector2 d{p.x - q.x, p.z - q.y};
+  float len = glm::length(d);
+  if (len >= radius) return;
+  if (len > 1e-4f) {
+    Vector2 n = d / len * (radius - len);
+    p.x += n.x;
+    p.z += n.y;
+    return;
+  }
+  // The centre is inside the footprint: leave by the nearest side.
+  float left = p.x - lo.x, right = hi.x - p.x, back = p.z - lo.z, front = hi.z - p.z;
+  float m = std::min({left, right, back, front});
+  if (m == left) p.x = lo.x - radius;
+  else if (m == right) p.x = hi.x + radius;
+  else if (m == back) p.z = lo.z - radius;
+  else p.z = hi.z + radius;
+}
+
+bool BelongsToAnimal(const Collider* c, const Component* self) {
+  GameObject* g = c->gameObject();
+  if (!g) return true;
+  if (self && self->gameObject() && g->transform()->IsChildOf(self->transform())) return true;
+  // Animals keep apart through their bodies, not through their colliders.
+  return g->GetComponentInParent<Damageable>() != nullptr;
+}
+
+}  // namespace
+
+bool BodyMotion::GroundHeight(float x, float z, float& height) { return Physics::TerrainHeight(x, z, height); }
+
+Vector3 BodyMotion::ClampToBounds(Vector3 p, const Rect& bounds, float margin) {
+  if (!HasBounds(bounds)) return p;
+  float mx = std::min(margin, bounds.width / 2), mz = std::min(margin, bounds.height / 2);
+  p.x = std::clamp(p.x, bounds.x + mx, bounds.x + bounds.width - mx);
+  p.z = std::clamp(p.z, bounds.y + mz, bounds.y + bounds.height - mz);
+  return p;
+}
+
+void BodyMotion::Move(Transform* t, Vector3 delta, float radius, const Component* self, const Rect& bounds) {
+  if (!t) return;
+  Vector3 p = t->position();
+  if (std::isfinite(delta.x) && std::isfinite(delta.z)) {
+    p.x += delta.x;
+    p.z += delta.z;
+  }
+
+  AnimalWorld& world = AnimalWorld::Current();
+  const float reach = radius + world.maxRadius();
+  world.ForEachNear(p, reach, self, [&](const BodyInfo& other) {
+    Vector2 d{p.x - other.position.x, p.z - other.position.z};
+    float minDist = radius + other.radius;
+    float len = glm::length(d);
+    if (len >= minDist) return;
+    // Each of the two moves half the overlap; coincident bodies part along a fixed axis.
+    Vector2 n = len > 1e-4f ? d / len : Vector2(self < other.owner ? 1.0f : -1.0f, 0.0f);
+    float push = (minDist - len) * 0.5f;
+    p.x += n.x * push;
+    p.z += n.y * push;
+  });
+
+  for (Collider* c : Physics::OverlapSphere(p + Vector3(0, radius, 0), radius, Physics::AllLayers,
+                                            QueryTriggerInteraction::Ignore)) {
+    if (!c || c->isTrigger || dynamic_cast<TerrainCollider*>(c) || BelongsToAnimal(c, self)) continue;
+    PushOutOfBox(p, radius, c->bounds());
+  }
+
+  p = ClampToBounds(p, bounds, radius);
+  float h;
+  if (GroundHeight(p.x, p.z, h)) p.y = h;
+  t->SetPosition(p);
+}
+
+}  // namespace bf

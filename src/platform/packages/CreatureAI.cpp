@@ -1,0 +1,312 @@
+#include "platform/packages/CreatureAI.h"
+
+#include <cctype>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/packages/AnimalWorld.h"
+#include "platform/packages/BodyMotion.h"
+
+namespace bf {
+
+namespace {
+
+constexpr float kThinkInterval = 0.25f;
+constexpr int kHerdSample = 12;  // neighbours enough to find a herd's centre; keeps the cost flat
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+}  // namespace
+
+CreatureProfile CreatureProfileFor(std::string_view species) {
+  using T = CreatureTemperament;
+  struct Entry {
+    const char* name;
+    CreatureProfile p;
+  };
+  static const Entry table[] = {
+      {"gazelle", {T::Grazer, 80, 0, 1.6f, 9.0f, 20, 1.0f, 0.45f}},
+      {"zebra", {T::Grazer, 150, 0, 1.5f, 8.0f, 18, 1.0f, 0.6f}},
+      {"giraffe", {T::Grazer, 250, 0, 1.3f, 6.5f, 24, 1.2f, 0.8f}},
+      {"geraffe", {T::Grazer, 250, 0, 1.3f, 6.5f, 24, 1.2f, 0.8f}},
+      {"buffalo", {T::Defender, 300, 25, 1.3f, 7.0f, 16, 1.3f, 0.8f}},
+      {"elephant", {T::Defender, 600, 40, 1.1f, 5.5f, 18, 1.6f, 1.4f}},
+      {"rhino", {T::Defender, 450, 35, 1.2f, 7.5f, 14, 1.4f, 1.0f}},
+      {"hippo", {T::Defender, 400, 30, 1.0f, 6.0f, 12, 1.3f, 1.0f}},
+      {"lion", {T::Predator, 250, 20, 1.5f, 8.0f, 22, 1.2f, 0.7f}},
+      {"loin", {T::Predator, 250, 20, 1.5f, 8.0f, 22, 1.2f, 0.7f}},
+      {"tiger", {T::Predator, 280, 22, 1.5f, 8.0f, 22, 1.2f, 0.7f}},
+      {"hyena", {T::Predator, 150, 12, 1.6f, 7.5f, 20, 1.0f, 0.5f}},
+      {"cheetah", {T::Predator, 160, 15, 1.7f, 11.0f, 26, 1.0f, 0.5f}},
+  };
+  std::string key = Lower(species);
+  for (const auto& e : table)
+    if (key == e.name) return e.p;
+  return {};
+}
+
+void CreatureAI::ApplyProfile(const CreatureProfile& p) {
+  temperament = p.temperament;
+  startingHealth = currentHealth = p.health;
+  damage = p.damage;
+  walkSpeed = p.walkSpeed;
+  runSpeed = p.runSpeed;
+  sightRange = p.sightRange;
+  attackRange = p.attackRange;
+  radius = p.radius;
+}
+
+float CreatureAI::healthFraction() const {
+  if (!(startingHealth > 0)) return 0;
+  return Mathf::Clamp01(currentHealth / startingHealth);
+}
+
+void CreatureAI::Awake() {
+  currentHealth = startingHealth;
+  thinkTimer_ = Random::Range(0.0f, kThinkInterval);  // spreads the thinking over frames
+}
+
+void CreatureAI::Start() {
+  home_ = transform()->position();
+  wanderTarget_ = home_;
+  idleTimer_ = Random::Range(0.0f, 2.0f);
+}
+
+void CreatureAI::OnEnable() {
+  if (!dead_) AnimalWorld::Current().Add(this, this, BodyKind::Creature, herdGroup, radius);
+}
+
+void CreatureAI::OnDisable() { AnimalWorld::Current().Remove(this); }
+
+void CreatureAI::Play(const char* clip) {
+  if (animation_ != clip) animation_ = clip;
+}
+
+void CreatureAI::ReceiveDamage(float amount, GameObject* source) {
+  if (dead_ || !(amount > 0) || !std::isfinite(amount)) return;
+  currentHealth = std::max(0.0f, currentHealth - amount);
+  OnDamaged.Invoke(amount);
+  if (dead_) return;  // a listener finished it off
+  Provoke(source);
+  // The herd hears it: grazers scatter, defenders come to help.
+  if (source) {
+    Ref<GameObject> src(source);
+    AnimalWorld::Current().ForEachNear(transform()->position(), herdRadius, this, [&](const BodyInfo& b) {
+      if (b.kind != BodyKind::Creature || b.group != herdGroup) return;
+      if (auto* other = dynamic_cast<CreatureAI*>(b.owner); other && !other->dead_ && src) other->Provoke(src.get());
+    });
+  }
+  if (!dead_ && !(currentHealth > 0)) Die();
+}
+
+void CreatureAI::Provoke(GameObject* source) {
+  if (!source || source == gameObject()) return;
+  threat_ = source;
+  provokedTimer_ = calmDownTime;
+  thinkTimer_ = 0;  // react this frame, not at the next think
+}
+
+void CreatureAI::Die() {
+  if (dead_) return;
+  dead_ = true;
+  currentHealth = 0;
+  state_ = CreatureState::Dead;
+  speed_ = 0;
+  fall_ = 0;
+  deathRotation_ = transform()->rotation();
+  Play("Death");
+  AnimalWorld::Current().Remove(this);
+  OnDeath.Invoke();
+}
+
+Vector3 CreatureAI::HerdCentre(int* count) {
+  Vector3 sum{0, 0, 0};
+  int n = 0;
+  AnimalWorld::Current().ForEachNear(transform()->position(), herdRadius, this, [&](const BodyInfo& b) {
+    if (n >= kHerdSample || b.kind != BodyKind::Creature || b.group != herdGroup) return;
+    sum += b.position;
+    ++n;
+  });
+  *count = n;
+  return n ? sum / static_cast<float>(n) : transform()->position();
+}
+
+void CreatureAI::PickWanderTarget(Vector3 herdCentre, bool inHerd) {
+  Vector3 base = inHerd ? Vec3::Lerp(home_, herdCentre, 0.7f) : home_;
+  float angle = Random::Range(0.0f, 360.0f);
+  float dist = std::sqrt(Random::Range(0.0f, 1.0f)) * std::max(0.0f, inHerd ? herdRadius * 0.5f : wanderRadius);
+  wanderTarget_ = BodyMotion::ClampToBounds(base + BodyMotion::FromYaw(angle) * dist, walkArea, radius);
+}
+
+void CreatureAI::Think() {
+  AnimalWorld& world = AnimalWorld::Current();
+  Vector3 p = transform()->position();
+  Component* player = world.Player();
+  Damageable* pd = world.PlayerDamageable();
+  bool playerAlive = player && pd && pd->IsAlive();
+  float playerDist = playerAlive ? glm::length(Flat(player->transform()->position() - p)) : Mathf::Infinity;
+
+  GameObject* threat = threat_.get();
+  Damageable* td = threat ? threat->GetComponent<Damageable>() : nullptr;
+  bool threatAlive = threat && threat->activeInHierarchy() && (!td || td->IsAlive());
+  float threatDist = threatAlive ? glm::length(Flat(threat->transform()->position() - p)) : Mathf::Infinity;
+  bool provoked = provokedTimer_ > 0 && threatAlive;
+
+  int herd = 0;
+  Vector3 centre = HerdCentre(&herd);
+  herdPull_ = herd ? Vec3::Normalized(Flat(centre - p)) : Vector3(0);
+
+  bool busy = state_ == CreatureState::Chase || state_ == CreatureState::Attack || state_ == CreatureState::Flee;
+  switch (temperament) {
+    case CreatureTemperament::Grazer:
+      if (playerAlive && playerDist < sightRange) {
+        threat_ = player->gameObject();
+        state_ = CreatureState::Flee;
+      } else if (provoked && threatDist < sightRange * 1.5f) {
+        state_ = CreatureState::Flee;
+      } else if (busy) {
+        state_ = CreatureState::Idle;
+        idleTimer_ = 0;
+      }
+      break;
+    case CreatureTemperament::Defender:
+      if (provoked && threatDist < sightRange * 2.0f) {
+        if (state_ != CreatureState::Attack) state_ = CreatureState::Chase;
+      } else if (busy) {
+        state_ = CreatureState::Idle;
+        idleTimer_ = 0;
+      }
+      break;
+    case CreatureTemperament::Predator:
+      if (playerAlive && playerDist < sightRange) {
+        threat_ = player->gameObject();
+        if (state_ != CreatureState::Attack) state_ = CreatureState::Chase;
+      } else if (provoked && threatDist < sightRange * 2.0f) {
+        if (state_ != CreatureState::Attack) state_ = CreatureState::Chase;
+      } else if (busy) {
+        state_ = CreatureState::Idle;
+        idleTimer_ = 0;
+      }
+      break;
+  }
+  if (state_ == CreatureState::Idle && idleTimer_ <= 0) {
+    PickWanderTarget(centre, herd > 0);
+    state_ = CreatureState::Wander;
+  }
+}
+
+void CreatureAI::Update() {
+  const float speedFactor = std::isfinite(animatorSpeed) ? std::max(0.0f, animatorSpeed) : 0.0f;
+  const float dt = Time::deltaTime() * speedFactor;
+  if (dead_) {
+    if (fall_ < 1) {
+      fall_ = std::min(1.0f, fall_ + dt / std::max(fallDuration, 1e-3f));
+      float roll = Mathf::SmoothStep(0, 90, fall_);
+      transform()->SetRotation(deathRotation_ * Quat::AngleAxis(roll, Vec3::forward));
+    }
+    return;
+  }
+  if (!(currentHealth > 0)) {
+    Die();
+    return;
+  }
+  if (dt <= 0) return;
+
+  provokedTimer_ -= dt;
+  attackTimer_ -= dt;
+  thinkTimer_ -= dt;
+  if (thinkTimer_ <= 0) {
+    thinkTimer_ = kThinkInterval;
+    Think();
+  }
+
+  Vector3 p = transform()->position();
+  GameObject* threat = threat_.get();
+  Vector3 toThreat = threat ? Flat(threat->transform()->position() - p) : Vector3(0);
+  float threatDist = glm::length(toThreat);
+  Vector3 dir{0, 0, 0};
+  float speed = 0;
+
+  if ((state_ == CreatureState::Chase || state_ == CreatureState::Attack || state_ == CreatureState::Flee) &&
+      !threat) {
+    state_ = CreatureState::Idle;
+    idleTimer_ = 0;
+  }
+  float threatRadius = 0.5f;
+  if (threat)
+    if (auto* ac = threat->GetComponent<Damageable>(); ac && !ac->IsAlive()) state_ = CreatureState::Idle;
+
+  switch (state_) {
+    case CreatureState::Flee:
+      dir = Vec3::Normalized(Vec3::Normalized(-toThreat) + herdPull_ * 0.3f);
+      speed = runSpeed;
+      break;
+    case CreatureState::Chase:
+      if (threatDist <= radius + threatRadius + attackRange) {
+        state_ = CreatureState::Attack;
+      } else {
+        dir = Vec3::Normalized(toThreat);
+        speed = runSpeed;
+      }
+      break;
+    case CreatureState::Attack:
+      if (threatDist > radius + threatRadius + attackRange * 1.25f) {
+        state_ = CreatureState::Chase;
+        dir = Vec3::Normalized(toThreat);
+        speed = runSpeed;
+      } else if (attackTimer_ <= 0) {
+        attackTimer_ = attackInterval;
+        if (auto* target = threat->GetComponent<Damageable>(); target && damage > 0)
+          target->ReceiveDamage(damage, gameObject());
+      }
+      break;
+    case CreatureState::Wander: {
+      Vector3 to = Flat(wanderTarget_ - p);
+      if (glm::length(to) < 1.0f) {
+        state_ = CreatureState::Idle;
+        idleTimer_ = Random::Range(1.0f, 4.0f);
+      } else {
+        dir = Vec3::Normalized(to);
+        speed = walkSpeed;
+      }
+      break;
+    }
+    case CreatureState::Idle:
+      idleTimer_ -= dt;
+      break;
+    case CreatureState::Dead:
+      break;
+  }
+  if (dead_) return;  // the attack's listeners may have ended this creature
+
+  speed = std::isfinite(speed) ? std::max(0.0f, speed) : 0.0f;
+  speed_ = speed * speedFactor;
+  Vector3 move{0, 0, 0};
+  if (glm::length(dir) > 0 && speed > 0) {
+    float yaw = BodyMotion::Yaw(transform()->forward());
+    float turned = Mathf::MoveTowardsAngle(yaw, BodyMotion::Yaw(dir), std::max(0.0f, turnSpeed) * dt);
+    transform()->SetRotation(Quat::Euler(0, turned, 0));
+    move = dir * speed * dt;
+  } else if (state_ == CreatureState::Attack && threatDist > 1e-3f) {
+    float yaw = BodyMotion::Yaw(transform()->forward());
+    transform()->SetRotation(
+        Quat::Euler(0, Mathf::MoveTowardsAngle(yaw, BodyMotion::Yaw(toThreat), turnSpeed * dt), 0));
+  }
+  BodyMotion::Move(transform(), move, radius, this, walkArea);
+
+  switch (state_) {
+    case CreatureState::Flee:
+    case CreatureState::Chase: Play("Run"); break;
+    case CreatureState::Attack: Play("Attack"); break;
+    case CreatureState::Wander: Play("Walk"); break;
+    default: Play("Idle"); break;
+  }
+}
+
+}  // namespace bf

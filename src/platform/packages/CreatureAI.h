@@ -1,0 +1,107 @@
+// A wild animal's behaviour. Grazers wander in herds and flee the player; defenders wander in
+// herds and, once hurt, charge the one who hurt them (their herd joins in); predators hunt the
+// player they see. Each has current and starting health, reports its death once however many
+// hits follow, falls and stays as a carcass, and keeps inside the map bounds and off obstacles.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Math.h"
+#include "platform/packages/Damageable.h"
+
+namespace bf {
+
+enum class CreatureTemperament { Grazer, Defender, Predator };
+enum class CreatureState { Idle, Wander, Flee, Chase, Attack, Dead };
+
+// Designed values of one kind of creature.
+struct CreatureProfile {
+  CreatureTemperament temperament = CreatureTemperament::Grazer;
+  float health = 100;
+  float damage = 10;
+  float walkSpeed = 1.5f;
+  float runSpeed = 7.0f;
+  float sightRange = 18.0f;
+  float attackRange = 1.2f;
+  float radius = 0.6f;
+};
+
+// The profile of a species by name: gazelle, zebra, giraffe graze; buffalo, elephant, rhino,
+// hippo defend; lion, tiger, hyena, cheetah hunt. Case is ignored and the catalogue's spellings
+// ("Geraffe", "Loin") are understood; an unknown name gets a grazer.
+CreatureProfile CreatureProfileFor(std::string_view species);
+
+class CreatureAI : public Component, public Damageable {
+ public:
+  CreatureTemperament temperament = CreatureTemperament::Grazer;
+  int herdGroup = 0;  // creatures of one group herd and defend together (one group per species)
+
+  float startingHealth = 100;  // what currentHealth is set to when the creature awakes
+  float currentHealth = 100;
+  float damage = 10;           // per attack on the player
+  float attackRange = 1.2f;    // beyond the two bodies' radii
+  float attackInterval = 1.5f;
+  float walkSpeed = 1.5f;
+  float runSpeed = 7.0f;
+  float turnSpeed = 270.0f;    // degrees per second
+  float sightRange = 18.0f;    // grazers flee and predators hunt within it
+  float calmDownTime = 8.0f;   // a provoked creature gives up this long after the last provocation
+  float wanderRadius = 15.0f;  // around the place it woke up at
+  float herdRadius = 12.0f;
+  float radius = 0.6f;
+  float animatorSpeed = 1.0f;  // scales animation and movement, as for the player's animal
+  float fallDuration = 1.0f;
+  // Walkable area on the ground plane (rect x, y = world x, z); no size: unbounded.
+  Rect walkArea{};
+
+  Event<> OnDeath;         // exactly once, when health first reaches 0
+  Event<float> OnDamaged;  // the damage taken, while alive
+
+  void ApplyProfile(const CreatureProfile& p);
+
+  void ReceiveDamage(float amount, GameObject* source) override;
+  bool IsAlive() const override { return !dead_; }
+  bool isDead() const { return dead_; }
+  float healthFraction() const;
+
+  CreatureState state() const { return state_; }
+  const std::string& currentAnimation() const { return animation_; }
+  float currentSpeed() const { return speed_; }
+  float fallProgress() const { return fall_; }  // 0..1 after death
+
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  void Think();
+  void Provoke(GameObject* source);
+  void Die();
+  void Play(const char* clip);
+  Vector3 HerdCentre(int* count);
+  void PickWanderTarget(Vector3 herdCentre, bool inHerd);
+
+  bool dead_ = false;
+  CreatureState state_ = CreatureState::Idle;
+  std::string animation_ = "Idle";
+  float speed_ = 0;
+  float fall_ = 0;
+  Quaternion deathRotation_{1, 0, 0, 0};
+  Vector3 home_{0, 0, 0};
+  Vector3 wanderTarget_{0, 0, 0};
+  Vector3 moveDir_{0, 0, 0};
+  float moveSpeed_ = 0;
+  float thinkTimer_ = 0;
+  float idleTimer_ = 0;
+  float provokedTimer_ = 0;
+  float attackTimer_ = 0;
+  Ref<GameObject> threat_;  // whom it flees from or charges
+  Vector3 herdPull_{0, 0, 0};  // toward the herd's centre, refreshed by Think
+};
+
+}  // namespace bf

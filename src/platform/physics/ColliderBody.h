@@ -1,0 +1,40 @@
+// Internal to the physics module: the Bullet objects behind a collider. Not for game code.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/physics/Collider.h"
+
+namespace bf {
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+
+// A ray or sweep made safe for Bullet: finite, unit direction, length cut to the query limit.
+struct RaySpan {
+  Vector3 from{0}, to{0}, direction{0};
+  float length = 0;
+};
+bool PrepareRay(Vector3 origin, Vector3 direction, float maxDistance, RaySpan& out);
+
+struct BuiltShape {
+  std::unique_ptr<btCollisionShape> shape;
+  std::vector<float> heights;  // the samples a height field reads; Bullet keeps only a pointer
+};
+
+struct ColliderBody {
+  btCollisionObject object;
+  BuiltShape built;
+  Collider::ShapeParams params{};
+  Vector3 scale{0, 0, 0};
+  Matrix4x4 placed{0.0f};  // the world matrix the object was last placed with
+  bool trigger = false;
+  bool inWorld = false;
+  bool fresh = true;  // never synced yet
+};
+
+}  // namespace bf
