@@ -1,0 +1,26 @@
+// Where adverts appear on screen and how they are drawn: banner strips, the full-screen card with its
+// close button and progress bar, and the toast. Draws into a DrawList2D; the renderer lays it over
+// the game's own user interface.
+#pragma once
+
+#include "platform/engine/Math.h"
+#include "platform/render/DrawList2D.h"
+#include "platform/sdk/MobileAds.h"
+#include "platform/sdk/OrlinAds.h"
+
+namespace bf {
+
+class SdkRuntime;
+
+// Pixels per density-independent pixel: a landscape phone is 360 dp tall.
+float AdDpScale(Vector2 screen);
+// Rectangles in screen pixels, origin at the bottom left.
+Rect BannerRect(AdSize size, AdPosition position, Vector2 screen);
+Rect VideoBannerRect(OrlinBannerPosition position, Vector2 screen);
+Rect CloseButtonRect(Vector2 screen);
+
+void DrawAdOverlay(const SdkRuntime& rt, Vector2 screen, DrawList2D& out);
+// A click or tap at `point`; true when an advert took it (a full-screen advert takes every click).
+bool ClickAdOverlay(SdkRuntime& rt, Vector2 screen, Vector2 point);
+
+}  // namespace bf

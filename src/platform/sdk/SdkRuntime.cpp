@@ -1,0 +1,123 @@
+#include "platform/sdk/SdkRuntime.h"
+
+#include <algorithm>
+
+#include "platform/sdk/MobileAds.h"
+
+namespace bf {
+
+SdkRuntime::SdkRuntime(Engine& engine, HouseNetworkSettings s) : settings(s), engine_(engine), fill_(s.seed) {}
+
+SdkRuntime::~SdkRuntime() = default;
+
+SdkRuntime& SdkRuntime::Install(Engine& engine, const HouseNetworkSettings& s) {
+  if (auto* existing = engine.GetSubsystem<SdkRuntime>()) {
+    existing->settings = s;
+    existing->fill_.seed(s.seed);
+    return *existing;
+  }
+  return *engine.AddSubsystem(std::make_unique<SdkRuntime>(engine, s));
+}
+
+SdkRuntime* SdkRuntime::Find() {
+  Engine* e = Engine::current();
+  return e ? e->GetSubsystem<SdkRuntime>() : nullptr;
+}
+
+SdkRuntime& SdkRuntime::Require() {
+  if (SdkRuntime* r = Find()) return *r;
+  throw SdkError("the advertising SDK is not installed");
+}
+
+void SdkRuntime::After(double seconds, std::function<void()> step) {
+  steps_.push_back({clock_ + std::max(0.0, seconds), ++seq_, std::move(step)});
+}
+
+void SdkRuntime::Post(std::function<void()> event) { events_.push_back(std::move(event)); }
+
+bool SdkRuntime::Fills(bool testUnit) {
+  if (testUnit) return true;
+  return std::uniform_real_distribution<double>(0.0, 1.0)(fill_) < settings.fillRate;
+}
+
+int SdkRuntime::RequestCount(std::string_view kind) const {
+  return static_cast<int>(std::count_if(requests.begin(), requests.end(), [&](const Request& r) { return r.kind == kind; }));
+}
+
+void SdkRuntime::AddBanner(std::shared_ptr<BannerView> b) { banners_.push_back(std::move(b)); }
+
+void SdkRuntime::RemoveBanner(const BannerView* b) {
+  std::erase_if(banners_, [b](const std::shared_ptr<BannerView>& p) { return p.get() == b; });
+}
+
+int SdkRuntime::VisibleBannerCount() const {
+  return static_cast<int>(std::count_if(banners_.begin(), banners_.end(), [](const auto& b) { return b->visible(); }));
+}
+
+bool SdkRuntime::ShowFullScreen(FullScreenAd ad) {
+  if (fullScreen_) return false;
+  ad.shownAt = clock_;
+  fullScreen_ = std::move(ad);
+  return true;
+}
+
+bool SdkRuntime::FullScreenClosable() const {
+  return fullScreen_ && clock_ - fullScreen_->shownAt >= fullScreen_->closableAfter;
+}
+
+bool SdkRuntime::CloseFullScreen() {
+  if (!FullScreenClosable()) return false;
+  CloseNow(clock_ - fullScreen_->shownAt >= fullScreen_->length);
+  return true;
+}
+
+void SdkRuntime::CloseNow(bool watched) {
+  FullScreenAd ad = std::move(*fullScreen_);
+  fullScreen_.reset();
+  if (ad.onClose) ad.onClose(watched);
+}
+
+void SdkRuntime::ClickFullScreen() {
+  if (fullScreen_ && fullScreen_->onClick) fullScreen_->onClick();
+}
+
+void SdkRuntime::DismissFullScreen(const void* owner) {
+  if (fullScreen_ && fullScreen_->owner == owner) fullScreen_.reset();
+}
+
+void SdkRuntime::ShowToast(std::string title, std::string text) {
+  toast_ = Toast{std::move(title), std::move(text), clock_ + settings.toastSeconds};
+}
+
+void SdkRuntime::BeginFrame() {
+  clock_ += engine_.time.unscaledDeltaTime;
+
+  // Internal steps in the order they fall due; a step may schedule further ones.
+  for (int guard = 0; guard < 10000; ++guard) {
+    auto it = std::min_element(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) {
+      return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    if (it == steps_.end() || it->due > clock_ + 1e-9) break;
+    auto run = std::move(it->run);
+    steps_.erase(it);
+    run();
+  }
+
+  if (fullScreen_ && autoClose &&
+      clock_ - fullScreen_->shownAt + 1e-9 >= std::max(fullScreen_->closableAfter, fullScreen_->length))
+    CloseNow(true);
+  if (toast_ && clock_ >= toast_->until) toast_.reset();
+
+  // Callbacks posted during delivery wait for the next frame.
+  auto batch = std::move(events_);
+  events_.clear();
+  for (auto& e : batch) {
+    try {
+      e();
+    } catch (const std::exception& ex) {
+      Debug::LogError(std::string("An SDK callback failed: ") + ex.what());
+    }
+  }
+}
+
+}  // namespace bf
