@@ -1,4 +1,5 @@
-// The gameplay scene's mission controller. Holds the lighting of each time of day.
+// The gameplay scene's mission controller: sets up the mission of the current level (the player's
+// animal, the display, the opponents, the clock), and holds the lighting of each time of day.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,15 @@
 #include "platform/render/Material.h"
 
 namespace bf {
+
+class AudioSource;
+class CharacterManager;
+class GameObject;
+class Image;
+class Slider;
+class Text;
+class Transform;
+class Assigner;
 
 class GameManager : public Component {
  public:
@@ -25,8 +35,53 @@ class GameManager : public Component {
 
   static inline Ref<GameManager> Instance;
 
-  std::vector<TimeSetting> Setting;  // by time of day: 0 Day, 1 Night
+  Ref<CharacterManager> _CharacterManager;
+  int SpawnedCharacterIndex = 0;
+  Ref<GameObject> SpawnedCharacterModel;
+  std::vector<Ref<GameObject>> AttackButton;
+  Ref<Transform> AnimalSpawnPoint;
+  int currentTotalKill = 0;
+  int wantedTotalKill = 0;
+  float timeLeft = 0;
+  bool isTimeLevel = false;
+  bool isFinished = false;
+  Ref<GameObject> MainCanvas, MobileCanvas;
+  Ref<Image> PlayerImage;
+  Ref<Text> PlayerName;
+  Ref<Text> SliderTextPlayerHealth;
+  Ref<Slider> SliderPlayerXP;
+  Ref<Text> SliderTextPlayerXP;
+  Ref<Text> PlayerLevel;
+  Ref<AudioSource> collectsound;
+  Ref<GameObject> gameplaymusic;
+  Ref<GameObject> MissionObjectivePanel;
+  Ref<GameObject> cameraanim, foxeses;
+  Ref<Text> MissionObjectiveText;
+  Ref<Assigner> assigner;
+  int textureIndex = 0;
+  Ref<GameObject> LaodingGame;
+  Ref<GameObject> PauseCanvas;
+  int i = 0;
   Weather weather = Weather::Clear;  // declared by the design, read by nothing
+  int currentTime = 0;
+  std::vector<TimeSetting> Setting;  // by time of day: 0 Day, 1 Night
+  Ref<GameObject> DirectionLight, Rain, Snow;
+  Ref<Text> CoinsText;
+  Ref<Text> DiamondText;
+  Ref<GameObject> fox;
+  Ref<GameObject> CanvasGameCompleted, CanvasGameFailed;
+  Ref<GameObject> TimePanel;
+  Ref<Text> TimeText;
+  int QuestCounter = 0;
+  Ref<GameObject> QuestPanel, OpenImage, CloseImage;
+  Ref<GameObject> QuestInfoPrefab;
+  Ref<Transform> QuestContent;
+  std::vector<Ref<GameObject>> QuestList;
+  std::vector<Ref<Transform>> MannualAISpawn;
+  Ref<GameObject> Buffalo, Cheetah, Elephant, Gazelle, Geraffe, Hippo, Hyena, Loin, Rhino, Tiger, Zebra;
+  Ref<GameObject> RefButton;
+  bool abc = false;
+  float timer = 0;
 };
 
 }  // namespace bf

@@ -1,0 +1,16 @@
+#include "core/Assigner.h"
+
+#include "platform/engine/Debug.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+
+namespace bf {
+
+void Assigner::UpdateBaby(SkinnedMeshRenderer* shown) {
+  if (shown && babyWolfMesh) {
+    shown->material();  // the shown animal's own copy, which the cub then shares
+    babyWolfMesh->SetMaterial(shown->drawnMaterialPtr());
+  }
+  Debug::Log("Baby should be same as player on start ====================================");
+}
+
+}  // namespace bf

@@ -1,0 +1,29 @@
+// The mission-complete panel's prize counter: counts its number up by the level's coin prize at a
+// constant speed over a fixed time.
+#pragma once
+
+#include "platform/engine/Component.h"
+
+namespace bf {
+
+class Text;
+
+class Scorecounter : public Component {
+ public:
+  float countDuration = 1;
+  Ref<Text> Numbertext;
+  float currentvalue = 0;
+  float targetvalue = 0;
+  Coroutine _C2T;
+  static inline Ref<Scorecounter> instance;
+
+  void Awake() override;
+  void Start() override;
+  // Adds the current level's prize to the count and starts it again from the value on show.
+  void AddValue();
+
+ private:
+  Routine CountTo(float target);
+};
+
+}  // namespace bf

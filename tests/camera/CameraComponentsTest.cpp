@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "camera/CameraRotation.h"
+#include "camera/CamerFar.h"
+#include "camera/Compass.h"
+#include "camera/Movement.h"
+#include "gameplay/GameManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
+
+namespace bf::test {
+namespace {
+
+TEST(CameraRotationTest, AnglesWrapOnceEachWay) {
+  struct Case {
+    float y, wrapped;
+  } cases[] = {{361, 1}, {-361, -1}, {720.5f, 360.5f}, {359, 359}, {-360, -360}};
+  for (const Case& c : cases) {
+    Engine engine;
+    auto* pivot = GameObject::Create("Pivot")->AddComponent<CameraRotation>();
+    engine.Frame(0.02f);
+    pivot->v3 = {0, c.y, 0};
+    engine.Frame(0.02f);
+    EXPECT_FLOAT_EQ(pivot->v3.y, c.wrapped) << c.y;
+  }
+}
+
+TEST(CameraRotationTest, ZoomPlacesTheMainCameraWithinItsLimits) {
+  Engine engine;
+  auto* pivot = GameObject::Create("Pivot")->AddComponent<CameraRotation>();
+  GameObject* camObject = GameObject::Create("Main Camera", pivot->transform());
+  camObject->SetTag("MainCamera");
+  camObject->AddComponent<Camera>();
+  engine.Frame(0.02f);
+  EXPECT_EQ(camObject->transform()->localPosition(), Vector3(0, 0, -6));
+  pivot->p3.z = -20;
+  engine.Frame(0.02f);
+  EXPECT_FLOAT_EQ(camObject->transform()->localPosition().z, -8.5f);
+  pivot->p3.z = 3;
+  engine.Frame(0.02f);
+  EXPECT_FLOAT_EQ(camObject->transform()->localPosition().z, -2.5f);
+}
+
+TEST(CompassTest, StripFollowsTheAnimalsHeading) {
+  Engine engine;
+  auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
+  GameManager::Instance = manager;
+  auto* compass = GameObject::Create("Compass")->AddComponent<Compass>();
+  GameObject* strip = GameObject::CreateUI("Strip");
+  strip->rectTransform()->sizeDelta = {1000, 40};
+  strip->rectTransform()->anchoredPosition = {12, 7};
+  compass->CompassImage = strip->rectTransform();
+  engine.Frame(0.02f);  // no animal yet: the strip stays
+  EXPECT_FLOAT_EQ(strip->rectTransform()->anchoredPosition.x, 12);
+
+  GameObject* animal = GameObject::Create("Wolf");
+  animal->transform()->SetEulerAngles({0, 180, 0});
+  manager->SpawnedCharacterModel = animal;
+  engine.Frame(0.02f);
+  EXPECT_NEAR(strip->rectTransform()->anchoredPosition.x, 500, 1e-2f);
+  EXPECT_FLOAT_EQ(strip->rectTransform()->anchoredPosition.y, 7);
+}
+
+TEST(CamerFarTest, FarPlaneIsPinnedEveryFrame) {
+  Engine engine;
+  GameObject* o = GameObject::Create("Camera");
+  auto* cam = o->AddComponent<Camera>();
+  o->AddComponent<CamerFar>();
+  engine.Frame(0.02f);
+  EXPECT_FLOAT_EQ(cam->farClipPlane, 250);
+  cam->farClipPlane = 900;
+  engine.Frame(0.02f);
+  EXPECT_FLOAT_EQ(cam->farClipPlane, 250);
+}
+
+TEST(MovementTest, DriftsByVelocityTimesFrameTime) {
+  Engine engine;
+  auto* m = GameObject::Create("Cloud")->AddComponent<Movement>();
+  m->movementVector = {2, 0, -1};
+  for (int n = 0; n < 10; ++n) engine.Frame(0.1f);
+  EXPECT_NEAR(m->transform()->position().x, 2.0f, 1e-4f);
+  EXPECT_NEAR(m->transform()->position().z, -1.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace bf::test
