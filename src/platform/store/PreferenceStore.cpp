@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -289,20 +290,46 @@ class StoreOpener {
     return Outcome::Ok;
   }
 
+  // The integrity check reports a page that could not be read like a broken one; a file is only
+  // called damaged when every byte of it (and of its log) reads and the check fails twice.
   Outcome CheckIntegrity() {
-    Statement st;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(8)", -1, &st.s, nullptr);
-    if (rc != SQLITE_OK) return Fail(rc, "cannot check the file");
     std::vector<std::string> problems;
-    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-      const auto* text = sqlite3_column_text(st.s, 0);
-      problems.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    for (int pass = 0; pass < 2; ++pass) {
+      problems.clear();
+      Statement st;
+      int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(8)", -1, &st.s, nullptr);
+      if (rc != SQLITE_OK) return Fail(rc, "cannot check the file");
+      while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(st.s, 0);
+        problems.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+      }
+      if (rc != SQLITE_DONE) return Fail(rc, "cannot check the file");
+      if (problems.size() == 1 && problems[0] == "ok") {
+        if (pass > 0) Debug::LogWarning(fmt::format("Preference store {}: a read failed while checking the file; "
+                                                    "it checked sound on the second try", file_.string()));
+        return Outcome::Ok;
+      }
+      if ((rc = ReadThrough(SQLITE_FCNTL_FILE_POINTER)) != SQLITE_OK ||
+          (rc = ReadThrough(SQLITE_FCNTL_JOURNAL_POINTER)) != SQLITE_OK)
+        return Fail(rc, "cannot read the file");
     }
-    if (rc != SQLITE_DONE) return Fail(rc, "cannot check the file");
-    if (problems.size() == 1 && problems[0] == "ok") return Outcome::Ok;
     reason = "the integrity check failed";
     for (size_t i = 0; i < problems.size() && i < 3; ++i) reason += (i ? "; " : ": ") + problems[i];
     return Outcome::Damaged;
+  }
+
+  // Reads the whole main file or log through the connection's own file handle.
+  int ReadThrough(int which) {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db_, "main", which, &f) != SQLITE_OK || !f || !f->pMethods) return SQLITE_OK;
+    sqlite3_int64 size = 0;
+    int rc = f->pMethods->xFileSize(f, &size);
+    std::vector<char> chunk(64 * 1024);
+    for (sqlite3_int64 at = 0; rc == SQLITE_OK && at < size; at += static_cast<sqlite3_int64>(chunk.size())) {
+      const int n = static_cast<int>(std::min<sqlite3_int64>(size - at, static_cast<sqlite3_int64>(chunk.size())));
+      rc = f->pMethods->xRead(f, chunk.data(), n, at);
+    }
+    return rc;
   }
 
   Outcome Load(PreferenceStore& store) {
@@ -538,6 +565,7 @@ void PreferenceStore::NoteWriteFailure(std::string_view key) {
     Debug::LogError(fmt::format("Preference store {}: could not save \"{}\" ({}); keeping the old value "
                                 "({} failed writes so far)",
                                 path_.string(), Shorten(key), lastError_, writeFailures_));
+  if (onWriteFailure) onWriteFailure(key);
 }
 
 bool PreferenceStore::Flush() {
