@@ -184,8 +184,11 @@ class StoreOpener {
     // Exclusive locking keeps the log's index in process memory (no -shm file, no shared-memory
     // failures) and keeps every other program off the file while the game runs.
     if ((rc = Exec("PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK) return Fail(rc, "cannot lock the file");
+    // Looked at before anything is written: a file that is not ours is moved aside exactly as found.
+    bool empty = false;
+    if (Outcome o = CheckSchema(&empty); o != Outcome::Ok) return o;
     std::string mode;
-    if ((rc = QueryText("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return Fail(rc, "cannot read the file");
+    if ((rc = QueryText("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return Fail(rc, "cannot start the log");
     if (mode != "wal") {
       reason = fmt::format("cannot switch the file to write-ahead logging (journal mode is \"{}\")", mode);
       return Outcome::Failed;
@@ -194,7 +197,9 @@ class StoreOpener {
     if ((rc = Exec(sync)) != SQLITE_OK) return Fail(rc, "cannot configure the file");
     sqlite3_wal_autocheckpoint(db_, kAutoCheckpointPages);
 
-    if (Outcome o = CheckSchema(); o != Outcome::Ok) return o;
+    if (empty) {
+      if (Outcome o = Create(); o != Outcome::Ok) return o;
+    }
     if (Outcome o = CheckIntegrity(); o != Outcome::Ok) return o;
     if (Outcome o = Load(store); o != Outcome::Ok) return o;
 
@@ -213,10 +218,13 @@ class StoreOpener {
   }
 
  private:
-  Outcome Fail(int rc, std::string_view what) {
+  Outcome Fail(int rc, const std::string& what) {
     const int primary = rc & 0xff;
     reason = fmt::format("{}: {}", what, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     if (primary == SQLITE_BUSY) reason = "another program has the file open (" + reason + ")";
+    // The file itself was found writable, so it is its folder that refuses the log beside it.
+    if (primary == SQLITE_READONLY)
+      reason = fmt::format("cannot write in the folder {} ({})", file_.parent_path().string(), reason);
     // Only a file that SQLite itself calls malformed is damaged; any other error (locks, I/O,
     // permissions, a full disk) may pass, and the file is left alone.
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ? Outcome::Damaged
@@ -250,22 +258,26 @@ class StoreOpener {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
 
-  Outcome CheckSchema() {
+  Outcome CheckSchema(bool* empty) {
     int64_t appId = 0, version = 0, objects = 0;
     int rc;
     if ((rc = QueryInt("PRAGMA application_id", &appId)) != SQLITE_OK ||
         (rc = QueryInt("PRAGMA user_version", &version)) != SQLITE_OK ||
         (rc = QueryInt("SELECT count(*) FROM sqlite_schema", &objects)) != SQLITE_OK)
       return Fail(rc, "cannot read the schema");
-    if (appId == 0 && version == 0 && objects == 0) return Create();
+    *empty = appId == 0 && version == 0 && objects == 0;
+    if (*empty) return Outcome::Ok;
     if (appId != kApplicationId) {
       reason = fmt::format("it is not a preference store (application id {:#x})", appId);
       return Outcome::Damaged;
     }
+    if (version > kSchemaVersion) {
+      // Not damage: the newer game that wrote it can still read it, so it is left as it is.
+      reason = fmt::format("it was written by a newer version of the game (schema {}); leaving it untouched", version);
+      return Outcome::Failed;
+    }
     if (version != kSchemaVersion) {
-      reason = version > kSchemaVersion
-                   ? fmt::format("it was written by a newer version of the game (schema {})", version)
-                   : fmt::format("unknown schema version {}", version);
+      reason = fmt::format("unknown schema version {}", version);
       return Outcome::Damaged;
     }
     std::string sql;
