@@ -456,7 +456,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
                                 file.string(), aside.string()));
   }
 
-  for (int attempt = 0;; ++attempt) {
+  bool triedWithoutLog = false, movedAside = false;
+  for (;;) {
     StoreOpener::Outcome outcome;
     std::string reason;
     {
@@ -466,8 +467,22 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     }
     if (outcome == StoreOpener::Outcome::Ok) return store;
     store->values_.clear();
-    if (outcome == StoreOpener::Outcome::Failed || attempt > 0) return fail(reason);
+    if (outcome == StoreOpener::Outcome::Failed || movedAside) return fail(reason);
+    // A log that does not belong with its file (left beside a restored copy, say) spoils a sound
+    // file: the file alone is tried before both go aside.
+    if (!triedWithoutLog && RegularFileSize(walPath).value_or(0) > 0) {
+      triedWithoutLog = true;
+      const auto aside = FreeAsideName(walPath);
+      std::string moveError;
+      if (!RenameAside(walPath, aside, &moveError))
+        return fail(fmt::format("the file is damaged ({}), and its log cannot be moved aside ({})", reason, moveError));
+      Debug::LogError(fmt::format("Preference store {}: the file with its log is damaged ({}); moved the log aside to "
+                                  "{} and trying the file alone",
+                                  file.string(), reason, aside.string()));
+      continue;
+    }
     if (!moveAside("the file is damaged (" + reason + ")")) return nullptr;
+    movedAside = true;
   }
 }
 

@@ -152,6 +152,7 @@ enum class Outcome {
   Older,    // opens with the values as of the last merge of the log (the log's last writes are gone)
   Fresh,    // the file is moved aside; a fresh store saves as usual
   Memory,   // nothing on disk is touched; the game runs on a store in memory and shows the notice
+  Newer,    // opens with the values of the file alone, written after its log
 };
 
 struct DamageCase {
@@ -219,6 +220,19 @@ std::vector<DamageCase> Cases() {
        "its log is damaged"},
       {"log with damaged frames", [&](const fs::path& d) { Scribble(wal(d), 32, fs::file_size(wal(d)), false); },
        Outcome::Older, nullptr},
+      {"stale log beside a newer file",
+       [&](const fs::path& d) {
+         const Bytes stale = ReadBytes(wal(d));
+         MergeLog(d);
+         {
+           std::string error;
+           auto store = PreferenceStore::Open(main(d), &error);
+           ASSERT_TRUE(store) << error;
+           for (int i = 0; i < kLevels; ++i) store->SetInt("Health" + std::to_string(i), i);
+         }
+         WriteBytes(wal(d), stale);
+       },
+       Outcome::Newer, "moved the log aside"},
       {"missing log", [&](const fs::path& d) { fs::remove(wal(d)); }, Outcome::Older, nullptr},
       {"stale shared-memory file",
        [&](const fs::path& d) { WriteBytes(d / "prefs.sqlite-shm", Bytes(32768, '\x5a')); }, Outcome::Kept,
@@ -288,6 +302,10 @@ TEST(DamagedStore, EveryBadDataFolderIsReportedKeptAsideAndNeverCrashesTheGame) 
         EXPECT_EQ(store.GetString("Level" + std::to_string(kLevels - 1)), std::string(100, 'x'));
         EXPECT_EQ(store.GetInt("CC"), c.outcome == Outcome::Kept ? kCoinsInLog : 500);
         break;
+      case Outcome::Newer:
+        EXPECT_EQ(store.GetInt("CC"), kCoinsInLog);
+        EXPECT_EQ(store.GetInt("Health" + std::to_string(kLevels - 1)), kLevels - 1);
+        break;
       case Outcome::Fresh:
       case Outcome::Memory: EXPECT_FALSE(store.HasKey("PlayerName")); break;
     }
@@ -298,7 +316,7 @@ TEST(DamagedStore, EveryBadDataFolderIsReportedKeptAsideAndNeverCrashesTheGame) 
       bool kept = false;
       for (const auto& name : aside) kept |= ReadBytes(dataDir / name) == damaged;
       EXPECT_TRUE(kept) << "no file aside holds the damaged store";
-    } else if (c.outcome != Outcome::Older) {
+    } else if (c.outcome != Outcome::Older && c.outcome != Outcome::Newer) {
       EXPECT_TRUE(aside.empty());
     }
 
