@@ -536,12 +536,15 @@ bool PreferenceStore::Write(std::string_view key, Value value) {
     if (!WriteRow(key, value)) {
       NoteWriteFailure(key);
       // A sync that failed after the commit record reached the log would bring the rejected value
-      // back at the next start; writing the old state again settles the disk on it.
+      // back at the next start. Writing the old state again settles the disk on it; as an unchanged
+      // row writes no page, the schema version is written too, so that a commit lands over the
+      // rejected one in the log.
       if (it != values_.end()) {
         WriteRow(key, it->second);
       } else {
         DeleteRow(key);
       }
+      sqlite3_exec(db_, fmt::format("PRAGMA user_version = {}", kSchemaVersion).c_str(), nullptr, nullptr, nullptr);
       return false;
     }
   }

@@ -240,49 +240,86 @@ TEST_F(StoreFault, PowerLossAtAnyOperationLeavesAPrefixOfTheWrites) {
 
 // The N-th operation of a write fails, once or from then on. A write that reports success is in
 // memory and on disk; one that reports failure is in neither, and the player is told. Once the
-// disk works again the store saves again, and what it saved is what the next start reads.
+// disk works again the store saves again, and the next start reads what it saved, whether the
+// game wrote again before it closed or not.
 TEST_F(StoreFault, FailedWriteIsReportedAndLeavesMemoryAndDiskOnTheOldValue) {
+  struct Attempt {
+    const char* what;
+    std::string key;
+    std::optional<Value> before;  // nullopt: the key is new
+    Value after;
+  };
+  const Attempt attempts[] = {
+      {"a balance", "CC", 500, 77},
+      {"a name over several pages", "PlayerName", kBefore[2].second, LongText('z', 9000)},
+      {"a new key", "Level7", std::nullopt, 1},
+  };
   int injected = 0, failedWrites = 0;
-  for (const StoreSync sync : {StoreSync::Full, StoreSync::Normal}) {
-    for (const bool persistent : {false, true}) {
-      bool reached = true;
-      for (int n = 1; reached; ++n) {
-        SCOPED_TRACE(fmt::format("{}: operation {} of the write fails{}", Name(sync), n,
-                                 persistent ? " and every one after it" : ""));
-        const auto file = FreshCopy();
-        auto& vfs = test::FaultVfs::Fresh();
-        test::LogCapture log;
-        std::string error;
-        auto store = PreferenceStore::Open(file, &error, Faulty(sync));
-        ASSERT_TRUE(store) << error;
-        int told = 0;
-        store->onWriteFailure = [&](std::string_view key) {
-          EXPECT_EQ(key, "CC");
-          ++told;
-        };
-        vfs.FailOperation(n, persistent);
-        const bool ok = store->SetInt("CC", 77);
-        reached = vfs.failuresInjected() > 0;
-        injected += vfs.failuresInjected();
-        const int expected = ok ? 77 : 500;
-        EXPECT_EQ(store->GetInt("CC"), expected);
-        EXPECT_EQ(told, ok ? 0 : 1);
-        if (!ok) {
-          ++failedWrites;
-          EXPECT_TRUE(log.Has(LogLevel::Error, "could not save \"CC\"")) << log.Dump();
-        }
-        vfs.ClearFaults();
-        EXPECT_TRUE(store->SetInt("DD", 9)) << log.Dump();
-        EXPECT_EQ(store->GetInt("CC"), expected);
-        store.reset();
+  for (const Attempt& a : attempts) {
+    for (const StoreSync sync : {StoreSync::Full, StoreSync::Normal}) {
+      for (const bool persistent : {false, true}) {
+        for (const bool writeAgain : {true, false}) {
+          bool reached = true;
+          for (int n = 1; reached; ++n) {
+            SCOPED_TRACE(fmt::format("{}, {}: operation {} of the write fails{}{}", a.what, Name(sync), n,
+                                     persistent ? " and every one after it" : "",
+                                     writeAgain ? "" : "; closed without another write"));
+            const auto file = FreshCopy();
+            auto& vfs = test::FaultVfs::Fresh();
+            test::LogCapture log;
+            std::string error;
+            auto store = PreferenceStore::Open(file, &error, Faulty(sync));
+            ASSERT_TRUE(store) << error;
+            int told = 0;
+            store->onWriteFailure = [&](std::string_view key) {
+              EXPECT_EQ(key, a.key);
+              ++told;
+            };
+            vfs.FailOperation(n, persistent);
+            const bool ok = Set(*store, a.key, a.after);
+            reached = vfs.failuresInjected() > 0;
+            injected += vfs.failuresInjected();
+            const std::optional<Value> expected = ok ? std::optional<Value>(a.after) : a.before;
+            const auto holds = [&](const PreferenceStore& s) {
+              if (!expected) return !s.HasKey(a.key);
+              return s.HasKey(a.key) &&
+                     SameBits(a.after.index() == 0 ? Value(s.GetInt(a.key)) : Value(s.GetString(a.key)), *expected);
+            };
+            EXPECT_TRUE(holds(*store));
+            EXPECT_EQ(told, ok ? 0 : 1);
+            if (!ok) {
+              ++failedWrites;
+              EXPECT_TRUE(log.Has(LogLevel::Error, "could not save \"" + a.key + "\"")) << log.Dump();
+            }
+            vfs.ClearFaults();
+            if (!persistent) {
+              // What the disk holds right after the call, as a crash then would leave it. (A disk
+              // that refuses every write from then on keeps what it kept.)
+              const auto crashed = work_.path() / "crashed";
+              std::filesystem::remove_all(crashed);
+              std::filesystem::create_directories(crashed);
+              for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal"})
+                if (std::filesystem::exists(file.parent_path() / name))
+                  std::filesystem::copy_file(file.parent_path() / name, crashed / name);
+              auto afterCrash = Restart(crashed / "prefs.sqlite");
+              ASSERT_TRUE(afterCrash);
+              EXPECT_TRUE(holds(*afterCrash)) << "after a crash right after the write";
+            }
+            if (writeAgain) {
+              EXPECT_TRUE(store->SetInt("DD", 9)) << log.Dump();
+            }
+            EXPECT_TRUE(holds(*store));
+            store.reset();
 
-        auto reopened = Restart(file);
-        ASSERT_TRUE(reopened);
-        EXPECT_EQ(reopened->GetInt("CC"), expected);
-        EXPECT_EQ(reopened->GetInt("DD"), 9);
-        EXPECT_EQ(reopened->GetString("PlayerName"), std::get<std::string>(kBefore[2].second));
-        reopened.reset();
-        ASSERT_EQ(test::IntegrityOf(file), "ok");
+            auto reopened = Restart(file);
+            ASSERT_TRUE(reopened);
+            EXPECT_TRUE(holds(*reopened));
+            EXPECT_EQ(reopened->GetInt("DD"), writeAgain ? 9 : 0);
+            EXPECT_EQ(reopened->GetInt("CharacterSpecialAttack03"), 1);
+            reopened.reset();
+            ASSERT_EQ(test::IntegrityOf(file), "ok");
+          }
+        }
       }
     }
   }
