@@ -8,7 +8,11 @@ namespace bf {
 
 HostSession::~HostSession() { Close(); }
 
-void HostSession::Open(Engine& engine, const std::filesystem::path& dataDir) {
+namespace {
+constexpr const char* kNotSavedNotice = "Progress could not be saved";
+}  // namespace
+
+void HostSession::Open(Engine& engine, const std::filesystem::path& dataDir, const StoreOptions& storeOptions) {
   dataDir_ = dataDir;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
@@ -20,11 +24,22 @@ void HostSession::Open(Engine& engine, const std::filesystem::path& dataDir) {
   }
 
   std::string error;
-  store_ = PreferenceStore::Open(dataDir / "prefs.sqlite", &error);
+  store_ = PreferenceStore::Open(dataDir / "prefs.sqlite", &error, storeOptions);
   if (!store_) {
     engine.log.Write(LogLevel::Error, fmt::format("progress will not be saved this time: {}", error));
-    notice_ = "Progress could not be saved";
+    notice_ = kNotSavedNotice;
     store_ = PreferenceStore::OpenInMemory();
+  } else {
+    // The store logs each failed write itself; the player is told once per run.
+    Log* log = &engine.log;
+    store_->onWriteFailure = [this, log](std::string_view key) {
+      if (!notice_.empty()) return;
+      log->Write(LogLevel::Error,
+                 fmt::format("progress could not be saved: writing \"{}\" to {} failed; the game goes on with the "
+                             "values it had",
+                             key.substr(0, 60), store_->path().string()));
+      notice_ = kNotSavedNotice;
+    };
   }
   PreferenceStore::current = store_.get();
 }

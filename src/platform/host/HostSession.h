@@ -22,7 +22,8 @@ class HostSession {
   // Creates the data folder when needed, opens "brakenfell.log" and "prefs.sqlite" in it and makes the
   // store current. A folder or store that cannot be used is reported (log and standard error) and the
   // game goes on with a store in memory; only then is `notice` set, for the player to see.
-  void Open(Engine& engine, const std::filesystem::path& dataDir);
+  // A write that fails later on is logged and sets the same notice, once.
+  void Open(Engine& engine, const std::filesystem::path& dataDir, const StoreOptions& storeOptions = {});
   // Flushes the store and detaches it; safe to call twice.
   void Close();
 

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -183,8 +184,11 @@ class StoreOpener {
     // Exclusive locking keeps the log's index in process memory (no -shm file, no shared-memory
     // failures) and keeps every other program off the file while the game runs.
     if ((rc = Exec("PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK) return Fail(rc, "cannot lock the file");
+    // Looked at before anything is written: a file that is not ours is moved aside exactly as found.
+    bool empty = false;
+    if (Outcome o = CheckSchema(&empty); o != Outcome::Ok) return o;
     std::string mode;
-    if ((rc = QueryText("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return Fail(rc, "cannot read the file");
+    if ((rc = QueryText("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return Fail(rc, "cannot start the log");
     if (mode != "wal") {
       reason = fmt::format("cannot switch the file to write-ahead logging (journal mode is \"{}\")", mode);
       return Outcome::Failed;
@@ -193,7 +197,9 @@ class StoreOpener {
     if ((rc = Exec(sync)) != SQLITE_OK) return Fail(rc, "cannot configure the file");
     sqlite3_wal_autocheckpoint(db_, kAutoCheckpointPages);
 
-    if (Outcome o = CheckSchema(); o != Outcome::Ok) return o;
+    if (empty) {
+      if (Outcome o = Create(); o != Outcome::Ok) return o;
+    }
     if (Outcome o = CheckIntegrity(); o != Outcome::Ok) return o;
     if (Outcome o = Load(store); o != Outcome::Ok) return o;
 
@@ -212,10 +218,13 @@ class StoreOpener {
   }
 
  private:
-  Outcome Fail(int rc, std::string_view what) {
+  Outcome Fail(int rc, const std::string& what) {
     const int primary = rc & 0xff;
     reason = fmt::format("{}: {}", what, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     if (primary == SQLITE_BUSY) reason = "another program has the file open (" + reason + ")";
+    // The file itself was found writable, so it is its folder that refuses the log beside it.
+    if (primary == SQLITE_READONLY)
+      reason = fmt::format("cannot write in the folder {} ({})", file_.parent_path().string(), reason);
     // Only a file that SQLite itself calls malformed is damaged; any other error (locks, I/O,
     // permissions, a full disk) may pass, and the file is left alone.
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ? Outcome::Damaged
@@ -249,22 +258,26 @@ class StoreOpener {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
 
-  Outcome CheckSchema() {
+  Outcome CheckSchema(bool* empty) {
     int64_t appId = 0, version = 0, objects = 0;
     int rc;
     if ((rc = QueryInt("PRAGMA application_id", &appId)) != SQLITE_OK ||
         (rc = QueryInt("PRAGMA user_version", &version)) != SQLITE_OK ||
         (rc = QueryInt("SELECT count(*) FROM sqlite_schema", &objects)) != SQLITE_OK)
       return Fail(rc, "cannot read the schema");
-    if (appId == 0 && version == 0 && objects == 0) return Create();
+    *empty = appId == 0 && version == 0 && objects == 0;
+    if (*empty) return Outcome::Ok;
     if (appId != kApplicationId) {
       reason = fmt::format("it is not a preference store (application id {:#x})", appId);
       return Outcome::Damaged;
     }
+    if (version > kSchemaVersion) {
+      // Not damage: the newer game that wrote it can still read it, so it is left as it is.
+      reason = fmt::format("it was written by a newer version of the game (schema {}); leaving it untouched", version);
+      return Outcome::Failed;
+    }
     if (version != kSchemaVersion) {
-      reason = version > kSchemaVersion
-                   ? fmt::format("it was written by a newer version of the game (schema {})", version)
-                   : fmt::format("unknown schema version {}", version);
+      reason = fmt::format("unknown schema version {}", version);
       return Outcome::Damaged;
     }
     std::string sql;
@@ -289,20 +302,46 @@ class StoreOpener {
     return Outcome::Ok;
   }
 
+  // The integrity check reports a page that could not be read like a broken one; a file is only
+  // called damaged when every byte of it (and of its log) reads and the check fails twice.
   Outcome CheckIntegrity() {
-    Statement st;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(8)", -1, &st.s, nullptr);
-    if (rc != SQLITE_OK) return Fail(rc, "cannot check the file");
     std::vector<std::string> problems;
-    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-      const auto* text = sqlite3_column_text(st.s, 0);
-      problems.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    for (int pass = 0; pass < 2; ++pass) {
+      problems.clear();
+      Statement st;
+      int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(8)", -1, &st.s, nullptr);
+      if (rc != SQLITE_OK) return Fail(rc, "cannot check the file");
+      while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(st.s, 0);
+        problems.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+      }
+      if (rc != SQLITE_DONE) return Fail(rc, "cannot check the file");
+      if (problems.size() == 1 && problems[0] == "ok") {
+        if (pass > 0) Debug::LogWarning(fmt::format("Preference store {}: a read failed while checking the file; "
+                                                    "it checked sound on the second try", file_.string()));
+        return Outcome::Ok;
+      }
+      if ((rc = ReadThrough(SQLITE_FCNTL_FILE_POINTER)) != SQLITE_OK ||
+          (rc = ReadThrough(SQLITE_FCNTL_JOURNAL_POINTER)) != SQLITE_OK)
+        return Fail(rc, "cannot read the file");
     }
-    if (rc != SQLITE_DONE) return Fail(rc, "cannot check the file");
-    if (problems.size() == 1 && problems[0] == "ok") return Outcome::Ok;
     reason = "the integrity check failed";
     for (size_t i = 0; i < problems.size() && i < 3; ++i) reason += (i ? "; " : ": ") + problems[i];
     return Outcome::Damaged;
+  }
+
+  // Reads the whole main file or log through the connection's own file handle.
+  int ReadThrough(int which) {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db_, "main", which, &f) != SQLITE_OK || !f || !f->pMethods) return SQLITE_OK;
+    sqlite3_int64 size = 0;
+    int rc = f->pMethods->xFileSize(f, &size);
+    std::vector<char> chunk(64 * 1024);
+    for (sqlite3_int64 at = 0; rc == SQLITE_OK && at < size; at += static_cast<sqlite3_int64>(chunk.size())) {
+      const int n = static_cast<int>(std::min<sqlite3_int64>(size - at, static_cast<sqlite3_int64>(chunk.size())));
+      rc = f->pMethods->xRead(f, chunk.data(), n, at);
+    }
+    return rc;
   }
 
   Outcome Load(PreferenceStore& store) {
@@ -417,7 +456,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
                                 file.string(), aside.string()));
   }
 
-  for (int attempt = 0;; ++attempt) {
+  bool triedWithoutLog = false, movedAside = false;
+  for (;;) {
     StoreOpener::Outcome outcome;
     std::string reason;
     {
@@ -427,8 +467,22 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     }
     if (outcome == StoreOpener::Outcome::Ok) return store;
     store->values_.clear();
-    if (outcome == StoreOpener::Outcome::Failed || attempt > 0) return fail(reason);
+    if (outcome == StoreOpener::Outcome::Failed || movedAside) return fail(reason);
+    // A log that does not belong with its file (left beside a restored copy, say) spoils a sound
+    // file: the file alone is tried before both go aside.
+    if (!triedWithoutLog && RegularFileSize(walPath).value_or(0) > 0) {
+      triedWithoutLog = true;
+      const auto aside = FreeAsideName(walPath);
+      std::string moveError;
+      if (!RenameAside(walPath, aside, &moveError))
+        return fail(fmt::format("the file is damaged ({}), and its log cannot be moved aside ({})", reason, moveError));
+      Debug::LogError(fmt::format("Preference store {}: the file with its log is damaged ({}); moved the log aside to "
+                                  "{} and trying the file alone",
+                                  file.string(), reason, aside.string()));
+      continue;
+    }
     if (!moveAside("the file is damaged (" + reason + ")")) return nullptr;
+    movedAside = true;
   }
 }
 
@@ -482,12 +536,15 @@ bool PreferenceStore::Write(std::string_view key, Value value) {
     if (!WriteRow(key, value)) {
       NoteWriteFailure(key);
       // A sync that failed after the commit record reached the log would bring the rejected value
-      // back at the next start; writing the old state again settles the disk on it.
+      // back at the next start. Writing the old state again settles the disk on it; as an unchanged
+      // row writes no page, the schema version is written too, so that a commit lands over the
+      // rejected one in the log.
       if (it != values_.end()) {
         WriteRow(key, it->second);
       } else {
         DeleteRow(key);
       }
+      sqlite3_exec(db_, fmt::format("PRAGMA user_version = {}", kSchemaVersion).c_str(), nullptr, nullptr, nullptr);
       return false;
     }
   }
@@ -538,6 +595,7 @@ void PreferenceStore::NoteWriteFailure(std::string_view key) {
     Debug::LogError(fmt::format("Preference store {}: could not save \"{}\" ({}); keeping the old value "
                                 "({} failed writes so far)",
                                 path_.string(), Shorten(key), lastError_, writeFailures_));
+  if (onWriteFailure) onWriteFailure(key);
 }
 
 bool PreferenceStore::Flush() {

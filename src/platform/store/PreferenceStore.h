@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,12 +16,13 @@ struct sqlite3_stmt;
 namespace bf {
 
 // How hard each write is pushed to the disk. Normal keeps every committed write across a crash of
-// the process and stays consistent on power loss; Full also keeps the latest writes across power
-// loss, at the cost of one fsync per write.
+// the process and stays consistent on power loss, but may lose the writes since the last
+// checkpoint; Full also keeps every write that returned across power loss, at the cost of one
+// fsync per write. The game uses Full: it writes a few keys per player action.
 enum class StoreSync { Normal, Full };
 
 struct StoreOptions {
-  StoreSync sync = StoreSync::Normal;
+  StoreSync sync = StoreSync::Full;
   // Name of a registered SQLite VFS; empty means the platform's default. Tests plug in a fault-injecting one.
   std::string vfs;
 };
@@ -56,6 +58,10 @@ class PreferenceStore {
   // Pushes every write so far to stable storage (a checkpoint); the host calls it when the game is
   // paused or quits. Writes are already crash-safe without it.
   bool Flush();
+
+  // Called after every write that could not be saved, once the store has logged it; the host uses
+  // it to tell the player.
+  std::function<void(std::string_view key)> onWriteFailure;
 
   bool persistent() const { return db_ != nullptr; }
   const std::filesystem::path& path() const { return path_; }

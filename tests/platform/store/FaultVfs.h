@@ -1,12 +1,14 @@
-// A test-only SQLite VFS over the stock one that can lose power and fail I/O on purpose. It keeps,
-// per file, the content that the last sync made durable and the writes made since; a simulated
-// power loss keeps a random subset of those writes (so later ones may land without earlier ones),
-// tears some of them at sector boundaries, and can strike in the middle of any operation.
+// A test-only SQLite VFS over the stock one that can lose power and fail I/O on purpose. Every
+// operation goes through to the real files, so the running store sees an ordinary disk; beside
+// that the VFS keeps, per file, what the last sync made durable and the changes made since. After
+// a simulated power loss, Reboot rewrites the real files with what a disk could hold once the
+// power returns: the durable content plus some of the unsynced changes, sector by sector (so a
+// later write may land without an earlier one, and one write may land only in part).
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,11 +18,12 @@ namespace bf::test {
 class FaultVfs {
  public:
   static constexpr const char* kName = "bf-fault";
+  static constexpr int64_t kSectorSize = 512;
 
   // Registers the VFS (once) and returns it, with all state cleared.
   static FaultVfs& Fresh();
 
-  // Operations that touch a file's data or size: reads, writes, syncs, truncations, size queries.
+  // Data operations so far: reads, writes, syncs, truncations, size queries.
   int operations() const { return operations_; }
 
   // The `n`-th data operation from now (1 = the next) fails with an I/O error; with `persistent`
@@ -29,32 +32,39 @@ class FaultVfs {
   void ClearFaults();
   int failuresInjected() const { return failures_; }
 
-  // Power goes at the `n`-th data operation from now (before it takes effect); from then on every
-  // change is silently dropped, as if the machine had stopped. 0 cuts it at once.
+  // Power goes at the `n`-th data operation from now (1 = the next), before it takes effect;
+  // nothing done from then on reaches stable storage.
   void CutPowerAt(int n);
   bool powerCut() const { return frozen_; }
-  // After the store has been closed: writes to the real files what the disk would hold once the
-  // power returns, and starts tracking afresh. Returns how many pending writes were dropped or torn.
-  int Reboot(std::mt19937& rng);
 
-  // Files opened through the VFS.
-  struct Write {
+  // What Reboot let through of the changes that were not yet synced.
+  struct RebootReport {
+    int pendingPieces = 0;  // sector-sized pieces of unsynced writes
+    int lostPieces = 0;     // of those, the ones that did not land
+    int filesChanged = 0;   // files whose content or existence differs from the live view
+  };
+  // Call with every connection closed: rewrites the real files as the disk would hold them once
+  // the power returns, then starts tracking afresh with faults and the cut cleared.
+  RebootReport Reboot(std::mt19937& rng);
+
+  // Hooks for the VFS callbacks; not for tests.
+  struct Change {
     int64_t offset = 0;
-    std::vector<unsigned char> data;  // empty with `truncate`
+    std::vector<unsigned char> data;  // empty for a truncation
     bool truncate = false;
-    int64_t size = 0;  // the truncation's new size
+    int64_t size = 0;  // a truncation's new size
   };
   struct Tracked {
-    bool durableExists = false;
-    std::vector<unsigned char> durable;
-    std::vector<Write> pending;
+    std::optional<std::vector<unsigned char>> durable;  // nullopt: no such file on stable storage
+    bool existsNow = false;   // the file exists in the live view
+    bool linkPending = false;  // its creation or removal is not yet durable
+    bool freshBase = false;    // created since `durable`: changes apply to an empty file
+    std::vector<Change> pending;
   };
-
-  // Internal hooks for the VFS callbacks.
-  Tracked& Track(const std::string& path, bool existedBefore);
-  int BeginOperation();  // SQLITE_OK, an error to return, or -1 when the change must be dropped
+  Tracked* Track(const std::string& path, bool creating);
+  Tracked* Find(const std::string& path);
+  int BeginOperation(int errorCode);  // SQLITE_OK or the error to return
   bool frozen() const { return frozen_; }
-  void Forget(const std::string& path);
 
  private:
   FaultVfs() = default;

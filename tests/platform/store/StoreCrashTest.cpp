@@ -1,5 +1,6 @@
 // A writer process is killed at random moments, hundreds of times; after every kill the store
-// opens cleanly and holds every write that the writer had reported as done.
+// opens cleanly, passes SQLite's integrity check and holds every write that the writer had
+// reported as done.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -129,7 +130,7 @@ TEST(StoreCrash, EveryReportedWriteSurvivesAKillAtAnyMoment) {
   std::map<std::string, Value> expected;  // last reported value per key
   uint64_t next = 0;                      // first workload number not yet reported
   const int kills = KillCount();
-  int verified = 0;
+  int onCopies = 0;
   for (int k = 0; k < kills; ++k) {
     const WriterRun run = StartAndKill(file, next, rng);
     ASSERT_TRUE(run.killed) << "the writer ended by itself (" << run.how << ") in run " << k;
@@ -139,16 +140,28 @@ TEST(StoreCrash, EveryReportedWriteSurvivesAKillAtAnyMoment) {
       expected[w.key] = w.value;
       ++next;
     }
-    // Some runs go unchecked so that the next writer starts on the log exactly as the kill left it.
-    if (rng() % 4 == 0 && k + 1 < kills) continue;
+    // A quarter of the kills are checked on a copy, so that the next writer starts on the log
+    // exactly as the kill left it; the rest are checked in place, as the next start would.
+    std::filesystem::path checked = file;
+    if (rng() % 4 == 0) {
+      const auto copy = dir / "copy";
+      std::filesystem::remove_all(copy);
+      std::filesystem::create_directories(copy);
+      for (const char* suffix : {"", "-wal"}) {
+        const auto from = std::filesystem::path(file.string() + suffix);
+        if (std::filesystem::exists(from)) std::filesystem::copy_file(from, copy / from.filename());
+      }
+      checked = copy / file.filename();
+      ++onCopies;
+    }
 
     const auto inFlight = test::Workload(next);  // may or may not have reached the store
     test::LogCapture log;
     std::string error;
-    auto store = PreferenceStore::Open(file, &error);
+    auto store = PreferenceStore::Open(checked, &error);
     ASSERT_TRUE(store) << error << " after kill " << k;
     ASSERT_EQ(log.Errors(), 0) << log.Dump() << " after kill " << k;
-    ASSERT_TRUE(test::FilesStartingWith(dir.path(), "prefs.sqlite.corrupt").empty()) << "after kill " << k;
+    ASSERT_TRUE(test::FilesStartingWith(checked.parent_path(), "prefs.sqlite.corrupt").empty()) << "after kill " << k;
     for (const auto& [key, value] : expected) {
       const Value got = Read(*store, key, value);
       const bool ok = SameBits(got, value) || (key == inFlight.key && SameBits(got, inFlight.value));
@@ -158,15 +171,12 @@ TEST(StoreCrash, EveryReportedWriteSurvivesAKillAtAnyMoment) {
     const bool newKeyInFlight = !expected.contains(inFlight.key) && store->HasKey(inFlight.key);
     ASSERT_EQ(store->size(), expected.size() + (newKeyInFlight ? 1 : 0)) << "after kill " << k;
     store.reset();
-    if (k % 10 == 0) {
-      ASSERT_EQ(test::IntegrityOf(file), "ok") << "after kill " << k;
-    }
-    ++verified;
+    ASSERT_EQ(test::IntegrityOf(checked), "ok") << "after kill " << k;
   }
   RecordProperty("kills", kills);
   RecordProperty("writes", static_cast<int>(next));
-  std::printf("[ store    ] %d kills, %d checked reopenings, %llu reported writes\n", kills, verified,
-              static_cast<unsigned long long>(next));
+  std::printf("[ store    ] %d kills survived (%d checked on a copy), %llu reported writes all kept\n", kills,
+              onCopies, static_cast<unsigned long long>(next));
   EXPECT_GT(next, static_cast<uint64_t>(kills)) << "the kills came too early to test much";
 }
 
