@@ -59,13 +59,14 @@ void Disc(DrawList2D& out, Vector2 c, float radius, Color color) {
   }
 }
 
-// A triangle standing on [x0, x1] at `base`, its tip at (tipX, tip).
-void Peak(DrawList2D& out, float x0, float x1, float base, float tipX, float tip, Color color) {
+// A triangle standing on [x0, x1] at `base`, its tip at (tipX, tip), cut to [lo, hi] across.
+void Peak(DrawList2D& out, float x0, float x1, float base, float tipX, float tip, Color color,
+          float lo = -1e9f, float hi = 1e9f) {
   const int rows = std::clamp(static_cast<int>(tip - base), 4, 40);
   const float h = (tip - base) / static_cast<float>(rows);
   for (int i = 0; i < rows; ++i) {
     const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(rows);
-    const float l = x0 + (tipX - x0) * t, r = x1 + (tipX - x1) * t;
+    const float l = std::max(lo, x0 + (tipX - x0) * t), r = std::min(hi, x1 + (tipX - x1) * t);
     Quad(out, {l, base + static_cast<float>(i) * h, r - l, h + 0.5f}, color);
   }
 }
@@ -99,21 +100,30 @@ void KeyArt(DrawList2D& out, Rect a) {
     const float s = std::max(1.0f, a.height * 0.008f);
     Quad(out, {a.x + sx * a.width, a.y + a.height * (0.45f + 0.52f * sy), s, s}, {1, 1, 1, 0.4f + 0.5f * sy});
   }
-  Disc(out, {a.x + a.width * 0.72f, a.y + a.height * 0.7f}, a.height * 0.16f, kMoon);
-  Peak(out, a.x - a.width * 0.1f, a.x + a.width * 0.55f, a.y, a.x + a.width * 0.2f, a.y + a.height * 0.55f, kRidgeFar);
-  Peak(out, a.x + a.width * 0.3f, a.x + a.width * 1.1f, a.y, a.x + a.width * 0.62f, a.y + a.height * 0.48f, kRidgeFar);
-  Peak(out, a.x + a.width * 0.55f, a.x + a.width * 1.05f, a.y, a.x + a.width * 0.9f, a.y + a.height * 0.36f, kRidgeNear);
-  Quad(out, {a.x, a.y, a.width, a.height * 0.1f}, kRidgeNear);
-  // The wolf: body, legs, neck and a raised head on the near crag.
-  const float u = a.height * 0.02f;
-  const float wx = a.x + a.width * 0.84f, wy = a.y + a.height * 0.36f;
-  Quad(out, {wx - 6 * u, wy, 9 * u, 3.2f * u}, kWolf);
-  Quad(out, {wx - 5.5f * u, wy - 2.6f * u, 1.2f * u, 2.8f * u}, kWolf);
-  Quad(out, {wx + 1.6f * u, wy - 2.6f * u, 1.2f * u, 2.8f * u}, kWolf);
-  Quad(out, {wx - 8.5f * u, wy + 1.6f * u, 2.8f * u, 1.0f * u}, kWolf);  // tail
-  Peak(out, wx + 1.0f * u, wx + 4.0f * u, wy + 2.4f * u, wx + 4.6f * u, wy + 7.0f * u, kWolf);  // neck
-  Quad(out, {wx + 3.4f * u, wy + 6.0f * u, 2.6f * u, 1.6f * u}, kWolf);                        // muzzle up
-  Peak(out, wx + 3.0f * u, wx + 4.2f * u, wy + 6.6f * u, wx + 3.4f * u, wy + 8.2f * u, kWolf);  // ear
+  const float lo = a.x, hi = a.x + a.width;
+  Disc(out, {a.x + a.width * 0.74f, a.y + a.height * 0.64f}, a.height * 0.2f, kMoon);
+  Peak(out, a.x - a.width * 0.1f, a.x + a.width * 0.55f, a.y, a.x + a.width * 0.2f, a.y + a.height * 0.55f, kRidgeFar,
+       lo, hi);
+  Peak(out, a.x + a.width * 0.3f, a.x + a.width * 1.1f, a.y, a.x + a.width * 0.5f, a.y + a.height * 0.45f, kRidgeFar,
+       lo, hi);
+  Peak(out, a.x + a.width * 0.45f, a.x + a.width * 1.2f, a.y, a.x + a.width * 0.72f, a.y + a.height * 0.4f,
+       kRidgeNear, lo, hi);
+  Quad(out, {a.x, a.y, a.width, a.height * 0.08f}, kRidgeNear);
+
+  // The wolf sits on the crag's tip and howls at the moon.
+  const float u = a.height * 0.03f;
+  const float wx = a.x + a.width * 0.72f, wy = a.y + a.height * 0.4f - u;
+  Disc(out, {wx - 1.6f * u, wy + 2.0f * u}, 2.2f * u, kWolf);                                  // haunch
+  Peak(out, wx - 3.2f * u, wx + 2.6f * u, wy, wx + 1.4f * u, wy + 8.2f * u, kWolf);            // chest
+  Quad(out, {wx + 0.9f * u, wy - 0.2f * u, 1.1f * u, 4.0f * u}, kWolf);                        // forelegs
+  Disc(out, {wx + 1.9f * u, wy + 8.4f * u}, 1.35f * u, kWolf);                                 // head
+  for (int i = 0; i < 4; ++i)                                                                 // muzzle, raised
+    Quad(out, {wx + (2.4f + 0.55f * static_cast<float>(i)) * u, wy + (8.4f + 0.6f * static_cast<float>(i)) * u,
+               1.3f * u, 0.95f * u},
+         kWolf);
+  Peak(out, wx + 0.7f * u, wx + 2.0f * u, wy + 9.0f * u, wx + 1.0f * u, wy + 11.2f * u, kWolf);  // ear
+  Disc(out, {wx - 4.2f * u, wy + 0.7f * u}, 1.0f * u, kWolf);                                  // tail
+  Disc(out, {wx - 5.6f * u, wy + 1.0f * u}, 0.85f * u, kWolf);
 }
 
 // A house banner: icon, title and line, and a call to action.
@@ -134,7 +144,7 @@ void Strip(DrawList2D& out, Rect r, bool test) {
     return;
   }
   const float h = r.height;
-  const Rect icon{r.x + h * 0.14f, r.y + h * 0.14f, h * 0.72f, h * 0.72f};
+  const Rect icon{r.x + h * 0.3f, r.y + h * 0.16f, h * 0.7f, h * 0.7f};
   KeyArt(out, icon);
   const float textX = icon.x + icon.width + h * 0.2f;
   const float ctaW = std::max(h * 1.6f, AdTextWidth("PLAY FREE", h * 0.26f, true) + h * 0.5f);

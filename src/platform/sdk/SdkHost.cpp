@@ -34,14 +34,13 @@ class AdClicks : public Subsystem {
 }  // namespace
 
 SdkRuntime& InstallSdk(Engine& engine, const SdkHostOptions& options) {
-  const bool fresh = engine.GetSubsystem<SdkRuntime>() == nullptr;
   SdkRuntime& rt = SdkRuntime::Install(engine, options.house);
   rt.autoClose = options.headless;
   rt.analyticsPath = options.dataDir.empty() ? std::filesystem::path() : options.dataDir / kAnalyticsFileName;
-  if (!fresh) return rt;
-  if (RenderSystem* render = engine.GetSubsystem<RenderSystem>()) {
+  RenderSystem* render = engine.GetSubsystem<RenderSystem>();
+  if (render && rt.overlayProvider == 0) {
     // Over the game's own interface: adverts cover everything.
-    render->AddOverlayProvider(
+    rt.overlayProvider = render->AddOverlayProvider(
         [&rt, render](DrawList2D& out) { DrawAdOverlay(rt, ScreenOf(render), out); }, 1000);
   }
   if (!engine.GetSubsystem<AdClicks>()) engine.AddSubsystem(std::make_unique<AdClicks>(engine, rt));
