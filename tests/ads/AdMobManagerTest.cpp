@@ -151,6 +151,21 @@ TEST_F(AdMobManagerTest, InterstitialEventsArriveOnLaterFramesAndCloseRequestsTh
   EXPECT_EQ(Units("interstitial"), (std::vector<std::string>{"house/i0", "house/i1"}));
 }
 
+TEST_F(AdMobManagerTest, RequestWhileAnInterstitialIsOnScreenLetsItFinish) {
+  AdMobManager* m = MakeManager();
+  Step(1, kDt);
+  m->RequestInterstitial();
+  Run(0.5);
+  m->ShowInterstitial();
+  auto onScreen = m->interstitial;
+  m->RequestInterstitial();
+  EXPECT_NE(m->interstitial, onScreen);
+  EXPECT_FALSE(onScreen->destroyed());
+  ASSERT_TRUE(rt->fullScreen());
+  EXPECT_EQ(rt->fullScreen()->owner, onScreen.get());
+  EXPECT_TRUE(StepUntil([&] { return Logged("HandleAdClosed event received"); }, 400, kDt) > 0);
+}
+
 TEST_F(AdMobManagerTest, LoadFailuresAreLoggedWithTheNetworksText) {
   rt->settings.fillRate = 0;
   AdMobManager* m = MakeManager();
