@@ -237,8 +237,10 @@ float AdTextWidth(std::string_view text, float pixelSize, bool bold) {
   if (!font) return 0;
   std::vector<uint32_t> cps;
   DecodeUtf8(text, cps);
+  // The same whole pixel size that drawing uses.
+  const float px = static_cast<float>(std::max(1L, std::lround(pixelSize)));
   float w = 0;
-  for (uint32_t c : cps) w += font->Advance(c, pixelSize);
+  for (uint32_t c : cps) w += font->Advance(c, px);
   return w;
 }
 

@@ -176,5 +176,32 @@ TEST_F(AdScreenshotTest, BannerStripSitsOverTheTopOfTheScene) {
   EXPECT_NE(inside, bare.At(static_cast<int>(strip.x + strip.width * 0.45f), static_cast<int>(strip.y + strip.height * 0.9f)));
 }
 
+TEST_F(AdScreenshotTest, RewardedProgressGrowsAndTheShareToastShowsItsText) {
+  auto ad = RewardedAd::Create("house/r");
+  ad->LoadAd(AdRequest{});
+  Run(0.6);
+  ad->Show();
+  const Rect card = FullScreenCardRect({kW, kH});
+  auto progressEnd = [&](const Bitmap& b) {
+    const int start = static_cast<int>(card.x) + 1;
+    int x = start;
+    while (x < static_cast<int>(card.x + card.width) && b.At(x, static_cast<int>(card.y) + 2).g > 0.7f) ++x;
+    return x - start;
+  };
+  Run(3.0);
+  const int early = progressEnd(Frame("ad-rewarded-early.png"));
+  Run(6.0);
+  const int later = progressEnd(Frame("ad-rewarded.png"));
+  EXPECT_GT(early, 0);
+  EXPECT_GT(later, early + card.width * 0.3f);
+  Run(rt->settings.rewardedLength);
+  rt->ShowToast("Share Via", "https://play.google.com/store/apps/details?id=com.brakenfell.game");
+  const Bitmap toast = Frame("share-toast.png");
+  Run(rt->settings.toastSeconds + 0.1);
+  const Bitmap after = Frame("scene-after-toast.png");
+  const int y = static_cast<int>(48 * AdDpScale({kW, kH}));  // the middle of the toast's box
+  EXPECT_NE(toast.At(kW / 2, y), after.At(kW / 2, y)) << "drawn until it times out";
+}
+
 }  // namespace
 }  // namespace bf::test
