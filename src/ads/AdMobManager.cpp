@@ -198,8 +198,8 @@ void AdMobManager::RequestInterstitial() {
       unit = interstitialAdIds[static_cast<size_t>(adCounter)];
     }
     auto next = InterstitialAd::Create(unit);
-    // The replaced advert is released; a loaded one that was never shown goes with it.
-    if (interstitial && interstitial != next) interstitial->Destroy();
+    // The replaced advert is released, unless it is on screen: that one ends as the player sees it.
+    if (interstitial && interstitial != next && !interstitial->isShowing()) interstitial->Destroy();
     interstitial = next;
     interstitial->OnAdLoaded.AddListener(this, [this] { HandleOnAdLoaded(); });
     interstitial->OnAdFailedToLoad.AddListener(this, [this](const LoadAdError& e) { HandleOnAdFailedToLoad(e); });
@@ -298,11 +298,15 @@ void AdMobManager::HandleRewardedAdClosed() {
 
 void AdMobManager::RewardGiven() {
   if (!MemoryGate()) return;
-  Quietly([&] {
-    if (!Menu.menureward || !*Menu.menureward) return;
-    *Menu.menureward = false;
-    if (Menu.MenuRewrdGranted) Menu.MenuRewrdGranted();
-  });
+  if (!Menu.menureward || !*Menu.menureward) return;
+  *Menu.menureward = false;
+  try {
+    if (!Menu.MenuRewrdGranted) throw NullHandle("the main menu is not linked");
+    Menu.MenuRewrdGranted();
+  } catch (const std::exception&) {
+    // Nobody was paid (no menu in this scene): the reward stays pending for the next completed advert.
+    *Menu.menureward = true;
+  }
 }
 
 // --- second network ---

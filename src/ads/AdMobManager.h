@@ -48,9 +48,11 @@ class AdMobManager : public Component,
   static Ref<AdMobManager> Instance;
 
   // The seam to the main menu's reward, so that this component does not depend on the menu. The
-  // menu sets both when it is created:
+  // menu sets both once (its flag is static, so the link outlives the menu scene):
   //   AdMobManager::Menu = {&MainMenuManager::menureward,
-  //                         [] { if (MainMenuManager::Instance) MainMenuManager::Instance->MenuRewrdGranted(); }};
+  //                         [] { MainMenuManager::Instance->MenuRewrdGranted(); }};
+  // A grant that throws (no menu in the scene: the empty Instance throws) paid nothing, and the
+  // pending flag is set again.
   struct MenuLink {
     bool* menureward = nullptr;               // the menu's pending-reward flag
     std::function<void()> MenuRewrdGranted;   // pays the reward on the menu's Instance

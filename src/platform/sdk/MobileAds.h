@@ -112,6 +112,8 @@ class FullScreenAdBase : public std::enable_shared_from_this<FullScreenAdBase> {
   virtual ~FullScreenAdBase() = default;
   const std::string& adUnitId() const { return unit_; }
   bool destroyed() const { return state_ == State::Destroyed; }
+  // On screen now, between opening and closing.
+  bool isShowing() const { return state_ == State::Showing; }
   void Destroy();
 
  protected:

@@ -76,6 +76,8 @@ class SdkRuntime : public Subsystem {
   bool autoClose = true;
   // Where analytics events go, one JSON line each; empty drops them.
   std::filesystem::path analyticsPath;
+  // The renderer's overlay provider drawing the adverts (0: not attached yet).
+  int overlayProvider = 0;
 
   double clock() const { return clock_; }
 
