@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/packages/AnimalWorld.h"
 #include "platform/packages/BodyMotion.h"
+#include "platform/physics/Physics.h"
 
 namespace bf {
 
@@ -151,7 +152,9 @@ void CreatureAI::PickWanderTarget(Vector3 herdCentre, bool inHerd) {
   Vector3 base = inHerd ? Vec3::Lerp(home_, herdCentre, 0.7f) : home_;
   float angle = Random::Range(0.0f, 360.0f);
   float dist = std::sqrt(Random::Range(0.0f, 1.0f)) * std::max(0.0f, inHerd ? herdRadius * 0.5f : wanderRadius);
-  wanderTarget_ = BodyMotion::ClampToBounds(base + BodyMotion::FromYaw(angle) * dist, walkArea, radius);
+  Rect area = walkArea;
+  if (!BodyMotion::HasBounds(area)) Physics::TerrainBounds(area);
+  wanderTarget_ = BodyMotion::ClampToBounds(base + BodyMotion::FromYaw(angle) * dist, area, radius);
 }
 
 void CreatureAI::Think() {

@@ -7,6 +7,7 @@
 #include "platform/packages/WorldHealthBar.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TerrainCollider.h"
 #include "support/EngineFixture.h"
 
 namespace bf {
@@ -165,28 +166,48 @@ TEST_F(CreatureAITest, DeathIsReportedOnceAndTheCarcassStays) {
 }
 
 TEST_F(CreatureAITest, FleeingAnimalsStayOnTheMapAndOffObstacles) {
-  // A gazelle chased into a corner of a small map, with a tree in its way.
-  GameObject* tree = Make("Tree");
-  tree->SetTag("obstacle");
-  tree->transform()->SetPosition(Vector3(0, 1, 6));
-  tree->AddComponent<BoxCollider>()->size = Vector3(1, 2, 1);
-  AnimalController* player = MakePlayer(Vector3(0, 0, -4));
-  player->SetJoystick({0, 1});  // walks after it
-  CreatureAI* ai = MakeCreature("Gazelle", Vector3(0, 0, 2));
-  const Rect map{-10, -10, 20, 20};
-  ai->walkArea = map;
-  player->walkArea = map;
-  for (int i = 0; i < 600; ++i) {
+  // A gazelle chased into a corner of a small map, with a tree in its way; the map is either
+  // the creature's own walk area or, without one, the terrain under it.
+  for (bool ownArea : {true, false}) {
+    SCOPED_TRACE(ownArea ? "walk area" : "terrain");
+    const float x0 = ownArea ? 0 : 1000;
+    const Rect map{x0 - 10, -10, 20, 20};
+    GameObject* ground = Make("Terrain");
+    ground->transform()->SetPosition({map.x, 0, map.y});
+    auto* terrain = ground->AddComponent<TerrainCollider>();
+    terrain->SetHeights(2, 2, {0.5f, 0.5f, 0.5f, 0.5f}, {map.width, map.height});
+    terrain->SetEnabled(!ownArea);
+    GameObject* tree = Make("Tree");
+    tree->SetTag("obstacle");
+    tree->transform()->SetPosition(Vector3(x0, 1, 6));
+    tree->AddComponent<BoxCollider>()->size = Vector3(1, 2, 1);
+    AnimalController* player = MakePlayer(Vector3(x0, 0, -4));
+    player->SetJoystick({0, 1});  // walks after it
+    CreatureAI* ai = MakeCreature("Gazelle", Vector3(x0, 0, 2));
+    if (ownArea) {
+      ai->walkArea = map;
+      player->walkArea = map;
+    }
+    for (int i = 0; i < 600; ++i) {
+      Step();
+      const Vector3 p = ai->transform()->position();
+      ASSERT_GE(p.x, map.x) << "frame " << i;
+      ASSERT_LE(p.x, map.x + map.width) << "frame " << i;
+      ASSERT_GE(p.z, map.y) << "frame " << i;
+      ASSERT_LE(p.z, map.y + map.height) << "frame " << i;
+      const bool inTree =
+          std::abs(p.x - x0) < 0.5f + ai->radius - 0.05f && std::abs(p.z - 6) < 0.5f + ai->radius - 0.05f;
+      ASSERT_FALSE(inTree) << "frame " << i << " at " << p.x << ", " << p.z;
+    }
+    EXPECT_EQ(ai->state(), CreatureState::Flee);
+    if (!ownArea) {
+      EXPECT_FLOAT_EQ(ai->transform()->position().y, 0.5f);  // on the ground
+    }
+    Destroy(player->gameObject());
+    Destroy(ai->gameObject());
+    Destroy(ground);
     Step();
-    const Vector3 p = ai->transform()->position();
-    ASSERT_GE(p.x, map.x) << "frame " << i;
-    ASSERT_LE(p.x, map.x + map.width) << "frame " << i;
-    ASSERT_GE(p.z, map.y) << "frame " << i;
-    ASSERT_LE(p.z, map.y + map.height) << "frame " << i;
-    const bool inTree = std::abs(p.x) < 0.5f + ai->radius - 0.05f && std::abs(p.z - 6) < 0.5f + ai->radius - 0.05f;
-    ASSERT_FALSE(inTree) << "frame " << i << " at " << p.x << ", " << p.z;
   }
-  EXPECT_EQ(ai->state(), CreatureState::Flee);
 }
 
 TEST_F(CreatureAITest, TimeScaleSlowsTheHuntByTheSameFactor) {
