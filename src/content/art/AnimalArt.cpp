@@ -715,20 +715,22 @@ void AnimalModel::Pose(float seconds) {
 
 void AnimalModel::LateUpdate() {
   if (!captured_) Capture();
+  // The speeds read here already carry the animator speed factor: the stride follows the ground
+  // covered, and only the idle motions (breathing, tail) run on the factor-scaled clock.
   float speed = demoSpeed, factor = 1;
   std::string animation = demoAnimation;
-  float clip = Time::time();
   if (auto* ac = GetComponentInParent<AnimalController>()) {
     speed = ac->currentSpeed();
     animation = ac->currentAnimation();
-    clip = ac->animationTime();
-    factor = std::max(0.0f, ac->animatorSpeed);
+    factor = ac->animatorSpeed;
   } else if (auto* ai = GetComponentInParent<CreatureAI>()) {
     speed = ai->currentSpeed();
     animation = ai->currentAnimation();
-    factor = std::max(0.0f, ai->animatorSpeed);
+    factor = ai->animatorSpeed;
   }
-  Apply(speed, animation, clip, Time::deltaTime() * (std::isfinite(factor) ? factor : 0.0f));
+  const float dt = Time::deltaTime();
+  clock_ += dt * (std::isfinite(factor) ? std::max(0.0f, factor) : 0.0f);
+  Apply(speed, animation, clock_, dt);
 }
 
 void AnimalModel::Apply(float speed, const std::string& animation, float clipTime, float dt) {
@@ -761,6 +763,20 @@ void AnimalModel::Apply(float speed, const std::string& animation, float clipTim
     const float sway = dead ? 0 : std::sin(clipTime * 2.5f + phase_ * 0.5f) * (8.0f + gaitAmp * 0.3f);
     t->SetLocalRotation(rest_[6].rotation * Quat::AngleAxis(sway, Vec3::up));
   }
+}
+
+}  // namespace bf::art
+
+namespace bf::art {
+
+std::shared_ptr<Mesh> MergedAnimalMesh(Species s, int skin) {
+  skin = CheckedSkin(s, skin);
+  auto m = std::make_shared<Mesh>();
+  m->name = std::string(ModelName(s)) + "-merged";
+  const Parts& parts = CachedParts(s);
+  for (int i = 0; i < kPartCount; ++i)
+    m->Append(*PartForSkin(s, skin, i), glm::translate(Matrix4x4(1.0f), parts.pivot[i]));
+  return m;
 }
 
 }  // namespace bf::art

@@ -69,6 +69,7 @@ class AnimalModel : public Component {
   bool captured_ = false;
   Rest rest_[7];
   float phase_ = 0;
+  float clock_ = 0;
   float angles_[4] = {0, 0, 0, 0};
 };
 
