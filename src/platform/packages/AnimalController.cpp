@@ -173,7 +173,8 @@ void AnimalController::Update() {
     runHeld = runHeld || Input::GetKey(runKey);
     if (InputState* in = Input::state(); in && in->padButton(runPadButton)) runHeld = true;
   }
-  bool canRun = !st || st->constantValue || !st->empty();
+  if (st && (st->constantValue || st->value() >= st->maximum() * Mathf::Clamp01(runResumeFraction))) exhausted_ = false;
+  bool canRun = !st || st->constantValue || (!st->empty() && !exhausted_);
 
   if (amount < 0.1f) gait_ = Gait::Idle;
   else if (runHeld && canRun) gait_ = Gait::Run;
@@ -184,6 +185,7 @@ void AnimalController::Update() {
     Stat* s = stats.Get(i);
     if (i == StatList::Stamina && gait_ == Gait::Run) {
       if (!s->constantValue) s->Modify(-runStaminaPerSecond * dt);
+      if (s->empty()) exhausted_ = true;
     } else {
       s->Tick(dt);
     }

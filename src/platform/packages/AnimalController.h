@@ -46,6 +46,9 @@ class AnimalController : public Component, public Damageable {
   // Stamina spent per second of running unless the stamina stat is held constant; at 0 the
   // animal trots.
   float runStaminaPerSecond = 10.0f;
+  // After running the stamina empty the animal may run again only once this share of the
+  // maximum has come back, so it does not stutter between run and trot at the edge.
+  float runResumeFraction = 0.25f;
   // Walkable area on the ground plane (rect x, y = world x, z); no size: unbounded.
   Rect walkArea{};
   // The view that movement is relative to; empty: the main camera, else the world axes.
@@ -105,6 +108,7 @@ class AnimalController : public Component, public Damageable {
   void Play(const std::string& clip);
 
   bool dead_ = false;
+  bool exhausted_ = false;
   Gait gait_ = Gait::Idle;
   float speed_ = 0;
   std::string animation_ = "Idle";

@@ -38,10 +38,29 @@ void AnimalWorld::SetRadius(Component* owner, float radius) {
     if (e.info.owner == owner) e.info.radius = radius;
 }
 
+void AnimalWorld::SetGroup(Component* owner, int group) {
+  for (auto& e : entries_)
+    if (e.info.owner == owner) e.info.group = group;
+  for (auto& e : snapshot_)
+    if (e.info.owner == owner) e.info.group = group;
+}
+
 Component* AnimalWorld::Player() {
   for (auto& e : entries_)
     if (e.info.kind == BodyKind::Player && e.ref.alive()) return e.info.owner;
   return nullptr;
+}
+
+const BodyInfo* AnimalWorld::NearestPlayer(Vector3 p) {
+  const BodyInfo* best = nullptr;
+  float bestD = Mathf::Infinity;
+  for (auto& e : entries_) {
+    if (e.info.kind != BodyKind::Player || !e.ref.alive()) continue;
+    const Vector3 q = e.info.owner->transform()->position();
+    const float d = (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);
+    if (d < bestD) bestD = d, best = &e.info;
+  }
+  return best;
 }
 
 Damageable* AnimalWorld::PlayerDamageable() {

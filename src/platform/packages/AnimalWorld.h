@@ -33,9 +33,13 @@ class AnimalWorld {
   void Add(Component* owner, Damageable* damageable, BodyKind kind, int group, float radius);
   void Remove(Component* owner);
   void SetRadius(Component* owner, float radius);
+  void SetGroup(Component* owner, int group);
 
   // The live player's animal, or null.
   Component* Player();
+  // The live player's animal nearest to `p` (ground distance), or null; with several players
+  // (split tests, showrooms) each creature reacts to the one beside it.
+  const BodyInfo* NearestPlayer(Vector3 p);
   Damageable* PlayerDamageable();
 
   // Calls f(const BodyInfo&) for every live body within `radius` of `p` (ground distance), other
@@ -47,6 +51,13 @@ class AnimalWorld {
       const Entry& e = snapshot_[static_cast<size_t>(i)];
       if (e.info.owner != self && e.ref.alive()) f(e.info);
     });
+  }
+
+  // Calls f(const BodyInfo&) for every live body, in the order they joined.
+  template <typename F>
+  void ForEach(F&& f) {
+    for (const Entry& e : entries_)
+      if (e.ref.alive()) f(e.info);
   }
 
   size_t count() const { return entries_.size(); }

@@ -82,7 +82,10 @@ void BodyMotion::Move(Transform* t, Vector3 delta, float radius, const Component
     PushOutOfBox(p, radius, c->bounds());
   }
 
-  p = ClampToBounds(p, bounds, radius);
+  // Without bounds of its own an animal keeps to the terrain it walks on.
+  Rect area = bounds;
+  if (!HasBounds(area)) Physics::TerrainBounds(area);
+  p = ClampToBounds(p, area, radius);
   float h;
   if (GroundHeight(p.x, p.z, h)) p.y = h;
   t->SetPosition(p);

@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/packages/AnimalWorld.h"
 #include "platform/packages/BodyMotion.h"
+#include "platform/physics/Physics.h"
 
 namespace bf {
 
@@ -79,7 +80,16 @@ void CreatureAI::Start() {
 }
 
 void CreatureAI::OnEnable() {
-  if (!dead_) AnimalWorld::Current().Add(this, this, BodyKind::Creature, herdGroup, radius);
+  if (dead_) return;
+  AnimalWorld::Current().Add(this, this, BodyKind::Creature, herdGroup, radius);
+  listedGroup_ = herdGroup;
+  listedRadius_ = radius;
+}
+
+void CreatureAI::SyncListing() {
+  // Group and size may be set after the creature joined (by code that spawns it).
+  if (herdGroup != listedGroup_) AnimalWorld::Current().SetGroup(this, listedGroup_ = herdGroup);
+  if (radius != listedRadius_) AnimalWorld::Current().SetRadius(this, listedRadius_ = radius);
 }
 
 void CreatureAI::OnDisable() { AnimalWorld::Current().Remove(this); }
@@ -90,6 +100,7 @@ void CreatureAI::Play(const char* clip) {
 
 void CreatureAI::ReceiveDamage(float amount, GameObject* source) {
   if (dead_ || !(amount > 0) || !std::isfinite(amount)) return;
+  SyncListing();
   currentHealth = std::max(0.0f, currentHealth - amount);
   OnDamaged.Invoke(amount);
   if (dead_) return;  // a listener finished it off
@@ -141,15 +152,19 @@ void CreatureAI::PickWanderTarget(Vector3 herdCentre, bool inHerd) {
   Vector3 base = inHerd ? Vec3::Lerp(home_, herdCentre, 0.7f) : home_;
   float angle = Random::Range(0.0f, 360.0f);
   float dist = std::sqrt(Random::Range(0.0f, 1.0f)) * std::max(0.0f, inHerd ? herdRadius * 0.5f : wanderRadius);
-  wanderTarget_ = BodyMotion::ClampToBounds(base + BodyMotion::FromYaw(angle) * dist, walkArea, radius);
+  Rect area = walkArea;
+  if (!BodyMotion::HasBounds(area)) Physics::TerrainBounds(area);
+  wanderTarget_ = BodyMotion::ClampToBounds(base + BodyMotion::FromYaw(angle) * dist, area, radius);
 }
 
 void CreatureAI::Think() {
   AnimalWorld& world = AnimalWorld::Current();
   Vector3 p = transform()->position();
-  Component* player = world.Player();
-  Damageable* pd = world.PlayerDamageable();
+  const BodyInfo* nearest = world.NearestPlayer(p);
+  Component* player = nearest ? nearest->owner : nullptr;
+  Damageable* pd = nearest ? nearest->damageable : nullptr;
   bool playerAlive = player && pd && pd->IsAlive();
+  if (player && threat_.get() == player->gameObject()) threatRadius_ = nearest->radius;
   float playerDist = playerAlive ? glm::length(Flat(player->transform()->position() - p)) : Mathf::Infinity;
 
   GameObject* threat = threat_.get();
@@ -167,6 +182,7 @@ void CreatureAI::Think() {
     case CreatureTemperament::Grazer:
       if (playerAlive && playerDist < sightRange) {
         threat_ = player->gameObject();
+        threatRadius_ = nearest->radius;
         state_ = CreatureState::Flee;
       } else if (provoked && threatDist < sightRange * 1.5f) {
         state_ = CreatureState::Flee;
@@ -186,6 +202,7 @@ void CreatureAI::Think() {
     case CreatureTemperament::Predator:
       if (playerAlive && playerDist < sightRange) {
         threat_ = player->gameObject();
+        threatRadius_ = nearest->radius;
         if (state_ != CreatureState::Attack) state_ = CreatureState::Chase;
       } else if (provoked && threatDist < sightRange * 2.0f) {
         if (state_ != CreatureState::Attack) state_ = CreatureState::Chase;
@@ -216,6 +233,7 @@ void CreatureAI::Update() {
     Die();
     return;
   }
+  SyncListing();
   if (dt <= 0) return;
 
   provokedTimer_ -= dt;
@@ -238,7 +256,7 @@ void CreatureAI::Update() {
     state_ = CreatureState::Idle;
     idleTimer_ = 0;
   }
-  float threatRadius = 0.5f;
+  const float threatRadius = threatRadius_;
   if (threat)
     if (auto* ac = threat->GetComponent<Damageable>(); ac && !ac->IsAlive()) state_ = CreatureState::Idle;
 

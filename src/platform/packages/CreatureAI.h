@@ -80,6 +80,7 @@ class CreatureAI : public Component, public Damageable {
 
  private:
   void Think();
+  void SyncListing();
   void Provoke(GameObject* source);
   void Die();
   void Play(const char* clip);
@@ -101,6 +102,9 @@ class CreatureAI : public Component, public Damageable {
   float provokedTimer_ = 0;
   float attackTimer_ = 0;
   Ref<GameObject> threat_;  // whom it flees from or charges
+  float threatRadius_ = 0.5f;
+  int listedGroup_ = 0;
+  float listedRadius_ = 0;
   Vector3 herdPull_{0, 0, 0};  // toward the herd's centre, refreshed by Think
 };
 

@@ -54,6 +54,11 @@ bool Physics::TerrainHeight(float x, float z, float& height) {
   return w && w->TerrainHeight(x, z, height);
 }
 
+bool Physics::TerrainBounds(Rect& area) {
+  PhysicsWorld* w = PhysicsWorld::Current();
+  return w && w->TerrainBounds(area);
+}
+
 void Physics::SyncTransforms() {
   if (PhysicsWorld* w = PhysicsWorld::Current()) w->SyncTransforms();
 }

@@ -61,6 +61,8 @@ struct Physics {
                                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   // The ground height at (x, z) from the first enabled terrain that covers the point.
   static bool TerrainHeight(float x, float z, float& height);
+  // The ground rectangle (x, y = world x, z) of the first enabled terrain; false without one.
+  static bool TerrainBounds(Rect& area);
   // Brings the world up to date with moved transforms now instead of at the next fixed step.
   static void SyncTransforms();
 };

@@ -456,4 +456,16 @@ bool PhysicsWorld::TerrainHeight(float x, float z, float& height) const {
   return false;
 }
 
+bool PhysicsWorld::TerrainBounds(Rect& area) const {
+  for (Collider* c : terrains_) {
+    auto* t = static_cast<TerrainCollider*>(c);
+    if (t->isActiveAndEnabled() && t->hasData()) {
+      const Vector3 p = t->transform()->position();
+      area = {p.x, p.z, t->size().x, t->size().y};
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace bf

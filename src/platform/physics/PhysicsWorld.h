@@ -49,6 +49,7 @@ class PhysicsWorld : public Subsystem {
                   int layerMask, QueryTriggerInteraction q);
   std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask, QueryTriggerInteraction q);
   bool TerrainHeight(float x, float z, float& height) const;
+  bool TerrainBounds(Rect& area) const;
   void SyncTransforms();
 
   size_t colliderCount() const { return colliders_.size(); }

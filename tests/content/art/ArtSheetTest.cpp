@@ -1,0 +1,163 @@
+// The generated animals as a player sees them: each model rendered offscreen by the game's own
+// renderer. With BRAKENFELL_SHEET_DIR set, the sheets are written there as animals.png and
+// animals-skins.png (docs/screenshots holds the committed ones).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "content/art/AnimalArt.h"
+#include "content/art/Canvas.h"
+#include "content/art/MeshBuilder.h"
+#include "core/AnimalBody.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GraphicsDevice.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+
+namespace bf::art {
+namespace {
+
+constexpr int kCellW = 320, kCellH = 240, kLabelH = 22;
+
+class ArtSheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RenderSettings::Reset();
+    QualitySettings::SetQualityLevel(2);
+    std::string error;
+    device = GraphicsDevice::CreateOffscreen(kCellW, kCellH, &error);
+    ASSERT_TRUE(device) << error;
+    render = engine.AddSubsystem(std::make_unique<RenderSystem>());
+    render->AttachDevice(device.get());
+    Camera::SetScreenSize(kCellW, kCellH);
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    camera = cam->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = {0.80f, 0.86f, 0.78f, 1};
+    camera->fieldOfView = 30;
+    GameObject* sun = GameObject::Create("Sun");
+    sun->AddComponent<Light>();
+    sun->transform()->SetRotation(Quat::Euler(50, -30, 0));
+    RenderSettings::ambientLight = {0.5f, 0.5f, 0.52f, 1};
+  }
+  void TearDown() override { RenderSettings::Reset(); }
+
+  // The model alone in the frame, seen from the front left, walking mid-stride.
+  Bitmap Shoot(Species s, int skin) {
+    GameObject* model = BuildAnimalModel(s, skin);
+    auto* anim = model->GetComponent<AnimalModel>();
+    anim->demoSpeed = 0;
+    engine.Frame(1.0f / 60.0f);
+    anim->demoSpeed = 1.2f;
+    anim->Pose(0.15f);
+    Vector3 lo(1e9f), hi(-1e9f);
+    for (Renderer* r : model->GetComponentsInChildren<Renderer>()) {
+      Bounds b = r->bounds();
+      lo = glm::min(lo, b.min());
+      hi = glm::max(hi, b.max());
+    }
+    const Vector3 centre = (lo + hi) * 0.5f;
+    const float size = glm::length(hi - lo);
+    const Vector3 view = glm::normalize(Vector3(-0.85f, 0.35f, 0.6f));
+    camera->transform()->SetPosition(centre + view * (size * 1.75f));
+    camera->transform()->LookAt(centre);
+    engine.Frame(1.0f / 60.0f);
+    Bitmap b = render->ReadFrame();
+    Destroy(model);
+    engine.Frame(1.0f / 60.0f);
+    return b;
+  }
+
+  Engine engine;
+  std::unique_ptr<GraphicsDevice> device;
+  RenderSystem* render = nullptr;
+  Camera* camera = nullptr;
+};
+
+struct Cell {
+  Bitmap image;
+  std::string label;
+};
+
+Bitmap Compose(const std::vector<Cell>& cells, int columns) {
+  const int rows = (static_cast<int>(cells.size()) + columns - 1) / columns;
+  const int cellH = kCellH + kLabelH;
+  Canvas sheet(columns * kCellW, rows * cellH, Color{0.15f, 0.16f, 0.15f, 1});
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const int cx = static_cast<int>(i) % columns * kCellW, cy = static_cast<int>(i) / columns * cellH;
+    const Bitmap& b = cells[i].image;
+    for (int y = 0; y < b.height && y < kCellH; ++y)
+      for (int x = 0; x < b.width && x < kCellW; ++x) sheet.Set(cx + x, cy + (kCellH - 1 - y), b.At(x, y));
+    sheet.Text(cells[i].label, static_cast<float>(cx + 8), static_cast<float>(cy + kCellH + 16), 15, Color::white());
+  }
+  Bitmap out;
+  out.width = sheet.width();
+  out.height = sheet.height();
+  out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const Color c = sheet.At(x, out.height - 1 - y);
+      uint8_t* p = &out.rgba[(static_cast<size_t>(y) * out.width + x) * 4];
+      p[0] = static_cast<uint8_t>(Mathf::Clamp01(c.r) * 255);
+      p[1] = static_cast<uint8_t>(Mathf::Clamp01(c.g) * 255);
+      p[2] = static_cast<uint8_t>(Mathf::Clamp01(c.b) * 255);
+      p[3] = 255;
+    }
+  return out;
+}
+
+// How much of the frame the model covers, as a share of pixels unlike the background.
+float Coverage(const Bitmap& b, Color background) {
+  int n = 0;
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      const Color c = b.At(x, y);
+      if (std::abs(c.r - background.r) + std::abs(c.g - background.g) + std::abs(c.b - background.b) > 0.06f) ++n;
+    }
+  return static_cast<float>(n) / static_cast<float>(b.width * b.height);
+}
+
+void WriteSheet(const char* file, const Bitmap& sheet) {
+  const char* dir = std::getenv("BRAKENFELL_SHEET_DIR");
+  if (!dir || !*dir) return;
+  std::string error;
+  EXPECT_TRUE(WritePng(std::filesystem::path(dir) / file, sheet, &error)) << error;
+}
+
+TEST_F(ArtSheetTest, EveryModelRendersAsItsOwnAnimal) {
+  std::vector<Cell> cells;
+  for (Species s : kAllSpecies) {
+    SCOPED_TRACE(std::string(ModelName(s)));
+    Bitmap b = Shoot(s, 0);
+    ASSERT_FALSE(b.empty());
+    // Framed to fill a good part of the picture, and never the whole of it.
+    const float covered = Coverage(b, camera->backgroundColor);
+    EXPECT_GT(covered, 0.05f);
+    EXPECT_LT(covered, 0.7f);
+    cells.push_back({std::move(b), std::string(ModelName(s))});
+  }
+  WriteSheet("animals.png", Compose(cells, 5));
+}
+
+TEST_F(ArtSheetTest, EverySkinOfThePlayableAnimals) {
+  std::vector<Cell> cells;
+  const Species playable[] = {Species::Wolf, Species::Fox, Species::Bear, Species::Lion, Species::Tiger, Species::WolfCub};
+  for (Species s : playable) {
+    ASSERT_GE(SkinCount(s), 5);
+    for (int k = 0; k < SkinCount(s); ++k)
+      cells.push_back({Shoot(s, k), std::string(ModelName(s)) + " - " + std::string(SkinName(s, k))});
+  }
+  WriteSheet("animals-skins.png", Compose(cells, 5));
+}
+
+}  // namespace
+}  // namespace bf::art

@@ -1,0 +1,163 @@
+#include "platform/packages/AnimalController.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/packages/CreatureAI.h"
+#include "support/EngineFixture.h"
+
+namespace bf {
+namespace {
+
+class AnimalControllerTest : public test::EngineFixture {
+ protected:
+  AnimalController* MakeAnimal(Vector3 at) {
+    GameObject* g = Make("Wolf");
+    g->transform()->SetPosition(at);
+    auto* a = g->AddComponent<AnimalController>();
+    a->useKeyboard = false;
+    return a;
+  }
+};
+
+// The animator speed factor and the time scale both scale how far the animal gets and how far
+// its animation plays, and nothing else does.
+TEST_F(AnimalControllerTest, AnimatorSpeedAndTimeScaleScaleDistanceAndAnimation) {
+  struct Case {
+    float animatorSpeed, timeScale;
+    int frames;
+    float expectedFactor;  // against animator speed 1 at time scale 1 for 60 frames
+  } cases[] = {
+      {1.0f, 1.0f, 60, 1.0f},  {1.5f, 1.0f, 60, 1.5f},  {0.5f, 1.0f, 60, 0.5f},
+      {0.0f, 1.0f, 60, 0.0f},  {1.0f, 0.1f, 60, 0.1f},  {1.0f, 0.1f, 600, 1.0f},
+      {1.5f, 0.1f, 600, 1.5f}, {1.0f, 0.0f, 60, 0.0f},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "animator speed " << c.animatorSpeed << ", time scale " << c.timeScale);
+    Time::SetTimeScale(1);
+    AnimalController* a = MakeAnimal(Vector3(x, 0, 0));
+    x += 100;  // far from the others
+    a->animatorSpeed = c.animatorSpeed;
+    a->SetJoystick({0, 1});
+    Step();  // awake and started; this frame moves it too
+    const Vector3 from = a->transform()->position();
+    const float clipFrom = a->animationTime();
+    Time::SetTimeScale(c.timeScale);
+    Step(c.frames);
+    const float moved = glm::length(a->transform()->position() - from);
+    EXPECT_NEAR(moved, a->trotSpeed * c.expectedFactor, 0.01f);
+    if (c.animatorSpeed > 0 && c.timeScale > 0) {
+      EXPECT_EQ(a->currentAnimation(), "Trot");
+    }
+    EXPECT_NEAR(a->animationTime() - clipFrom, c.expectedFactor, 0.01f);
+  }
+}
+
+TEST_F(AnimalControllerTest, StatsClampAndHeldHealthOnlyMovesThroughDamage) {
+  AnimalController* a = MakeAnimal(Vector3(0));
+  Stat* health = a->stats.Get(StatList::Health);
+  ASSERT_NE(health, nullptr);
+  ASSERT_NE(a->stats.Get(StatList::Stamina), nullptr);
+  EXPECT_EQ(a->stats.Get(2), nullptr);
+  EXPECT_EQ(a->stats.Get(-1), nullptr);
+  health->SetMaximum(300);
+  health->SetValue(300);
+  health->constantValue = true;
+  health->regeneration = -50;  // a drain that a held value ignores
+  Step(60);
+  EXPECT_FLOAT_EQ(health->value(), 300);
+  a->ReceiveDamage(120, nullptr);
+  EXPECT_FLOAT_EQ(health->value(), 180);
+  for (float bad : {-5.0f, 0.0f, NAN, INFINITY}) a->ReceiveDamage(bad, nullptr);
+  EXPECT_FLOAT_EQ(health->value(), 180);
+  health->SetValue(1e9f);
+  EXPECT_FLOAT_EQ(health->value(), 300);
+}
+
+TEST_F(AnimalControllerTest, RunningSpendsStaminaAndAnEmptyStaminaFallsBackToTrot) {
+  AnimalController* a = MakeAnimal(Vector3(0));
+  a->SetJoystick({0, 1});
+  a->sprint = true;
+  a->runStaminaPerSecond = 50;
+  Step();
+  EXPECT_EQ(a->gait(), Gait::Run);
+  ASSERT_GT(StepUntil([&] { return a->stamina()->empty(); }, 200), 0);
+  // Out of breath it trots, without stuttering back into a run, until a quarter has come back.
+  const int trotted = StepUntil([&] { return a->gait() != Gait::Trot; }, 1000);
+  EXPECT_NEAR(trotted * kFrame, 25.0f / a->stamina()->regeneration, 0.1f);
+  EXPECT_EQ(a->gait(), Gait::Run);
+  a->stamina()->SetValue(0);
+  a->stamina()->constantValue = true;  // an endless-stamina animal runs regardless
+  Step();
+  EXPECT_EQ(a->gait(), Gait::Run);
+}
+
+// The death event fires once however the damage arrives: many hits at once, hits after death,
+// a listener that hits again from inside the event.
+TEST_F(AnimalControllerTest, DeathEventFiresOnce) {
+  struct Case {
+    const char* name;
+    std::vector<float> hits;
+  } cases[] = {
+      {"one lethal hit", {100}},
+      {"overkill", {5000}},
+      {"many hits then more after death", {40, 40, 40, 40, 40, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnimalController* a = MakeAnimal(Vector3(0));
+    int deaths = 0;
+    a->OnDeath.AddListener([&] {
+      ++deaths;
+      a->ReceiveDamage(50, nullptr);
+    });
+    Step();
+    for (float h : c.hits) a->ReceiveDamage(h, nullptr);
+    Step(10);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(a->isDead());
+    EXPECT_FALSE(a->Bite());
+    Destroy(a->gameObject());
+    Step();
+  }
+}
+
+TEST_F(AnimalControllerTest, BiteHitsWhatIsInFrontAndInReachOnly) {
+  AnimalController* wolf = MakeAnimal(Vector3(0));
+  auto makePrey = [&](Vector3 at) {
+    GameObject* g = Make("Gazelle");
+    g->transform()->SetPosition(at);
+    auto* ai = g->AddComponent<CreatureAI>();
+    ai->ApplyProfile(CreatureProfileFor("Gazelle"));
+    ai->animatorSpeed = 0;  // stands still for the test
+    return ai;
+  };
+  CreatureAI* ahead = makePrey(Vector3(0, 0, 1.5f));
+  CreatureAI* behind = makePrey(Vector3(0, 0, -1.5f));
+  CreatureAI* far = makePrey(Vector3(0, 0, 8));
+  Step();
+  int effects = 0;
+  wolf->bite.OnAttackEffect.AddListener([&] { ++effects; });
+  ASSERT_TRUE(wolf->Bite());
+  EXPECT_FALSE(wolf->Bite());  // one attack at a time
+  Step(60);
+  EXPECT_LT(ahead->currentHealth, ahead->startingHealth);
+  EXPECT_EQ(behind->currentHealth, behind->startingHealth);
+  EXPECT_EQ(far->currentHealth, far->startingHealth);
+  EXPECT_EQ(effects, 1);
+
+  // Special attacks by position; positions without an attack are refused.
+  wolf->specialAttacks.resize(2);
+  wolf->specialAttacks[1].damage = 1000;
+  int started = -1;
+  wolf->OnSpecialAttack.AddListener([&](int p) { started = p; });
+  EXPECT_FALSE(wolf->SpecialAttack(2));
+  EXPECT_FALSE(wolf->SpecialAttack(-1));
+  ASSERT_TRUE(wolf->SpecialAttack(1));
+  EXPECT_EQ(started, 1);
+  Step(60);
+  EXPECT_TRUE(ahead->isDead());
+}
+
+}  // namespace
+}  // namespace bf

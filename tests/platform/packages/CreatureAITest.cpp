@@ -1,0 +1,234 @@
+#include "platform/packages/CreatureAI.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/packages/AnimalController.h"
+#include "platform/packages/AnimalWorld.h"
+#include "platform/packages/WorldHealthBar.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TerrainCollider.h"
+#include "support/EngineFixture.h"
+
+namespace bf {
+namespace {
+
+class CreatureAITest : public test::EngineFixture {
+ protected:
+  CreatureAITest() { engine().AddSubsystem(std::make_unique<PhysicsWorld>()); }
+
+  AnimalController* MakePlayer(Vector3 at) {
+    GameObject* g = Make("Wolf");
+    g->SetTag("Player");
+    g->transform()->SetPosition(at);
+    auto* a = g->AddComponent<AnimalController>();
+    a->useKeyboard = false;
+    a->stats.Get(StatList::Health)->Reset(1000, 1000);
+    return a;
+  }
+  CreatureAI* MakeCreature(const char* species, Vector3 at, int group = 0) {
+    GameObject* g = Make(species);
+    g->transform()->SetPosition(at);
+    auto* ai = g->AddComponent<CreatureAI>();
+    ai->ApplyProfile(CreatureProfileFor(species));
+    ai->herdGroup = group;
+    return ai;
+  }
+  static float Ground(Vector3 a, Vector3 b) { return glm::length(Vector2(a.x - b.x, a.z - b.z)); }
+};
+
+TEST_F(CreatureAITest, ProfilesPutEachSpeciesInItsFamily) {
+  using T = CreatureTemperament;
+  struct Case {
+    const char* name;
+    T family;
+  } cases[] = {
+      {"Gazelle", T::Grazer},   {"Zebra", T::Grazer},     {"Geraffe", T::Grazer},  {"giraffe", T::Grazer},
+      {"Buffalo", T::Defender}, {"Elephant", T::Defender}, {"Rhino", T::Defender},  {"Hippo", T::Defender},
+      {"Loin", T::Predator},    {"LION", T::Predator},    {"Tiger", T::Predator},  {"Hyena", T::Predator},
+      {"Cheetah", T::Predator},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CreatureProfile p = CreatureProfileFor(c.name);
+    EXPECT_EQ(p.temperament, c.family);
+    EXPECT_GT(p.health, 0);
+    EXPECT_GT(p.runSpeed, p.walkSpeed);
+    EXPECT_EQ(p.damage > 0, c.family != T::Grazer);
+  }
+  EXPECT_GT(CreatureProfileFor("Cheetah").runSpeed, CreatureProfileFor("Lion").runSpeed);
+  EXPECT_GT(CreatureProfileFor("Elephant").health, CreatureProfileFor("Gazelle").health);
+}
+
+// With the player eight units off: grazers run, defenders keep grazing until hurt and then
+// charge and hurt the player, predators come for the player unprovoked.
+TEST_F(CreatureAITest, EachFamilyMeetsThePlayerInItsOwnWay) {
+  struct Case {
+    const char* species;
+    bool hurtFirst;
+    bool approaches;  // ends closer than it began and hurts the player
+  } cases[] = {
+      {"Gazelle", false, false}, {"Zebra", true, false},    {"Buffalo", false, false},
+      {"Buffalo", true, true},   {"Elephant", true, true},  {"Hippo", false, false},
+      {"Rhino", true, true},     {"Lion", false, true},     {"Tiger", false, true},
+      {"Hyena", false, true},    {"Cheetah", false, true},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.species << (c.hurtFirst ? " hurt" : " unhurt"));
+    AnimalController* player = MakePlayer(Vector3(x, 0, 0));
+    CreatureAI* ai = MakeCreature(c.species, Vector3(x, 0, 8));
+    x += 500;  // each pair far from the others
+    Step();
+    if (c.hurtFirst) ai->ReceiveDamage(1, player->gameObject());
+    const float before = Ground(ai->transform()->position(), player->transform()->position());
+    Step(240);
+    const float after = Ground(ai->transform()->position(), player->transform()->position());
+    const bool hurtPlayer = player->health()->value() < player->health()->maximum();
+    EXPECT_EQ(hurtPlayer, c.approaches);
+    if (c.approaches) {
+      EXPECT_LT(after, before - 3);
+      EXPECT_TRUE(ai->state() == CreatureState::Attack || ai->state() == CreatureState::Chase);
+    } else if (CreatureProfileFor(c.species).temperament == CreatureTemperament::Grazer) {
+      EXPECT_GT(after, before + 10);
+    } else {
+      EXPECT_NE(ai->state(), CreatureState::Chase);
+      EXPECT_NE(ai->state(), CreatureState::Attack);
+    }
+    Destroy(player->gameObject());
+    Destroy(ai->gameObject());
+    Step();
+  }
+}
+
+TEST_F(CreatureAITest, AHurtAnimalsHerdReactsWithIt) {
+  struct Case {
+    const char* species;
+    CreatureState herdState;
+  } cases[] = {{"Zebra", CreatureState::Flee}, {"Buffalo", CreatureState::Chase}};
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.species);
+    AnimalController* player = MakePlayer(Vector3(x, 0, -20));  // out of sight
+    CreatureAI* hurt = MakeCreature(c.species, Vector3(x, 0, 0), 1);
+    CreatureAI* mate = MakeCreature(c.species, Vector3(x + 4, 0, 0), 1);
+    CreatureAI* stranger = MakeCreature(c.species, Vector3(x - 4, 0, 0), 2);
+    x += 500;
+    Step();
+    hurt->ReceiveDamage(1, player->gameObject());
+    Step(3);
+    EXPECT_EQ(mate->state(), c.herdState);
+    EXPECT_NE(stranger->state(), c.herdState);
+    for (Component* k : std::initializer_list<Component*>{player, hurt, mate, stranger}) Destroy(k->gameObject());
+    Step();
+  }
+}
+
+// However many hits follow, the death is reported once; the body falls and stays where it fell,
+// no longer a target, and its health bar goes.
+TEST_F(CreatureAITest, DeathIsReportedOnceAndTheCarcassStays) {
+  struct Case {
+    const char* name;
+    std::vector<float> hits;
+  } cases[] = {{"exact", {80}}, {"overkill", {1e6f}}, {"a flurry", {30, 30, 30, 30, 30, 30, 30}}};
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CreatureAI* ai = MakeCreature("Gazelle", Vector3(x, 0, 0));
+    x += 100;
+    auto* bar = ai->gameObject()->AddComponent<WorldHealthBar>();
+    int deaths = 0;
+    ai->OnDeath.AddListener([&] {
+      ++deaths;
+      ai->ReceiveDamage(10, nullptr);  // a listener striking again changes nothing
+    });
+    Step();
+    EXPECT_TRUE(bar->barVisible());
+    EXPECT_FLOAT_EQ(bar->shownFraction(), 1.0f);
+    ai->ReceiveDamage(20, nullptr);
+    Step();
+    EXPECT_FLOAT_EQ(bar->shownFraction(), 60.0f / 80.0f);
+    for (float h : c.hits) ai->ReceiveDamage(h, nullptr);
+    const Vector3 where = ai->transform()->position();
+    Step(600);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(ai->isDead());
+    EXPECT_EQ(ai->currentHealth, 0);
+    EXPECT_FLOAT_EQ(ai->fallProgress(), 1.0f);
+    EXPECT_FALSE(ai->gameObject()->destroyed());
+    EXPECT_NEAR(Ground(ai->transform()->position(), where), 0, 1e-3f);
+    EXPECT_NEAR(std::abs(ai->transform()->up().y), 0, 0.05f);  // lying on its side
+    EXPECT_FALSE(bar->barVisible());
+    bool listed = false;
+    AnimalWorld::Current().ForEach([&](const BodyInfo& b) { listed = listed || b.owner == ai; });
+    EXPECT_FALSE(listed);
+  }
+}
+
+TEST_F(CreatureAITest, FleeingAnimalsStayOnTheMapAndOffObstacles) {
+  // A gazelle chased into a corner of a small map, with a tree in its way; the map is either
+  // the creature's own walk area or, without one, the terrain under it.
+  for (bool ownArea : {true, false}) {
+    SCOPED_TRACE(ownArea ? "walk area" : "terrain");
+    const float x0 = ownArea ? 0 : 1000;
+    const Rect map{x0 - 10, -10, 20, 20};
+    GameObject* ground = Make("Terrain");
+    ground->transform()->SetPosition({map.x, 0, map.y});
+    auto* terrain = ground->AddComponent<TerrainCollider>();
+    terrain->SetHeights(2, 2, {0.5f, 0.5f, 0.5f, 0.5f}, {map.width, map.height});
+    terrain->SetEnabled(!ownArea);
+    GameObject* tree = Make("Tree");
+    tree->SetTag("obstacle");
+    tree->transform()->SetPosition(Vector3(x0, 1, 6));
+    tree->AddComponent<BoxCollider>()->size = Vector3(1, 2, 1);
+    AnimalController* player = MakePlayer(Vector3(x0, 0, -4));
+    player->SetJoystick({0, 1});  // walks after it
+    CreatureAI* ai = MakeCreature("Gazelle", Vector3(x0, 0, 2));
+    if (ownArea) {
+      ai->walkArea = map;
+      player->walkArea = map;
+    }
+    for (int i = 0; i < 600; ++i) {
+      Step();
+      const Vector3 p = ai->transform()->position();
+      ASSERT_GE(p.x, map.x) << "frame " << i;
+      ASSERT_LE(p.x, map.x + map.width) << "frame " << i;
+      ASSERT_GE(p.z, map.y) << "frame " << i;
+      ASSERT_LE(p.z, map.y + map.height) << "frame " << i;
+      const bool inTree =
+          std::abs(p.x - x0) < 0.5f + ai->radius - 0.05f && std::abs(p.z - 6) < 0.5f + ai->radius - 0.05f;
+      ASSERT_FALSE(inTree) << "frame " << i << " at " << p.x << ", " << p.z;
+    }
+    EXPECT_EQ(ai->state(), CreatureState::Flee);
+    if (!ownArea) {
+      EXPECT_FLOAT_EQ(ai->transform()->position().y, 0.5f);  // on the ground
+    }
+    Destroy(player->gameObject());
+    Destroy(ai->gameObject());
+    Destroy(ground);
+    Step();
+  }
+}
+
+TEST_F(CreatureAITest, TimeScaleSlowsTheHuntByTheSameFactor) {
+  auto chase = [&](float scale, int frames, float x) {
+    Time::SetTimeScale(1);
+    Random::InitState(7);  // the same first thought for each run
+    MakePlayer(Vector3(x, 0, 0));
+    CreatureAI* lion = MakeCreature("Lion", Vector3(x, 0, 20));
+    Step();
+    const Vector3 from = lion->transform()->position();
+    Time::SetTimeScale(scale);
+    Step(frames);
+    return Ground(lion->transform()->position(), from);
+  };
+  const float normal = chase(1.0f, 30, 0);
+  const float slowSameFrames = chase(0.1f, 30, 500);
+  const float slowTenTimes = chase(0.1f, 300, 1000);
+  EXPECT_GT(normal, 1.0f);
+  EXPECT_NEAR(slowSameFrames, normal * 0.1f, 0.2f);
+  EXPECT_NEAR(slowTenTimes, normal, 0.2f);
+}
+
+}  // namespace
+}  // namespace bf
