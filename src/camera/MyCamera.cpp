@@ -36,7 +36,8 @@ void Rays::TapStep(Transform* trans) {
 }
 
 void MyCamera::Start() {
-  InvokeRepeating(&MyCamera::check, 1.0f, RaysCaster.refreshrate);
+  // A designed interval of zero or less would make the check a single call; it then runs every frame.
+  InvokeRepeating(&MyCamera::check, 1.0f, RaysCaster.refreshrate > 0 ? RaysCaster.refreshrate : 1e-4f);
   Rotation.Start(transform());
 }
 
@@ -60,8 +61,11 @@ void MyCamera::LateUpdate() {
 
 void MyCamera::FadeObstacle() {
   if (!obstacle) return;
-  // Scenery without a renderer has nothing to fade.
-  auto* renderer = obstacle->gameObject()->GetComponentInChildren<MeshRenderer>();
+  // The obstacle's own renderer, else the first one of its model below it; scenery without one has
+  // nothing to fade.
+  GameObject* object = obstacle->gameObject();
+  auto* renderer = object->GetComponent<MeshRenderer>();
+  if (!renderer) renderer = object->GetComponentInChildren<MeshRenderer>();
   if (!renderer || !renderer->drawnMaterial()) return;
   const float goal = obstacle == hit ? 0.0f : 1.0f;
   Material* own = renderer->material();
