@@ -30,7 +30,7 @@ const Color kDusk = Color::FromBytes(92, 54, 92);
 const Color kGlow = Color::FromBytes(238, 140, 72);
 const Color kAmber = Color::FromBytes(255, 190, 92);
 
-// Dusk over the fells: a sky from night to an orange horizon, a low moon, two ridges of hills and
+// Dusk over the fells: a sky from night to an orange horizon, two ridges of hills and
 // a line of pines in the foreground. Drawn once per splash; 640x360 stretched over the screen.
 std::shared_ptr<Texture> Landscape() {
   const int w = 640, h = 360;
@@ -44,10 +44,6 @@ std::shared_ptr<Texture> Landscape() {
     const float x = Hash01(n, 1, 7) * w, y = Hash01(n, 2, 7) * h * 0.5f;
     c.FillCircle({x, y}, 0.6f + Hash01(n, 3, 7) * 0.8f, Color(1, 1, 1, 0.35f + 0.5f * (1 - y / (h * 0.5f))));
   }
-  c.FillCircle({470, 150}, 46, Color(1.0f, 0.86f, 0.62f, 0.18f));
-  c.FillCircle({470, 150}, 34, Color::FromBytes(255, 232, 196));
-  c.FillCircle({458, 142}, 7, Color::FromBytes(240, 212, 176));
-  c.FillCircle({482, 160}, 5, Color::FromBytes(240, 212, 176));
 
   auto ridge = [&](float base, float height, float scale, unsigned seed, Color colour) {
     std::vector<Vector2> pts{{0, static_cast<float>(h)}};
@@ -74,25 +70,47 @@ std::shared_ptr<Texture> Landscape() {
   return c.ToTexture("SplashLandscape");
 }
 
-// A wolf's head in profile, howling, inside a moonlit badge, and the title beneath it.
+// A wolf sitting on a crag and howling, dark against a moon badge, with the title beneath.
 std::shared_ptr<Texture> TitleLogo() {
   const int w = 1000, h = 460;
-  art::Canvas c(w, h);
   const Vector2 o{500, 170};
-  c.FillCircle(o, 158, Color(0, 0, 0, 0.35f));
-  c.RadialBadge(o, 150, Color::FromBytes(255, 236, 200), Color::FromBytes(236, 168, 96), Color::FromBytes(70, 40, 64), 8);
-  c.StrokeCircle(o, 138, 2.5f, Color(0.28f, 0.16f, 0.26f, 0.6f));
+  const float r = 150;
 
-  const Color fur = Color::FromBytes(40, 26, 48);
-  // Head raised to the moon: muzzle up and to the right, ears back, neck down to the badge's rim.
-  c.FillPolygon({{402, 312}, {420, 230}, {446, 176}, {470, 142}, {486, 104}, {500, 94}, {512, 104},
-                 {536, 74}, {566, 48}, {588, 40}, {584, 58}, {562, 84}, {580, 82}, {604, 70}, {598, 88},
-                 {566, 112}, {548, 132}, {540, 160}, {548, 196}, {560, 240}, {566, 290}, {556, 318}},
-                fur);
-  c.FillPolygon({{486, 104}, {474, 62}, {500, 88}}, fur);  // ears
-  c.FillPolygon({{500, 94}, {496, 54}, {516, 92}}, fur);
-  c.FillPolygon({{420, 230}, {398, 244}, {424, 250}, {404, 272}, {430, 268}, {412, 296}, {440, 280}}, fur);  // ruff
-  c.FillCircle({532, 96}, 4.2f, Color::FromBytes(255, 214, 120));  // eye
+  // The moon's face: the crag and the wolf are drawn on it, then the disc is cut out.
+  art::Canvas moon(w, h);
+  moon.RadialBadge(o, 0, Color::FromBytes(255, 240, 210), Color::FromBytes(238, 170, 98), Color::clear(), 0);
+  for (int y = 0; y < h; ++y)  // a warm light from the upper left
+    for (int x = 0; x < w; ++x) {
+      const float d = std::hypot(x - 450.0f, y - 110.0f) / 260.0f;
+      moon.Set(x, y, Mix(Color::FromBytes(255, 242, 214), Color::FromBytes(232, 150, 84), Mathf::Clamp01(d)));
+    }
+  moon.FillCircle({560, 120}, 22, Color(0.85f, 0.55f, 0.3f, 0.18f));
+  moon.FillCircle({430, 95}, 13, Color(0.85f, 0.55f, 0.3f, 0.15f));
+  moon.FillCircle({598, 200}, 15, Color(0.85f, 0.55f, 0.3f, 0.12f));
+
+  const Color fur = Color::FromBytes(38, 24, 46);
+  moon.FillPolygon({{330, 340}, {352, 300}, {388, 292}, {420, 286}, {470, 288}, {520, 292}, {566, 296},
+                    {600, 306}, {626, 300}, {660, 340}},
+                   fur);
+  moon.FillPolygon({{512, 290}, {430, 290}, {404, 292}, {390, 285}, {400, 276}, {424, 270}, {426, 248},
+                    {440, 226}, {452, 200}, {464, 172}, {476, 146}, {486, 124}, {490, 88}, {506, 112},
+                    {518, 106}, {530, 96}, {552, 76}, {566, 62}, {573, 66}, {560, 80}, {548, 88},
+                    {563, 94}, {546, 108}, {532, 120}, {526, 138}, {530, 160}, {540, 186}, {546, 212},
+                    {548, 246}, {550, 282}, {564, 291}, {530, 292}, {532, 254}, {518, 258}, {508, 272}},
+                   fur);
+  for (float y = 140; y < 200; y += 14)  // the ruff
+    moon.FillPolygon({{528, y}, {544, y + 8}, {534, y + 14}}, fur);
+  moon.FillCircle({524, 108}, 3.2f, Color::FromBytes(255, 214, 120));  // eye
+
+  art::Canvas c(w, h);
+  for (float glow = r + 18; glow > r; glow -= 1.5f) c.FillCircle(o, glow, Color(1.0f, 0.72f, 0.42f, 0.025f));
+  c.FillCircle(o, r + 10, Color::FromBytes(52, 30, 52));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float cover = Mathf::Clamp01(r + 0.5f - std::hypot(x + 0.5f - o.x, y + 0.5f - o.y));
+      if (cover > 0) c.Blend(x, y, moon.At(x, y), cover);
+    }
+  c.StrokeCircle(o, r + 4, 2.0f, Color(1.0f, 0.8f, 0.55f, 0.55f));
 
   const char* title = "BRAKENFELL";
   const float size = 118, tw = art::Canvas::MeasureText(title, size);
@@ -115,6 +133,7 @@ std::shared_ptr<Texture> BarFill() {
 GameObject* Widget(const char* name, Transform* parent, Vector2 at, Vector2 size, Vector2 position = {0, 0}) {
   GameObject* g = GameObject::CreateUI(name, parent);
   g->rectTransform()->Anchor(at, size, position);
+  g->rectTransform()->pivot = {0.5f, 0.5f};
   return g;
 }
 
@@ -155,8 +174,11 @@ void BuildSplashScene(Scene&, const GameContent& content) {
   logo->preserveAspect = true;
   logo->raycastTarget = false;
 
+  auto* frame = Widget("ProgressFrame", root, {0.5f, 0.16f}, {524, 22})->AddComponent<Image>();
+  frame->color = Color(1.0f, 0.78f, 0.5f, 0.45f);
+  frame->raycastTarget = false;
   auto* slot = Widget("ProgressBar", root, {0.5f, 0.16f}, {520, 18})->AddComponent<Image>();
-  slot->color = Color(0.05f, 0.04f, 0.1f, 0.75f);
+  slot->color = Color(0.07f, 0.05f, 0.12f, 0.92f);
   slot->raycastTarget = false;
   GameObject* fillObject = Widget("Fill", slot->transform(), {0.5f, 0.5f}, {512, 10});
   auto* fill = fillObject->AddComponent<Image>();
