@@ -17,6 +17,8 @@ Transform* Rays::castray(Vector3 position, Vector3 direction) {
 bool Rays::Matches(const GameObject& object) const {
   if (layer == 0 && !Tag.empty()) return object.tag() == Tag;
   if (Tag.empty() && layer != 0) return object.layer() == layer;
+  // With neither condition set nothing matches, also an object that is itself untagged on layer 0.
+  if (Tag.empty()) return false;
   return object.tag() == Tag && object.layer() == layer;
 }
 
