@@ -9,10 +9,12 @@
 #include "content/art/Canvas.h"
 #include "core/CharacterManager.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/render/Camera.h"
 #include "platform/sdk/ReleaseSettings.h"
+#include "platform/sdk/SdkRuntime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -151,7 +153,10 @@ ReleaseSettings ReadRelease(const GameContent& content) {
 void BuildSplashScene(Scene&, const GameContent& content) {
   auto* characters = GameObject::Create("CharacterManager")->AddComponent<CharacterManager>();
   characters->Characters = content.animals;
-  EnsureAdsServices(ReadRelease(content));
+  const ReleaseSettings release = ReadRelease(content);
+  // The advertising networks answer through the SDK runtime; a host that set one up keeps its own.
+  if (!SdkRuntime::Find()) SdkRuntime::Install(Engine::Get(), release.house);
+  EnsureAdsServices(release);
 
   GameObject* camera = GameObject::Create("Main Camera");
   camera->SetTag("MainCamera");
