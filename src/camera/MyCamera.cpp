@@ -17,6 +17,8 @@ Transform* Rays::castray(Vector3 position, Vector3 direction) {
 bool Rays::Matches(const GameObject& object) const {
   if (layer == 0 && !Tag.empty()) return object.tag() == Tag;
   if (Tag.empty() && layer != 0) return object.layer() == layer;
+  // With neither condition set nothing matches, also an object that is itself untagged on layer 0.
+  if (Tag.empty()) return false;
   return object.tag() == Tag && object.layer() == layer;
 }
 
@@ -36,7 +38,8 @@ void Rays::TapStep(Transform* trans) {
 }
 
 void MyCamera::Start() {
-  InvokeRepeating(&MyCamera::check, 1.0f, RaysCaster.refreshrate);
+  // A designed interval of zero or less would make the check a single call; it then runs every frame.
+  InvokeRepeating(&MyCamera::check, 1.0f, RaysCaster.refreshrate > 0 ? RaysCaster.refreshrate : 1e-4f);
   Rotation.Start(transform());
 }
 
@@ -60,8 +63,11 @@ void MyCamera::LateUpdate() {
 
 void MyCamera::FadeObstacle() {
   if (!obstacle) return;
-  // Scenery without a renderer has nothing to fade.
-  auto* renderer = obstacle->gameObject()->GetComponentInChildren<MeshRenderer>();
+  // The obstacle's own renderer, else the first one of its model below it; scenery without one has
+  // nothing to fade.
+  GameObject* object = obstacle->gameObject();
+  auto* renderer = object->GetComponent<MeshRenderer>();
+  if (!renderer) renderer = object->GetComponentInChildren<MeshRenderer>();
   if (!renderer || !renderer->drawnMaterial()) return;
   const float goal = obstacle == hit ? 0.0f : 1.0f;
   Material* own = renderer->material();

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
+#include "content/SplashScene.h"
 #include "core/CharacterManager.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "shell/SplashActivity.h"
 
 namespace bf {
 namespace {
@@ -15,12 +15,6 @@ namespace {
 bool HasContent(const std::filesystem::path& dir) {
   std::error_code ec;
   return std::filesystem::is_regular_file(dir / "animals.json", ec);
-}
-
-void BuildSplash(Scene&, const GameContent& content) {
-  auto* manager = GameObject::Create("CharacterManager")->AddComponent<CharacterManager>();
-  manager->Characters = content.animals;
-  GameObject::Create("SplashActivity")->AddComponent<SplashActivity>();
 }
 
 void BuildMenu(Scene&, const GameContent& content) {
@@ -58,7 +52,7 @@ bool LoadGameContent(const std::filesystem::path& folder, GameContent& out, std:
 }
 
 void RegisterScenes(Engine& engine, std::shared_ptr<const GameContent> content) {
-  engine.RegisterScene(0, "Splash", [content](Scene& s) { BuildSplash(s, *content); });
+  engine.RegisterScene(0, "Splash", [content](Scene& s) { BuildSplashScene(s, *content); });
   engine.RegisterScene(1, "MainMenu", [content](Scene& s) { BuildMenu(s, *content); });
   engine.RegisterScene(2, "GamePlay", [content](Scene& s) { BuildGameplay(s, *content); });
 }

@@ -19,6 +19,7 @@ namespace {
 float ParseShown(const std::string& s) {
   size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
   if (b == std::string::npos) return 0;
+  if (s[b] == '+' && b < e) ++b;  // from_chars takes a minus sign only
   float v = 0;
   auto [end, ec] = std::from_chars(s.data() + b, s.data() + e + 1, v);
   return ec == std::errc() && end == s.data() + e + 1 && std::isfinite(v) ? v : 0.0f;
@@ -49,9 +50,11 @@ void Scorecounter::AddValue() {
 }
 
 Routine Scorecounter::CountTo(float target) {
-  const float rate = std::fabs(target - currentvalue) / countDuration;
+  // A designed duration of zero (or less) shows the target at once instead of dividing by it.
+  const bool instant = !(countDuration > 0);
+  const float rate = instant ? 0.0f : std::fabs(target - currentvalue) / countDuration;
   while (currentvalue != target) {
-    currentvalue = Mathf::MoveTowards(currentvalue, target, rate * Time::deltaTime());
+    currentvalue = instant ? target : Mathf::MoveTowards(currentvalue, target, rate * Time::deltaTime());
     if (Numbertext) Numbertext->text = Whole(currentvalue);
     co_await NextFrame();
   }

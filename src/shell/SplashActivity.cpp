@@ -1,5 +1,6 @@
 #include "shell/SplashActivity.h"
 
+#include "ads/AdMobManager.h"
 #include "core/CharacterManager.h"
 #include "core/GlobalValues.h"
 #include "platform/engine/Engine.h"
@@ -14,7 +15,9 @@ void SplashActivity::Start() {
 
 Routine SplashActivity::LoadMenu() {
   co_await WaitForSeconds(7);
+  if (AdMobManager::Instance) AdMobManager::Instance->ShowAppOpenAd();
   co_await WaitForSeconds(2);
+  if (AdMobManager::Instance) AdMobManager::Instance->LoadAdMobAddaptiveBasnner();
   SceneManager::LoadSceneAsync(1);
 }
 

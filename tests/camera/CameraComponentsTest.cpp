@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "camera/CameraRotation.h"
 #include "camera/CamerFar.h"
 #include "camera/Compass.h"
@@ -9,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 
 namespace bf::test {
@@ -25,6 +28,30 @@ TEST(CameraRotationTest, AnglesWrapOnceEachWay) {
     pivot->v3 = {0, c.y, 0};
     engine.Frame(0.02f);
     EXPECT_FLOAT_EQ(pivot->v3.y, c.wrapped) << c.y;
+  }
+}
+
+TEST(CameraRotationTest, TheSecondaryOrMiddleButtonTurnsThePivot) {
+  for (int button : {0, 1, 2}) {
+    SCOPED_TRACE(button);
+    Engine engine;
+    auto* input = engine.AddSubsystem(std::make_unique<InputState>());
+    auto* pivot = GameObject::Create("Pivot")->AddComponent<CameraRotation>();
+    pivot->transform()->SetLocalEulerAngles({10, 20, 0});
+    input->PointerMove({100, 100});
+    engine.Frame(0.02f);
+    ASSERT_NEAR(pivot->v3.x, 10, 1e-3f);  // copied from the pivot when first enabled
+    ASSERT_NEAR(pivot->v3.y, 20, 1e-3f);
+    input->PointerButton(button, true);
+    input->PointerMove({130, 160});  // right and up
+    engine.Frame(0.05f);
+    const float up = Input::GetAxis("Mouse Y"), right = Input::GetAxis("Mouse X");
+    ASSERT_GT(up, 0);
+    ASSERT_GT(right, 0);
+    const bool turns = button != 0;
+    EXPECT_NEAR(pivot->v3.x, turns ? 10 - up * 100 * 0.05f : 10, 1e-3f);
+    EXPECT_NEAR(pivot->v3.y, turns ? 20 + right * 100 * 0.05f : 20, 1e-3f);
+    EXPECT_NEAR(pivot->transform()->localEulerAngles().y, Mathf::Repeat(pivot->v3.y, 360), 1e-2f);
   }
 }
 
@@ -54,6 +81,11 @@ TEST(CompassTest, StripFollowsTheAnimalsHeading) {
   strip->rectTransform()->anchoredPosition = {12, 7};
   compass->CompassImage = strip->rectTransform();
   engine.Frame(0.02f);  // no animal yet: the strip stays
+  EXPECT_FLOAT_EQ(strip->rectTransform()->anchoredPosition.x, 12);
+  compass->CompassImage = nullptr;  // unset: nothing to move, and no fault
+  manager->SpawnedCharacterModel = GameObject::Create("Early");
+  engine.Frame(0.02f);
+  compass->CompassImage = strip->rectTransform();
   EXPECT_FLOAT_EQ(strip->rectTransform()->anchoredPosition.x, 12);
 
   GameObject* animal = GameObject::Create("Wolf");

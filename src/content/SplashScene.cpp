@@ -1,0 +1,210 @@
+#include "content/SplashScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "ads/AdsServices.h"
+#include "content/Game.h"
+#include "content/art/Canvas.h"
+#include "core/CharacterManager.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/render/Camera.h"
+#include "platform/sdk/ReleaseSettings.h"
+#include "platform/sdk/SdkRuntime.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "shell/SplashActivity.h"
+#include "shell/SplashProgress.h"
+
+namespace bf {
+namespace {
+
+using art::Hash01;
+using art::Mix;
+
+const Color kNight = Color::FromBytes(14, 18, 38);
+const Color kDusk = Color::FromBytes(92, 54, 92);
+const Color kGlow = Color::FromBytes(238, 140, 72);
+const Color kAmber = Color::FromBytes(255, 190, 92);
+
+// Dusk over the fells: a sky from night to an orange horizon, two ridges of hills and
+// a line of pines in the foreground. Drawn once per splash; 640x360 stretched over the screen.
+std::shared_ptr<Texture> Landscape() {
+  const int w = 640, h = 360;
+  art::Canvas c(w, h);
+  for (int y = 0; y < h; ++y) {
+    const float t = static_cast<float>(y) / h;
+    const Color sky = t < 0.55f ? Mix(kNight, kDusk, t / 0.55f) : Mix(kDusk, kGlow, (t - 0.55f) / 0.45f);
+    for (int x = 0; x < w; ++x) c.Set(x, y, sky);
+  }
+  for (int n = 0; n < 90; ++n) {  // stars, thinning towards the horizon
+    const float x = Hash01(n, 1, 7) * w, y = Hash01(n, 2, 7) * h * 0.5f;
+    c.FillCircle({x, y}, 0.6f + Hash01(n, 3, 7) * 0.8f, Color(1, 1, 1, 0.35f + 0.5f * (1 - y / (h * 0.5f))));
+  }
+
+  auto ridge = [&](float base, float height, float scale, unsigned seed, Color colour) {
+    std::vector<Vector2> pts{{0, static_cast<float>(h)}};
+    for (int x = 0; x <= w; x += 4)
+      pts.push_back({static_cast<float>(x), base - height * art::Fbm(x / scale, 0.5f, seed, 4)});
+    pts.push_back({static_cast<float>(w), static_cast<float>(h)});
+    c.FillPolygon(pts, colour);
+  };
+  ridge(270, 120, 160, 3, Color::FromBytes(58, 44, 78));
+  ridge(300, 90, 110, 11, Color::FromBytes(34, 28, 52));
+
+  const Color pine = Color::FromBytes(14, 14, 26);
+  for (int n = 0; n < 34; ++n) {
+    const float x = n * 19.5f + Hash01(n, 4, 5) * 12;
+    const float tall = 40 + Hash01(n, 5, 5) * 55;
+    const float foot = 348 - Hash01(n, 6, 5) * 18;
+    for (int tier = 0; tier < 4; ++tier) {
+      const float top = foot - tall + tier * tall * 0.2f, half = 5 + tier * 3.2f;
+      c.FillPolygon({{x, top}, {x + half, top + tall * 0.34f}, {x - half, top + tall * 0.34f}}, pine);
+    }
+    c.Line({x, foot - 10}, {x, foot + 4}, 2.5f, pine);
+  }
+  c.FillPolygon({{0, 340}, {static_cast<float>(w), 332}, {static_cast<float>(w), static_cast<float>(h)}, {0, static_cast<float>(h)}}, pine);
+  return c.ToTexture("SplashLandscape");
+}
+
+// A wolf sitting on a crag and howling, dark against a moon badge, with the title beneath.
+std::shared_ptr<Texture> TitleLogo() {
+  const int w = 1000, h = 460;
+  const Vector2 o{500, 170};
+  const float r = 150;
+
+  // The moon's face: the crag and the wolf are drawn on it, then the disc is cut out.
+  art::Canvas moon(w, h);
+  moon.RadialBadge(o, 0, Color::FromBytes(255, 240, 210), Color::FromBytes(238, 170, 98), Color::clear(), 0);
+  for (int y = 0; y < h; ++y)  // a warm light from the upper left
+    for (int x = 0; x < w; ++x) {
+      const float d = std::hypot(x - 450.0f, y - 110.0f) / 260.0f;
+      moon.Set(x, y, Mix(Color::FromBytes(255, 242, 214), Color::FromBytes(232, 150, 84), Mathf::Clamp01(d)));
+    }
+  moon.FillCircle({560, 120}, 22, Color(0.85f, 0.55f, 0.3f, 0.18f));
+  moon.FillCircle({430, 95}, 13, Color(0.85f, 0.55f, 0.3f, 0.15f));
+  moon.FillCircle({598, 200}, 15, Color(0.85f, 0.55f, 0.3f, 0.12f));
+
+  const Color fur = Color::FromBytes(38, 24, 46);
+  moon.FillPolygon({{330, 340}, {352, 300}, {388, 292}, {420, 286}, {470, 288}, {520, 292}, {566, 296},
+                    {600, 306}, {626, 300}, {660, 340}},
+                   fur);
+  moon.FillPolygon({{512, 290}, {430, 290}, {404, 292}, {390, 285}, {400, 276}, {424, 270}, {426, 248},
+                    {440, 226}, {452, 200}, {464, 172}, {476, 146}, {486, 124}, {490, 88}, {506, 112},
+                    {518, 106}, {530, 96}, {552, 76}, {566, 62}, {573, 66}, {560, 80}, {548, 88},
+                    {563, 94}, {546, 108}, {532, 120}, {526, 138}, {530, 160}, {540, 186}, {546, 212},
+                    {548, 246}, {550, 282}, {564, 291}, {530, 292}, {532, 254}, {518, 258}, {508, 272}},
+                   fur);
+  for (float y = 140; y < 200; y += 14)  // the ruff
+    moon.FillPolygon({{528, y}, {544, y + 8}, {534, y + 14}}, fur);
+  moon.FillCircle({524, 108}, 3.2f, Color::FromBytes(255, 214, 120));  // eye
+
+  art::Canvas c(w, h);
+  for (float glow = r + 18; glow > r; glow -= 1.5f) c.FillCircle(o, glow, Color(1.0f, 0.72f, 0.42f, 0.025f));
+  c.FillCircle(o, r + 10, Color::FromBytes(52, 30, 52));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float cover = Mathf::Clamp01(r + 0.5f - std::hypot(x + 0.5f - o.x, y + 0.5f - o.y));
+      if (cover > 0) c.Blend(x, y, moon.At(x, y), cover);
+    }
+  c.StrokeCircle(o, r + 4, 2.0f, Color(1.0f, 0.8f, 0.55f, 0.55f));
+
+  const char* title = "BRAKENFELL";
+  const float size = 118, tw = art::Canvas::MeasureText(title, size);
+  const float x = (w - tw) / 2, base = 430;
+  for (float dx = -4; dx <= 4; dx += 2)
+    for (float dy = -4; dy <= 4; dy += 2) c.Text(title, x + dx, base + dy, size, Color::FromBytes(30, 16, 34));
+  c.Text(title, x + 3, base + 7, size, Color(0, 0, 0, 0.5f));
+  c.Text(title, x, base, size, Color::FromBytes(255, 214, 140));
+  return c.ToTexture("TitleLogo");
+}
+
+std::shared_ptr<Texture> BarFill() {
+  art::Canvas c(256, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 256; ++x)
+      c.Set(x, y, Mix(Mix(kGlow, kAmber, x / 255.0f), Color::white(), y < 5 ? 0.25f * (5 - y) / 5 : 0));
+  return c.ToTexture("SplashBarFill");
+}
+
+GameObject* Widget(const char* name, Transform* parent, Vector2 at, Vector2 size, Vector2 position = {0, 0}) {
+  GameObject* g = GameObject::CreateUI(name, parent);
+  g->rectTransform()->Anchor(at, size, position);
+  g->rectTransform()->pivot = {0.5f, 0.5f};
+  return g;
+}
+
+ReleaseSettings ReadRelease(const GameContent& content) {
+  ReleaseSettings release;
+  if (content.folder.empty()) return release;
+  const std::string error = LoadReleaseSettings(content.folder / "release.json", release);
+  // Adverts are not worth stopping the game for: without the file's ids they simply do not fill.
+  if (!error.empty()) Debug::LogError("Adverts start without their release settings: " + error);
+  return release;
+}
+
+}  // namespace
+
+void BuildSplashScene(Scene&, const GameContent& content) {
+  auto* characters = GameObject::Create("CharacterManager")->AddComponent<CharacterManager>();
+  characters->Characters = content.animals;
+  const ReleaseSettings release = ReadRelease(content);
+  // The advertising networks answer through the SDK runtime; a host that set one up keeps its own.
+  if (!SdkRuntime::Find()) SdkRuntime::Install(Engine::Get(), release.house);
+  EnsureAdsServices(release);
+
+  GameObject* camera = GameObject::Create("Main Camera");
+  camera->SetTag("MainCamera");
+  auto* cam = camera->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = kNight;
+
+  GameObject* canvasObject = GameObject::CreateUI("Canvas");
+  canvasObject->AddComponent<bf::Canvas>();
+  Transform* root = canvasObject->transform();
+
+  GameObject* backdrop = GameObject::CreateUI("Backdrop", root);
+  backdrop->rectTransform()->Fill();
+  auto* sky = backdrop->AddComponent<Image>();
+  sky->sprite = Sprite::Create(Landscape(), "SplashLandscape");
+  sky->raycastTarget = false;
+
+  auto* logo = Widget("Logo", root, {0.5f, 0.58f}, {700, 322})->AddComponent<Image>();
+  logo->sprite = Sprite::Create(TitleLogo(), "TitleLogo");
+  logo->preserveAspect = true;
+  logo->raycastTarget = false;
+
+  auto* frame = Widget("ProgressFrame", root, {0.5f, 0.16f}, {524, 22})->AddComponent<Image>();
+  frame->color = Color(1.0f, 0.78f, 0.5f, 0.45f);
+  frame->raycastTarget = false;
+  auto* slot = Widget("ProgressBar", root, {0.5f, 0.16f}, {520, 18})->AddComponent<Image>();
+  slot->color = Color(0.07f, 0.05f, 0.12f, 0.92f);
+  slot->raycastTarget = false;
+  GameObject* fillObject = Widget("Fill", slot->transform(), {0.5f, 0.5f}, {512, 10});
+  auto* fill = fillObject->AddComponent<Image>();
+  fill->sprite = Sprite::Create(BarFill(), "SplashBarFill");
+  fill->type = Image::Type::Filled;
+  fill->fillMethod = Image::FillMethod::Horizontal;
+  fill->fillOrigin = 0;
+  fill->fillAmount = 0;
+  fill->raycastTarget = false;
+
+  auto* label = Widget("Loading", root, {0.5f, 0.16f}, {520, 30}, {0, -30})->AddComponent<Text>();
+  label->text = "Loading";
+  label->fontSize = 20;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->color = Color(1.0f, 0.9f, 0.78f, 0.85f);
+  label->raycastTarget = false;
+
+  auto* progress = slot->gameObject()->AddComponent<SplashProgress>();
+  progress->bar = fill;
+
+  GameObject::Create("SplashActivity")->AddComponent<SplashActivity>();
+}
+
+}  // namespace bf
