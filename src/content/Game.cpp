@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "content/SplashScene.h"
+#include "content/GameplayScene.h"
 #include "core/CharacterManager.h"
-#include "gameplay/GameManager.h"
 #include "levels/LevelManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -20,13 +20,6 @@ bool HasContent(const std::filesystem::path& dir) {
 void BuildMenu(Scene&, const GameContent& content) {
   auto* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
   levels->_Levels = content.levels;
-}
-
-void BuildGameplay(Scene&, const GameContent&) {
-  auto* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
-  game->Setting.resize(2);
-  game->Setting[0]._Times = GameManager::Times::Day;
-  game->Setting[1]._Times = GameManager::Times::Night;
 }
 
 }  // namespace
@@ -54,7 +47,7 @@ bool LoadGameContent(const std::filesystem::path& folder, GameContent& out, std:
 void RegisterScenes(Engine& engine, std::shared_ptr<const GameContent> content) {
   engine.RegisterScene(0, "Splash", [content](Scene& s) { BuildSplashScene(s, *content); });
   engine.RegisterScene(1, "MainMenu", [content](Scene& s) { BuildMenu(s, *content); });
-  engine.RegisterScene(2, "GamePlay", [content](Scene& s) { BuildGameplay(s, *content); });
+  engine.RegisterScene(2, "GamePlay", [content](Scene& s) { BuildGameplayScene(s, *content); });
 }
 
 }  // namespace bf

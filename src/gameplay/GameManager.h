@@ -3,9 +3,13 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "core/ArtRef.h"
+#include "core/CharacterManager.h"
+#include "levels/LevelManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/render/Material.h"
@@ -13,10 +17,9 @@
 namespace bf {
 
 class AudioSource;
-class CharacterManager;
 class GameObject;
 class Image;
-class Slider;
+class HudSlider;
 class Text;
 class Transform;
 class Assigner;
@@ -49,7 +52,7 @@ class GameManager : public Component {
   Ref<Image> PlayerImage;
   Ref<Text> PlayerName;
   Ref<Text> SliderTextPlayerHealth;
-  Ref<Slider> SliderPlayerXP;
+  Ref<HudSlider> SliderPlayerXP;
   Ref<Text> SliderTextPlayerXP;
   Ref<Text> PlayerLevel;
   Ref<AudioSource> collectsound;
@@ -82,6 +85,63 @@ class GameManager : public Component {
   Ref<GameObject> RefButton;
   bool abc = false;
   float timer = 0;
+
+  // --- mission start-up ---
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void SpawnedPlayer();
+  void ManipulatePlayerInfo();
+  void EnableSpecialAttack();
+  void LevelSetUp();
+  void startdelay();
+
+  // --- objectives ---
+  void OnMissionObjectivePanel();
+  void SpawnQuestList();
+  void ClearQuestList();
+  void UpdateQuestPanel(int index);
+  void OpenQuestPanel();
+
+  // --- outcome and rewards ---
+  void OnGameOver(float wait);
+  Routine GameOver(float wait);
+  void OnGameCompleted(float wait);
+  Routine GameComplete(float wait);
+  void completedelay();
+  void LevelSystem();
+  void RewardLevel();
+
+  // --- navigation buttons ---
+  void OnContinue();
+  void OnPause();
+  void OnResume();
+  void OnRestart();
+  void rewaterwait();
+  void OnNext();
+  void nextwait();
+  void OnHome();
+  Routine waitHome();
+
+  // --- weather, time of day, attack buttons ---
+  void SetupWeatherSystem();
+  void AttackCounter(GameObject* button);
+
+  // The level being played, or null when the stored level index is outside the catalogue.
+  LevelManager::Levels* CurrentLevelRecord();
+  // The played animal's record, or null when its index is outside the catalogue.
+  CharacterManager::Character* PlayedCharacter();
+  // The opponent template of a species value, or null outside 0..10.
+  GameObject* SpeciesTemplate(int species) const;
+  // Writes a content fault to the log the first time it is met in this scene.
+  void ContentError(const std::string& text);
+
+ private:
+  int StoredSkinIndex() const;
+  const CharacterManager::CharacterTexture* PlayedSkin();
+  void GoHome();
+  bool outcomeStarted_ = false;  // a completion or failure sequence runs for this level
+  std::set<std::string> reported_;
 };
 
 }  // namespace bf

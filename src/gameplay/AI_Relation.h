@@ -1,0 +1,25 @@
+// The death report of an opponent: counts its death against the first objective of its species in
+// the level being played, and either refreshes that objective's row or completes the mission.
+#pragma once
+
+#include "levels/LevelManager.h"
+#include "platform/engine/Component.h"
+
+namespace bf {
+
+class GameManager;
+
+class AI_Relation : public Component {
+ public:
+  // Declared with the species of the level catalogue's; only `_Animal` decides anything.
+  using OpponentAnimal = LevelManager::OpponentAnimal;
+
+  OpponentAnimal _Animal = OpponentAnimal::Buffalo;
+  Ref<LevelManager> manager;
+  Ref<bf::GameManager> GameManager;
+
+  void Awake() override;
+  void OnDeathEvent();
+};
+
+}  // namespace bf

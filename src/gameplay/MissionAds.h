@@ -1,0 +1,16 @@
+// The advert requests a mission makes, sent to the ad manager when one is running. Tests and tools
+// can watch the requests in order through `observer`.
+#pragma once
+
+#include <functional>
+
+namespace bf {
+
+enum class AdCall { HideAdaptiveBanner, HideRectBanner, ShowBanner, HideBanner, ShowRectangle, ShowInterstitial };
+
+struct MissionAds {
+  static inline std::function<void(AdCall)> observer;
+  static void Request(AdCall call);
+};
+
+}  // namespace bf

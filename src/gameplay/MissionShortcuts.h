@@ -1,0 +1,27 @@
+// Keyboard shortcuts for the mission's on-screen buttons: Escape pauses (and resumes), keys 1 to 5
+// press the special-attack buttons at positions 0 to 4, as a tap on the button would.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+namespace bf {
+
+class AttackPress;
+class Button;
+class GameObject;
+
+class MissionShortcuts : public Component {
+ public:
+  Ref<Button> pauseButton;
+  Ref<Button> resumeButton;
+  Ref<GameObject> pauseScreen;
+  std::vector<Ref<AttackPress>> attackButtons;  // by attack position
+
+  void Update() override;
+  // Clicks `b` when it is shown and interactable; false otherwise.
+  static bool Click(Button* b);
+};
+
+}  // namespace bf

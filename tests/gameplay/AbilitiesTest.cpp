@@ -1,0 +1,154 @@
+// The attack buttons' cool-down and shortcuts, the special attack's effect, the opponents' health
+// bars, the meat pickup and the player's death, in the gameplay scene.
+#include "gameplay/AiHealthSystem.h"
+#include "gameplay/AttackPress.h"
+#include "gameplay/AttackTimer.h"
+#include "gameplay/GameplayFixture.h"
+#include "gameplay/HudSlider.h"
+#include "gameplay/InitSpcialAttack.h"
+#include "gameplay/SpecialAttackEffect.h"
+#include "platform/input/InputScript.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/ui/Image.h"
+
+namespace bf::test {
+namespace {
+
+class AbilitiesTest : public GameplayFixture {
+ protected:
+  void Play() {
+    PlayerPrefs::SetInt("CharacterSpecialAttack00", 1);
+    PlayerPrefs::SetInt("CharacterSpecialAttack01", 1);
+    StartMission({MakeLevel({{Species::Zebra, 2}})});
+    Click("MissionObjectivePanel", "Panel/ContinueButton");
+  }
+  GameObject* Button0() { return gm().AttackButton[0].get(); }
+  bool Pressable(GameObject* b) { return b->GetComponent<Button>()->IsInteractable(); }
+  AnimalController* Player() { return gm().SpawnedCharacterModel->GetComponent<AnimalController>(); }
+};
+
+TEST_F(AbilitiesTest, AttackButtonCoolsDownForFiveSecondsOfGameTime) {
+  for (float scale : {1.0f, 0.1f}) {
+    Fresh();
+    Play();
+    Time::SetTimeScale(scale);
+    GameObject* b = Button0();
+    ASSERT_TRUE(b->GetComponent<AttackPress>()->Press());
+    EXPECT_FALSE(Pressable(b));
+    EXPECT_EQ(b->GetComponent<Image>()->fillAmount, 0);
+    EXPECT_FALSE(b->GetComponent<AttackPress>()->Press()) << "a press while cooling down is ignored";
+    StepSeconds(2.5f / scale);
+    EXPECT_NEAR(b->GetComponent<Image>()->fillAmount, 0.5f, 0.02f) << scale;
+    StepSeconds(2.4f / scale);  // 4.9 s of game time
+    EXPECT_FALSE(Pressable(b)) << scale;
+    StepSeconds(0.2f / scale);
+    EXPECT_TRUE(Pressable(b)) << scale;
+    EXPECT_EQ(b->GetComponent<AttackTimer>()->timer, 0);
+  }
+}
+
+TEST_F(AbilitiesTest, ShortcutsPressTheButtons) {
+  Play();
+  InputScript keys(*engine_->GetSubsystem<InputState>());
+  keys.TapKey(KeyCode::Alpha2);
+  Step(2);
+  EXPECT_FALSE(Pressable(gm().AttackButton[1].get()));
+  EXPECT_TRUE(Pressable(Button0()));
+  EXPECT_TRUE(Logged("On Down"));
+  keys.NextFrame().TapKey(KeyCode::Alpha3);  // attack 2 is not owned: its button is hidden
+  Step(3);
+  EXPECT_EQ(LoggedCount("On Down"), 1);
+  InputScript esc(*engine_->GetSubsystem<InputState>());
+  esc.TapKey(KeyCode::Escape);
+  Step(2);
+  EXPECT_TRUE(Shown(gm().PauseCanvas));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
+  InputScript again(*engine_->GetSubsystem<InputState>());
+  again.TapKey(KeyCode::Escape);
+  Step(2);
+  EXPECT_FALSE(Shown(gm().PauseCanvas));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(AbilitiesTest, SceneWiredGreyOutStaysGrey) {
+  Play();
+  GameObject* b = Button0();
+  gm().AttackCounter(b);
+  EXPECT_EQ(gm().RefButton.get(), b);
+  EXPECT_TRUE(gm().abc);
+  EXPECT_FALSE(Pressable(b));
+  EXPECT_EQ(b->GetComponent<Image>()->fillAmount, 0);
+}
+
+TEST_F(AbilitiesTest, SpecialAttackEffectHurtsOpponentsInItsArea) {
+  Play();
+  std::vector<CreatureAI*> zebras = Opponents(Species::Zebra);
+  ASSERT_EQ(zebras.size(), 2u);
+  Transform* player = gm().SpawnedCharacterModel->transform();
+  Vector3 p = player->position();
+  zebras[0]->transform()->SetPosition(p + Vector3(0, 0, 2.5f));
+  zebras[1]->transform()->SetPosition(p + Vector3(30, 0, 30));
+  player->SetEulerAngles({0, 0, 0});
+  const float near0 = zebras[0]->currentHealth, far0 = zebras[1]->currentHealth;
+  Step();
+  ASSERT_TRUE(Player()->SpecialAttack(0));
+  StepSeconds(1.0f);
+  auto* init = gm().SpawnedCharacterModel->GetComponent<InitSpcialAttack>();
+  ASSERT_TRUE(init->InitObject);
+  EXPECT_LT(zebras[0]->currentHealth, near0);
+  EXPECT_EQ(zebras[1]->currentHealth, far0);
+  EXPECT_EQ(init->InitObject->transform()->parent(), nullptr);
+  StepSeconds(1.0f);
+  EXPECT_FALSE(init->InitObject) << "the effect removes itself";
+}
+
+TEST_F(AbilitiesTest, HealthBarFollowsTheOpponentsHealth) {
+  Play();
+  Step();
+  CreatureAI* zebra = Opponents(Species::Zebra)[0];
+  auto* bar = zebra->GetComponentInChildren<AiHealthSystem>()->HealthBAr.get();
+  EXPECT_FLOAT_EQ(bar->maxValue, zebra->startingHealth);
+  EXPECT_FLOAT_EQ(bar->value, zebra->startingHealth);
+  EXPECT_FLOAT_EQ(bar->normalizedValue(), 1);
+  zebra->ReceiveDamage(zebra->startingHealth / 4, nullptr);
+  Step();
+  EXPECT_FLOAT_EQ(bar->normalizedValue(), 0.75f);
+  zebra->ReceiveDamage(1e6f, nullptr);
+  Step();
+  EXPECT_EQ(bar->value, 0);
+  EXPECT_EQ(AiHealthSystem::Instence.get(), Opponents(Species::Zebra).back()->GetComponentInChildren<AiHealthSystem>());
+}
+
+TEST_F(AbilitiesTest, MeatAtTheCarcassIsTakenByThePlayerOnly) {
+  Play();
+  CreatureAI* zebra = Opponents(Species::Zebra)[0];
+  GameObject* meat = zebra->transform()->Find("Meat")->gameObject();
+  EXPECT_FALSE(meat->activeSelf());
+  zebra->ReceiveDamage(1e6f, nullptr);
+  Step();
+  ASSERT_TRUE(meat->activeSelf());
+  GameObject* stranger = GameObject::Create("Stranger");
+  stranger->AddComponent<SphereCollider>()->radius = 0.5f;
+  stranger->transform()->SetPosition(meat->transform()->position());
+  Step(3);
+  EXPECT_TRUE(meat->activeSelf());
+  gm().SpawnedCharacterModel->transform()->SetPosition(meat->transform()->position());
+  Step(3);
+  EXPECT_FALSE(meat->activeSelf());
+  EXPECT_EQ(LoggedCount("Meat collected"), 1);
+  EXPECT_EQ(GlobalValues::Coins, 0);
+}
+
+TEST_F(AbilitiesTest, PlayersDeathFailsTheMissionOneSecondLater) {
+  Play();
+  Player()->ReceiveDamage(1e6f, nullptr);
+  StepSeconds(0.9f);
+  EXPECT_FALSE(Shown(gm().CanvasGameFailed));
+  StepSeconds(0.2f);
+  EXPECT_TRUE(Shown(gm().CanvasGameFailed));
+  EXPECT_TRUE(gm().isFinished);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
+}
+
+}  // namespace
+}  // namespace bf::test
