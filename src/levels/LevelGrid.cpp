@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
@@ -52,8 +53,16 @@ void LevelGrid::SetLayout() {
       group->interactable = inView;
     }
   }
-  if (Button* b = upButton.get()) b->interactable = firstRow_ > 0;
-  if (Button* b = downButton.get()) b->interactable = firstRow_ < MaxFirstRow();
+  // Arrows fade out when there is nothing to scroll, and dim at the end they point to.
+  const bool scrolls = MaxFirstRow() > 0;
+  for (auto [button, open] : {std::pair{upButton.get(), firstRow_ > 0}, std::pair{downButton.get(), firstRow_ < MaxFirstRow()}}) {
+    if (!button) continue;
+    button->interactable = open;
+    if (auto* group = button->GetComponent<CanvasGroup>()) {
+      group->alpha = scrolls ? 1.0f : 0.0f;
+      group->blocksRaycasts = scrolls;
+    }
+  }
 }
 
 void LevelGrid::OnDrag(PointerEventData& e) {

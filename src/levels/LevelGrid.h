@@ -18,7 +18,8 @@ class LevelGrid : public Component, public ILayoutController, public IDragHandle
   Vector2 spacing{24, 24};
   Ref<RectTransform> content;  // the slots' parent; each slot should carry a CanvasGroup
   Ref<Button> upButton;        // interactable while there are rows above the view
-  Ref<Button> downButton;      // interactable while there are rows below it
+  Ref<Button> downButton;      // interactable while there are rows below it; with a CanvasGroup,
+                               // both arrows vanish while every row fits the view
 
   int firstRow() const { return firstRow_; }
   int rowCount() const;
