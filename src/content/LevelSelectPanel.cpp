@@ -67,9 +67,9 @@ Page MakePage(std::string name, Transform* parent) {
   grid->spacing = kSpacing;
   grid->content = FillNode("Content", view->transform())->rectTransform();
 
-  Button* up = MakeButton("ScrollUp", page->transform(), "^", kIdle, {0, 1}, {52, 52}, {40 + width + 14, -178});
+  Button* up = MakeButton("ScrollUp", page->transform(), "\u25B2", kIdle, {0, 1}, {52, 52}, {40 + width + 14, -178});
   Button* down =
-      MakeButton("ScrollDown", page->transform(), "v", kIdle, {0, 1}, {52, 52}, {40 + width + 14, -178 - height + 52});
+      MakeButton("ScrollDown", page->transform(), "\u25BC", kIdle, {0, 1}, {52, 52}, {40 + width + 14, -178 - height + 52});
   up->gameObject()->AddComponent<CanvasGroup>();
   down->gameObject()->AddComponent<CanvasGroup>();
   up->onClick.AddPersistentListener([grid] { grid->ScrollUp(); });

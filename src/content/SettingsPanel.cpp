@@ -54,7 +54,7 @@ widgets::Dropdown* MakeDropdown(Transform* card, int row) {
   caption->rectTransform()->sizeDelta = {-40, 0};
   caption->rectTransform()->anchoredPosition = {-8, 0};
   drop->captionText = AddText(caption, "", 26, kInk, TextAnchor::MiddleCenter, FontStyle::Bold);
-  AddText(Node("Arrow", g->transform(), {1, 0.5f}, {40, 40}, {-8, 0}), "v", 24, kAccent);
+  AddText(Node("Arrow", g->transform(), {1, 0.5f}, {40, 40}, {-8, 0}), "\u25BC", 20, kAccent);
 
   for (const std::string& name : QualitySettings::names()) drop->options.push_back({name});
   drop->itemHeight = 48;
