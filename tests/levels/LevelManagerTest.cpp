@@ -137,6 +137,7 @@ TEST_F(LevelScreenTest, LockedLevelsAreSelectableButNotStartable) {
   ClickLevel(0);  // day, clear: the start button now starts level 0 only
   EXPECT_FALSE(ButtonAt(4)->SelectedIcon->activeSelf());
   EXPECT_TRUE(ButtonAt(0)->SelectedIcon->activeSelf());
+  EXPECT_EQ(manager->ButtonRace->onClick.GetRuntimeListenerCount(), 1) << "one start action, for the last pick";
   Click(start);
   EXPECT_TRUE(playPressed);
   EXPECT_EQ(static_cast<int>(GlobalValues::Time), 0);
