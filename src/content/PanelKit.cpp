@@ -1,0 +1,206 @@
+#include "content/PanelKit.h"
+
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "content/art/Canvas.h"
+
+namespace bf::panelkit {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+std::vector<Vector2> RoundedPath(float x0, float y0, float x1, float y1, float r) {
+  std::vector<Vector2> pts;
+  const Vector2 centres[4] = {{x1 - r, y0 + r}, {x1 - r, y1 - r}, {x0 + r, y1 - r}, {x0 + r, y0 + r}};
+  for (int corner = 0; corner < 4; ++corner)
+    for (int k = 0; k <= 8; ++k) {
+      const float a = (-90.0f + 90.0f * static_cast<float>(corner) + 90.0f * static_cast<float>(k) / 8.0f) * kPi / 180;
+      pts.push_back({centres[corner].x + r * std::cos(a), centres[corner].y + r * std::sin(a)});
+    }
+  return pts;
+}
+
+std::shared_ptr<Sprite> ToSprite(const art::Canvas& c, std::string name, float border = 0) {
+  auto tex = c.ToTexture(name);
+  tex->repeat = false;
+  auto s = Sprite::Create(tex, std::move(name));
+  s->border = {border, border, border, border};
+  return s;
+}
+
+// Drawn at 4x and shrunk, for smooth edges.
+constexpr int kSuper = 4;
+
+// The pictures never change, so each is drawn once per run and shared by every panel made later.
+// The cache is never torn down: its textures must not outlive the renderer's own statics at exit.
+template <typename Key, typename Make>
+std::shared_ptr<Sprite> Cached(const Key& key, Make make) {
+  static auto* cache = new std::map<Key, std::shared_ptr<Sprite>>;
+  auto it = cache->find(key);
+  if (it == cache->end()) it = cache->emplace(key, make()).first;
+  return it->second;
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> RoundedSprite(int radius, bool rim) {
+  return Cached(std::pair{radius, rim}, [&] {
+    const int size = radius * 2 + 4, S = size * kSuper;
+    art::Canvas c(S, S);
+    const float r = static_cast<float>(radius * kSuper), e = static_cast<float>(S);
+    if (rim) {
+      c.FillPolygon(RoundedPath(0, 0, e, e, r), Color(0.55f, 0.55f, 0.55f, 1));
+      const float w = 2.5f * kSuper;
+      c.FillPolygon(RoundedPath(w, w, e - w, e - w, r - w), Color::white());
+    } else {
+      c.FillPolygon(RoundedPath(0, 0, e, e, r), Color::white());
+    }
+    return ToSprite(c.Downsampled(kSuper), "rounded", static_cast<float>(radius + 1));
+  });
+}
+
+std::shared_ptr<Sprite> FrameSprite(int radius, int width) {
+  return Cached(std::pair{radius, width}, [&] {
+    const int size = radius * 2 + 4, S = size * kSuper;
+    art::Canvas c(S, S);
+    const float r = static_cast<float>(radius * kSuper), e = static_cast<float>(S), w = static_cast<float>(width * kSuper);
+    c.FillPolygon(RoundedPath(0, 0, e, e, r), Color::white());
+    // Punch the middle out again.
+    art::Canvas hole(S, S);
+    hole.FillPolygon(RoundedPath(w, w, e - w, e - w, std::max(1.0f, r - w)), Color::white());
+    for (int y = 0; y < S; ++y)
+      for (int x = 0; x < S; ++x) {
+        Color px = c.At(x, y);
+        px.a *= 1.0f - hole.At(x, y).a;
+        c.Set(x, y, px);
+      }
+    return ToSprite(c.Downsampled(kSuper), "frame", static_cast<float>(radius + 1));
+  });
+}
+
+std::shared_ptr<Sprite> ClockIcon() {
+  return Cached(0, [&] {
+    const int S = 64 * kSuper;
+    const float u = kSuper;
+    art::Canvas c(S, S);
+    const Vector2 m{32 * u, 35 * u};
+    c.FillPolygon({{27 * u, 3 * u}, {37 * u, 3 * u}, {37 * u, 9 * u}, {27 * u, 9 * u}}, Color(0.95f, 0.95f, 0.9f, 1));
+    c.FillCircle(m, 26 * u, Color(0.95f, 0.95f, 0.9f, 1));
+    c.FillCircle(m, 21 * u, Color(0.85f, 0.22f, 0.16f, 1));
+    c.FillCircle(m, 17 * u, Color(1, 0.98f, 0.93f, 1));
+    c.Line(m, {32 * u, 21 * u}, 3.5f * u, Color(0.15f, 0.12f, 0.1f, 1));
+    c.Line(m, {42 * u, 40 * u}, 3.5f * u, Color(0.15f, 0.12f, 0.1f, 1));
+    c.FillCircle(m, 3 * u, Color(0.15f, 0.12f, 0.1f, 1));
+    return ToSprite(c.Downsampled(kSuper), "icon-time");
+  });
+}
+
+std::shared_ptr<Sprite> DropIcon() {
+  return Cached(0, [&] {
+    const int S = 64 * kSuper;
+    const float u = kSuper;
+    art::Canvas c(S, S);
+    const Color blue(0.25f, 0.62f, 0.95f, 1);
+    c.FillCircle({32 * u, 40 * u}, 19 * u, blue);
+    c.FillPolygon({{32 * u, 3 * u}, {49 * u, 31 * u}, {15 * u, 31 * u}}, blue);
+    c.FillEllipse({25 * u, 40 * u}, {4 * u, 8 * u}, Color(0.85f, 0.95f, 1, 0.9f), -20);
+    return ToSprite(c.Downsampled(kSuper), "icon-drink");
+  });
+}
+
+std::shared_ptr<Sprite> PawIcon() {
+  return Cached(0, [&] {
+    const int S = 64 * kSuper;
+    const float u = kSuper;
+    art::Canvas c(S, S);
+    const Color brown(0.93f, 0.62f, 0.16f, 1);
+    c.FillEllipse({32 * u, 43 * u}, {15 * u, 12 * u}, brown);
+    c.FillEllipse({13 * u, 27 * u}, {6 * u, 8 * u}, brown, -20);
+    c.FillEllipse({25 * u, 15 * u}, {6 * u, 8 * u}, brown, -5);
+    c.FillEllipse({39 * u, 15 * u}, {6 * u, 8 * u}, brown, 5);
+    c.FillEllipse({51 * u, 27 * u}, {6 * u, 8 * u}, brown, 20);
+    return ToSprite(c.Downsampled(kSuper), "icon-hunt");
+  });
+}
+
+std::shared_ptr<Sprite> PadlockIcon() {
+  return Cached(0, [&] {
+    const int S = 64 * kSuper;
+    const float u = kSuper;
+    art::Canvas c(S, S);
+    const Color steel(0.86f, 0.86f, 0.82f, 1);
+    c.StrokeCircle({32 * u, 24 * u}, 13 * u, 6 * u, steel);
+    c.FillPolygon(RoundedPath(12 * u, 26 * u, 52 * u, 60 * u, 5 * u), steel);
+    c.FillCircle({32 * u, 40 * u}, 4.5f * u, Color(0.2f, 0.18f, 0.16f, 1));
+    c.FillPolygon({{30 * u, 41 * u}, {34 * u, 41 * u}, {35 * u, 52 * u}, {29 * u, 52 * u}}, Color(0.2f, 0.18f, 0.16f, 1));
+    return ToSprite(c.Downsampled(kSuper), "icon-locked");
+  });
+}
+
+std::shared_ptr<Sprite> SpeciesBadge(int species, std::string_view name) {
+  return Cached(std::string(name) + std::to_string(species), [&] {
+    static const Color tints[11] = {
+        {0.45f, 0.32f, 0.22f, 1}, {0.86f, 0.64f, 0.25f, 1}, {0.55f, 0.56f, 0.6f, 1}, {0.78f, 0.55f, 0.32f, 1},
+        {0.9f, 0.72f, 0.3f, 1},   {0.5f, 0.45f, 0.55f, 1},  {0.6f, 0.52f, 0.38f, 1}, {0.85f, 0.6f, 0.2f, 1},
+        {0.48f, 0.5f, 0.5f, 1},   {0.92f, 0.5f, 0.15f, 1},  {0.3f, 0.3f, 0.32f, 1}};
+    const Color tint = species >= 0 && species < 11 ? tints[species] : Color(0.5f, 0.5f, 0.5f, 1);
+    const int S = 64 * kSuper;
+    const float u = kSuper;
+    art::Canvas c(S, S);
+    c.RadialBadge({32 * u, 32 * u}, 30 * u, art::Shade(tint, 1.25f), art::Shade(tint, 0.7f), Color(1, 1, 1, 0.9f),
+                  3 * u);
+    std::string initials(name.substr(0, 2));
+    const float h = 28 * u, w = art::Canvas::MeasureText(initials, h);
+    c.Text(initials, 32 * u - w / 2, 42 * u, h, Color::white());
+    return ToSprite(c.Downsampled(kSuper), "species-" + std::string(name));
+  });
+}
+
+GameObject* Node(std::string name, Transform* parent, Vector2 at, Vector2 size, Vector2 position) {
+  GameObject* g = GameObject::CreateUI(std::move(name), parent);
+  g->rectTransform()->Anchor(at, size, position);
+  return g;
+}
+
+GameObject* FillNode(std::string name, Transform* parent) {
+  GameObject* g = GameObject::CreateUI(std::move(name), parent);
+  g->rectTransform()->Fill();
+  return g;
+}
+
+Image* AddImage(GameObject* g, Color c, std::shared_ptr<Sprite> sprite) {
+  auto* img = g->AddComponent<Image>();
+  img->color = c;
+  if (sprite) {
+    img->type = sprite->border != Vector4(0, 0, 0, 0) ? Image::Type::Sliced : Image::Type::Simple;
+    img->sprite = std::move(sprite);
+  }
+  return img;
+}
+
+Text* AddText(GameObject* g, std::string text, int size, Color c, TextAnchor align, FontStyle style) {
+  auto* t = g->AddComponent<Text>();
+  t->text = std::move(text);
+  t->fontSize = size;
+  t->color = c;
+  t->alignment = align;
+  t->fontStyle = style;
+  t->raycastTarget = false;
+  return t;
+}
+
+Button* MakeButton(std::string name, Transform* parent, std::string label, Color colour, Vector2 at, Vector2 size,
+                   Vector2 position, int fontSize) {
+  GameObject* g = Node(std::move(name), parent, at, size, position);
+  AddImage(g, colour, RoundedSprite());
+  auto* b = g->AddComponent<Button>();
+  AddText(FillNode("Label", g->transform()), std::move(label), fontSize, kInk, TextAnchor::MiddleCenter,
+          FontStyle::Bold);
+  return b;
+}
+
+}  // namespace bf::panelkit
