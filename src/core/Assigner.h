@@ -16,6 +16,9 @@ class Assigner : public Component {
   // The cub takes the material (and so the skin) of `shown`.
   void UpdateBaby(SkinnedMeshRenderer* shown);
   void UpdateBabyTexturePref() {}
+
+  // The menu's cub registers itself with the menu manager on its first frame.
+  void Start() override;
 };
 
 }  // namespace bf

@@ -1,0 +1,561 @@
+#include "menu/MainMenuManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "ads/AdMobManager.h"
+#include "camera/MyCamera.h"
+#include "core/AnimalBody.h"
+#include "core/Assigner.h"
+#include "core/CharacterManager.h"
+#include "core/GlobalValues.h"
+#include "core/SpecialAttackButton.h"
+#include "levels/LevelManager.h"
+#include "menu/AnimalCutomization.h"
+#include "menu/Slider.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+
+namespace bf {
+namespace {
+
+using Character = CharacterManager::Character;
+
+// Floats as the player reads them: shortest form, no trailing zeros (120, 41.5).
+std::string Number(float v) { return fmt::format("{}", v); }
+
+void SetText(const Ref<Text>& t, const std::string& s) {
+  if (Text* w = t.get()) w->text = s;
+}
+
+void SetBar(const Ref<Slider>& s, float max, float value) {
+  if (Slider* w = s.get()) {
+    w->SetMaxValue(max);
+    w->SetValue(value);
+  }
+}
+
+void Show(const Ref<GameObject>& g, bool on) {
+  if (GameObject* o = g.get()) o->SetActive(on);
+}
+
+GameObject* ObjectOf(const Ref<Button>& b) { return b ? b->gameObject() : nullptr; }
+
+int CatalogueSize(const Ref<CharacterManager>& m) { return m ? static_cast<int>(m->Characters.size()) : 0; }
+
+Character* AnimalAt(const Ref<CharacterManager>& m, int index, const char* operation) {
+  Character* c = m ? m->CharacterAt(index) : nullptr;
+  if (!c) Debug::LogErrorf("{}: no animal at index {} (the catalogue has {})", operation, index, CatalogueSize(m));
+  return c;
+}
+
+CharacterManager::CharacterSpecailAttack* AttackOf(Character& c, int animal, int attack, const char* operation) {
+  if (attack < 0 || attack >= static_cast<int>(c.CharacterAttack.size())) {
+    Debug::LogErrorf("{}: animal {} has no attack {} (it has {})", operation, animal, attack, c.CharacterAttack.size());
+    return nullptr;
+  }
+  return &c.CharacterAttack[static_cast<size_t>(attack)];
+}
+
+CharacterManager::CharacterTexture* SkinOf(Character& c, int animal, int skin, const char* operation) {
+  if (skin < 0 || skin >= static_cast<int>(c.CharacterTextures.size())) {
+    Debug::LogErrorf("{}: animal {} has no skin {} (it has {})", operation, animal, skin, c.CharacterTextures.size());
+    return nullptr;
+  }
+  return &c.CharacterTextures[static_cast<size_t>(skin)];
+}
+
+bool AttackOwned(int animal, int attack) {
+  return PlayerPrefs::GetInt(IndexedKey(GlobalValues::_CharacterSpecialAttack, animal, attack)) != 0;
+}
+
+const std::string kTextureIndexNew = "TextureIndexNew";
+const std::string kTexture = "Texture";
+
+}  // namespace
+
+void MainMenuManager::Awake() {
+  Instance = this;
+  _CharacterManager = CharacterManager::Instance;
+  // The ad manager pays the menu's reward through this seam, so that it does not depend on the menu.
+  AdMobManager::Menu = {&menureward, [] {
+                          if (MainMenuManager* m = Instance.get()) m->MenuRewrdGranted();
+                        }};
+}
+
+void MainMenuManager::Start() { StartCoroutine(StartUp()); }
+
+void MainMenuManager::OnApplicationQuit() { SaveTexturesPurchase(); }
+
+// --- showroom ---
+
+bool MainMenuManager::SkinModel(GameObject* model, int animal, int k, const char* operation) {
+  Character* c = AnimalAt(_CharacterManager, animal, operation);
+  if (!c) return false;
+  CharacterManager::CharacterTexture* skin = SkinOf(*c, animal, k, operation);
+  if (!skin || !model) return false;
+  auto* animalBody = model->GetComponentInChildren<AnimalBody>(true);
+  if (!animalBody || !animalBody->AnimalBodyMesh) {
+    Debug::LogErrorf("{}: the model '{}' has no body to skin", operation, model->name());
+    return false;
+  }
+  animalBody->AnimalBodyMesh->material()->mainTexture = skin->AnimalTexture.value;
+  return true;
+}
+
+void MainMenuManager::SpawnedCharacter() {
+  if (_CharacterManager) {
+    const int selected = _CharacterManager->FirstSelectedIndex();
+    if (selected >= 0) SpawnedCharacterIndex = currentIndex = selected;
+  }
+  Character* c = AnimalAt(_CharacterManager, SpawnedCharacterIndex, "SpawnedCharacter");
+  if (!c) return;
+  if (GameObject* model = c->CharacterModel.get()) {
+    SpawnedCharacterModel = Instantiate(model, CharacterSpawnPosition.get());
+    const int k = PlayerPrefs::GetInt(IndexedKey(GlobalValues::_CharacterTextureIndex, SpawnedCharacterIndex));
+    // A saved skin the animal does not have leaves the model in its own material.
+    SkinModel(SpawnedCharacterModel.get(), SpawnedCharacterIndex, k, "SpawnedCharacter");
+  } else {
+    Debug::LogErrorf("SpawnedCharacter: animal {} has no model", SpawnedCharacterIndex);
+  }
+  ChangeChangePosition(SpawnedCharacterIndex);
+  ShowCharacterDeatil(SpawnedCharacterIndex);
+}
+
+void MainMenuManager::ChangeChangePosition(int index) {
+  Character* c = AnimalAt(_CharacterManager, index, "ChangeChangePosition");
+  if (!c || !MyCamera) return;
+  if (auto* cam = MyCamera->GetComponent<bf::MyCamera>()) cam->Rotation.DistanceMinMax = c->CameraFar;
+}
+
+void MainMenuManager::ShowCharacterDeatil(int index) {
+  Character* c = AnimalAt(_CharacterManager, index, "ShowCharacterDeatil");
+  if (!c) return;
+  const CharacterManager::CharacterAttribute& s = c->CharacterSkills;
+  const int required = GlobalValues::RequiredXP;
+  SetText(CharacterName, GlobalValues::PlayerName.get());
+  SetText(CharacterLevel, std::to_string(c->CharacterLevel));
+  SetText(CharacterHealth, Number(s.Health));
+  SetBar(SliderCharacterHealth, 600, s.Health);
+  SetText(SliderTextCharacterHealth, Number(s.Health) + "/600");
+  SetText(CharacterXP, Number(c->CurrentCharacterXP));
+  SetBar(SliderCharacterXP, static_cast<float>(required), c->CurrentCharacterXP);
+  SetText(SliderTextCharacterXP, Number(c->CurrentCharacterXP) + "/" + std::to_string(required));
+  SetText(CharacterAttHealth, Number(s.Health));
+  SetText(CharacterAttDamage, Number(s.Damage));
+  SetText(CharacterAttDefence, Number(s.Defence));
+  SetText(CharacterAttMovtSpeed, Number(s.MovementSpeed));
+  for (int i = 0; i < static_cast<int>(c->CharacterAttack.size()); ++i) {
+    if (i >= static_cast<int>(Attacks.size())) {
+      Debug::LogErrorf("ShowCharacterDeatil: animal {} has {} attacks but the panel has {} slots", index,
+                       c->CharacterAttack.size(), Attacks.size());
+      return;
+    }
+    GameObject* slotObject = Attacks[static_cast<size_t>(i)].get();
+    auto* slot = slotObject ? slotObject->GetComponent<SpecialAttackButton>() : nullptr;
+    if (!slot) continue;
+    const CharacterManager::CharacterSpecailAttack& a = c->CharacterAttack[static_cast<size_t>(i)];
+    if (Image* img = slot->AttackImage.get()) img->sprite = a.AttackImage.value;
+    SetText(slot->AttackName, a.Name);
+    SetText(slot->AttackDamage, std::to_string(a.Damage));
+    if (AttackOwned(index, i)) {
+      Show(slot->LockImage, false);
+      Show(BuyButtonSpecialAttack, false);
+    } else {
+      Show(slot->LockImage, true);
+    }
+  }
+}
+
+void MainMenuManager::ReplaceShowroomModel() {
+  if (GameObject* old = SpawnedCharacterModel.get()) Destroy(old);
+  SpawnedCharacterModel = nullptr;
+  Character* c = AnimalAt(_CharacterManager, currentIndex, "NextCharacter");
+  if (!c) return;
+  // A browsed animal wears its template's own material: no saved skin is applied here.
+  if (GameObject* model = c->CharacterModel.get()) SpawnedCharacterModel = Instantiate(model, CharacterSpawnPosition.get());
+  if (!c->IsLock) {
+    for (Character& other : _CharacterManager->Characters) other.IsSelected = false;
+    c->IsSelected = true;
+  }
+  ShowCharacterDeatil(currentIndex);
+  ChangeChangePosition(currentIndex);
+}
+
+void MainMenuManager::NextCharacter() {
+  const int n = CatalogueSize(_CharacterManager);
+  if (n == 0) {
+    Debug::LogError("NextCharacter: the animal catalogue is empty");
+    return;
+  }
+  ++currentIndex;
+  if (currentIndex >= n || currentIndex < 0) currentIndex = 0;
+  ReplaceShowroomModel();
+}
+
+void MainMenuManager::PrevCharacter() {
+  const int n = CatalogueSize(_CharacterManager);
+  if (n == 0) {
+    Debug::LogError("PrevCharacter: the animal catalogue is empty");
+    return;
+  }
+  --currentIndex;
+  if (currentIndex < 0 || currentIndex >= n) currentIndex = n - 1;
+  ReplaceShowroomModel();
+}
+
+void MainMenuManager::CallShowCharacterDetail() { ShowCharacterDeatil(SpawnedCharacterIndex); }
+
+void MainMenuManager::UpdateBabyMat() {
+  auto* cub = babyWolf ? babyWolf->GetComponent<Assigner>() : nullptr;
+  auto* shown = SpawnedCharacterModel ? SpawnedCharacterModel->GetComponentInChildren<AnimalBody>(true) : nullptr;
+  if (!cub || !shown) return;
+  cub->UpdateBaby(shown->AnimalBodyMesh.get());
+}
+
+// --- special-attack shop ---
+
+void MainMenuManager::PlaySoundOnClick(int index) {
+  if (GlobalValues::Sound != 1) return;
+  if (index < 0 || index >= static_cast<int>(audioClips.size())) {
+    Debug::LogErrorf("PlaySoundOnClick: no click sound {} (there are {})", index, audioClips.size());
+    return;
+  }
+  if (bf::AudioSource* source = AudioSource.get()) {
+    source->clip = audioClips[static_cast<size_t>(index)];
+    source->Play();
+  }
+}
+
+void MainMenuManager::OnAttackButton(int CharacterIndex, int attackIndex) {
+  PlaySoundOnClick(0);
+  Debug::Logf("This is OnAttack Button Character Index {} AttackIndex {}", CharacterIndex, attackIndex);
+  Character* c = AnimalAt(_CharacterManager, CharacterIndex, "OnAttackButton");
+  if (!c) return;
+  CharacterManager::CharacterSpecailAttack* attack = AttackOf(*c, CharacterIndex, attackIndex, "OnAttackButton");
+  if (!attack) return;
+  if (attackIndex >= static_cast<int>(Attacks.size())) {
+    Debug::LogErrorf("OnAttackButton: no attack slot {} (the panel has {})", attackIndex, Attacks.size());
+    return;
+  }
+  for (const Ref<GameObject>& g : Attacks)
+    if (auto* slot = g ? g->GetComponent<SpecialAttackButton>() : nullptr) Show(slot->SelectedIcon, false);
+  auto* slot = Attacks[static_cast<size_t>(attackIndex)] ? Attacks[static_cast<size_t>(attackIndex)]->GetComponent<SpecialAttackButton>()
+                                                        : nullptr;
+  if (slot) Show(slot->SelectedIcon, true);
+  SetText(AbilityPrice, std::to_string(attack->price));
+  const bool owned = AttackOwned(CharacterIndex, attackIndex);
+  if (slot) Show(slot->LockImage, !owned);
+  Show(BuyButtonSpecialAttack, !owned);
+  if (auto* buy = BuyButtonSpecialAttack ? BuyButtonSpecialAttack->GetComponent<Button>() : nullptr) {
+    buy->onClick.RemoveAllListeners();
+    buy->onClick.AddListener(this, [this, CharacterIndex, attackIndex] { BuyButtonAttack(CharacterIndex, attackIndex); });
+  }
+}
+
+void MainMenuManager::BuyButtonAttack(int CharacterIndex, int AttackIndex) {
+  PlaySoundOnClick(0);
+  Character* c = AnimalAt(_CharacterManager, CharacterIndex, "BuyButtonAttack");
+  if (!c) return;
+  CharacterManager::CharacterSpecailAttack* attack = AttackOf(*c, CharacterIndex, AttackIndex, "BuyButtonAttack");
+  if (!attack) return;
+  if (AttackIndex >= static_cast<int>(Attacks.size())) {
+    Debug::LogErrorf("BuyButtonAttack: no attack slot {} (the panel has {})", AttackIndex, Attacks.size());
+    return;
+  }
+  const int coins = GlobalValues::Coins;
+  const int price = attack->price;
+  if (coins < price) {
+    Show(NoShopPanel, true);
+    return;
+  }
+  const int total = coins - price;
+  PlayerPrefs::SetInt(IndexedKey(GlobalValues::_CharacterSpecialAttack, CharacterIndex, AttackIndex), 1);
+  StartCount(coins, total, TotalCoins, 1.0f);
+  GlobalValues::Coins = total;
+  if (GameObject* g = Attacks[static_cast<size_t>(AttackIndex)].get())
+    if (auto* slot = g->GetComponent<SpecialAttackButton>()) Show(slot->LockImage, false);
+  Show(BuyButtonSpecialAttack, false);
+}
+
+// --- skins ---
+
+void MainMenuManager::AnimalTextureApply(int TextureIndex) {
+  Character* player = AnimalAt(_CharacterManager, SpawnedCharacterIndex, "AnimalTextureApply");
+  Character* shown = AnimalAt(_CharacterManager, currentIndex, "AnimalTextureApply");
+  if (!player || !shown) return;
+  if (!SkinOf(*player, SpawnedCharacterIndex, TextureIndex, "AnimalTextureApply")) return;
+  CharacterManager::CharacterTexture* skin = SkinOf(*shown, currentIndex, TextureIndex, "AnimalTextureApply");
+  if (!skin) return;
+  SkinModel(SpawnedCharacterModel.get(), SpawnedCharacterIndex, TextureIndex, "AnimalTextureApply");
+  SkinModel(babyWolf.get(), SpawnedCharacterIndex, TextureIndex, "AnimalTextureApply");
+  TexturePurchaseButtonUpdate(TextureIndex);
+  currentTexture = TextureIndex;
+  PlayerPrefs::SetInt(kTextureIndexNew, TextureIndex);
+  if (skin->isLock != 0) {
+    if (GameObject* g = ObjectOf(createButton)) g->SetActive(true);
+    if (Button* b = createButton.get()) b->interactable = true;
+    if (GameObject* g = ObjectOf(texturePurchaseButton)) g->SetActive(false);
+    PlayerPrefs::SetInt(IndexedKey(GlobalValues::_CharacterTextureIndex, SpawnedCharacterIndex), currentTexture);
+  } else {
+    if (GameObject* g = ObjectOf(createButton)) g->SetActive(false);
+    if (GameObject* g = ObjectOf(texturePurchaseButton)) g->SetActive(true);
+  }
+}
+
+void MainMenuManager::TexturePurchaseButtonUpdate(int index) {
+  Character* c = AnimalAt(_CharacterManager, currentIndex, "TexturePurchaseButtonUpdate");
+  CharacterManager::CharacterTexture* skin = c ? SkinOf(*c, currentIndex, index, "TexturePurchaseButtonUpdate") : nullptr;
+  if (!skin) return;
+  SetText(texturePriceText, std::to_string(skin->TexturePrice));
+  if (Button* b = texturePurchaseButton.get()) b->interactable = GlobalValues::Diamonds >= skin->TexturePrice;
+}
+
+void MainMenuManager::OnTexturePurchase() {
+  Character* c = AnimalAt(_CharacterManager, currentIndex, "OnTexturePurchase");
+  CharacterManager::CharacterTexture* skin = c ? SkinOf(*c, currentIndex, currentTexture, "OnTexturePurchase") : nullptr;
+  if (!skin) return;
+  // The button is the usual guard; a press that slips past it must not buy twice or run into debt.
+  if (skin->isLock != 0 || GlobalValues::Diamonds < skin->TexturePrice) return;
+  skin->isLock = 1;
+  GlobalValues::Diamonds -= skin->TexturePrice;
+  Debug::Log("On Texture Purchase Working");
+  TexturePurchaseButtonUpdate(currentTexture);
+  AnimalTextureApply(currentTexture);
+  SaveTexturesPurchase();
+}
+
+void MainMenuManager::OnCreateButton() {
+  Character* c = AnimalAt(_CharacterManager, SpawnedCharacterIndex, "OnCreateButton");
+  if (c && SkinOf(*c, SpawnedCharacterIndex, currentTexture, "OnCreateButton"))
+    PlayerPrefs::SetInt(IndexedKey(GlobalValues::_CharacterTextureIndex, SpawnedCharacterIndex), currentTexture);
+  GlobalValues::WolfTexturePanelFirstTime = 1;
+  Show(WolfTexturePanel, false);
+  Show(MainMenuPanels, true);
+  Show(AnimalPanel, true);
+  SetFullViewport();
+}
+
+void MainMenuManager::SaveTexturesPurchase() {
+  Character* c = AnimalAt(_CharacterManager, currentIndex, "SaveTexturesPurchase");
+  if (c) {
+    for (int n = 1; n <= 4; ++n)
+      if (CharacterManager::CharacterTexture* skin = SkinOf(*c, currentIndex, n, "SaveTexturesPurchase"))
+        PlayerPrefs::SetInt(IndexedKey(kTexture, n), skin->isLock);
+  }
+  Debug::Log("Textures Should Save");
+}
+
+void MainMenuManager::LoadTexturesPurchase() {
+  Character* c = AnimalAt(_CharacterManager, currentIndex, "LoadTexturesPurchase");
+  if (c) {
+    for (int n = 1; n <= 4; ++n)
+      if (CharacterManager::CharacterTexture* skin = SkinOf(*c, currentIndex, n, "LoadTexturesPurchase"))
+        skin->isLock = PlayerPrefs::GetInt(IndexedKey(kTexture, n));
+  }
+  Debug::Log("Textures Should Reload");
+}
+
+void MainMenuManager::LoadCustomizepanel() {
+  if (AnimalCutomization* panel = AnimalCutomization::Instance.get()) panel->LoadInfoPanelData();
+}
+
+// --- start-up and first run ---
+
+Routine MainMenuManager::StartUp() {
+  if (AdMobManager* ads = AdMobManager::Instance.get(); ads && !ads->bannerView3) ads->LoadAdMobAddaptiveBasnner();
+  co_await WaitForSeconds(0.5f);
+  if (AdMobManager* ads = AdMobManager::Instance.get()) {
+    ads->LoadAdMobRectangle();
+    ads->ShowAdMobAddaptiveBanner();
+    ads->RequestInterstitial();
+    ads->RequestRewardBasedVideo();
+    ads->InitOrlinAd();
+  }
+  Debug::Log(std::to_string(static_cast<int>(GlobalValues::CurrentLevel)));
+  GlobalValues::isMenu = true;
+  SpawnedCharacter();
+  PlayerPanelForFirstTime();
+  LoadTexturesPurchase();
+  Invoke(&MainMenuManager::UpdateBabyMat, 0.25f);
+  if (Button* b = createButton.get()) b->interactable = true;
+  if (GameObject* g = ObjectOf(texturePurchaseButton)) g->SetActive(false);
+}
+
+void MainMenuManager::SetFullViewport() {
+  if (auto* cam = MyCamera ? MyCamera->GetComponent<Camera>() : nullptr) cam->rect = Rect{0, 0, 1, 1};
+}
+
+void MainMenuManager::PrivacyPolicy() {
+  if (GlobalValues::PrivacyPolicyAcceptance == 0) Show(PrivacyPolicyPanel, true);
+}
+
+void MainMenuManager::AcceptPrivacyPolicy() {
+  GlobalValues::PrivacyPolicyAcceptance = 1;
+  Show(PrivacyPolicyPanel, false);
+  PlayerPanelForFirstTime();
+}
+
+void MainMenuManager::DeclinePrivacyPolicy() { Application::Quit(); }
+
+void MainMenuManager::PlayerPanelForFirstTime() {
+  if (GlobalValues::PlayerPanel == 0) {
+    Show(PlayerNamePanel, true);
+    return;
+  }
+  SetFullViewport();
+  Show(MainMenuPanels, true);
+  Show(AnimalPanel, true);
+  const int k = PlayerPrefs::GetInt(IndexedKey(GlobalValues::_CharacterTextureIndex, SpawnedCharacterIndex));
+  SkinModel(SpawnedCharacterModel.get(), SpawnedCharacterIndex, k, "PlayerPanelForFirstTime");
+}
+
+void MainMenuManager::EnterPlayerName() {
+  if (InputField* f = PlayerName.get()) GlobalValues::PlayerName = f->text();
+}
+
+void MainMenuManager::OnButtonConfirm() {
+  if (GlobalValues::WolfTexturePanelFirstTime == 0) {
+    GlobalValues::PlayerPanel = 1;
+    Show(PlayerNamePanel, false);
+  }
+  Show(MainMenuPanels, true);
+  Show(AnimalPanel, true);
+  SetFullViewport();
+}
+
+// --- play ---
+
+void MainMenuManager::OnPlay() {
+  Show(LoadingScreen, true);
+  StartCoroutine(LoadingWait());
+}
+
+Routine MainMenuManager::LoadingWait() {
+  if (AdMobManager* ads = AdMobManager::Instance.get()) {
+    ads->LoadAdMobBanner();
+    ads->ShowAdMobRectangle();
+  }
+  co_await WaitForSeconds(5);
+  if (AdMobManager* ads = AdMobManager::Instance.get()) ads->ShowInterstitial();
+  co_await WaitForSeconds(2);
+  const int level = GlobalValues::CurrentLevel;
+  LevelManager* levels = LevelManager::Instance.get();
+  if (levels && levels->LevelAt(level)) {
+    SceneManager::LoadSceneAsync(2);
+    co_return;
+  }
+  // Past the last level there is nothing to load: take the overlay down again rather than leave
+  // the player in front of it for good.
+  Debug::LogErrorf("LoadingWait: no level {} to play (the catalogue has {})", level,
+                   levels ? levels->_Levels.size() : size_t{0});
+  Show(LoadingScreen, false);
+  onNoLevelToPlay.Invoke();
+}
+
+// --- counts ---
+
+void MainMenuManager::StartCount(int start, int Target, Ref<Text> txt, float duration) {
+  StartCoroutine(CountTo(start, Target, std::move(txt), duration));
+}
+void MainMenuManager::StartCountAdd(int start, int Target, Ref<Text> txt, float duration) {
+  StartCoroutine(CountToAdd(start, Target, std::move(txt), duration));
+}
+void MainMenuManager::StartCountAddForSlider(float start, float Target, Ref<Slider> slider, float duration) {
+  StartCoroutine(CountToSliderAdd(start, Target, std::move(slider), duration));
+}
+
+Routine MainMenuManager::CountTo(int start, int target, Ref<Text> txt, float duration) {
+  return Count(start, target, std::move(txt), duration, false);
+}
+Routine MainMenuManager::CountToAdd(int start, int target, Ref<Text> txt, float duration) {
+  return Count(start, target, std::move(txt), duration, true);
+}
+
+Routine MainMenuManager::Count(int start, int target, Ref<Text> txt, float duration, bool adding) {
+  if (Text* t = txt.get()) t->color = adding ? Color(0, 1, 0, 1) : Color(1, 0, 0, 1);
+  float elapsed = 0;
+  while (elapsed <= duration) {
+    const double f = duration > 0 ? std::clamp(static_cast<double>(elapsed) / duration, 0.0, 1.0) : 1.0;
+    score = static_cast<int>(std::trunc(start + (static_cast<double>(target) - start) * f));
+    if (Text* t = txt.get()) t->text = std::to_string(score);
+    co_await NextFrame{};
+    elapsed += Time::deltaTime();
+  }
+  score = target;
+  if (Text* t = txt.get()) {
+    t->text = std::to_string(target);
+    t->color = Color::white();
+  }
+}
+
+Routine MainMenuManager::CountToSliderAdd(float start, float target, Ref<Slider> slider, float duration) {
+  auto fill = [&slider]() -> Image* { return slider ? slider->fillImage.get() : nullptr; };
+  if (Image* img = fill()) img->color = Color(0, 1, 0, 1);
+  float elapsed = 0;
+  while (elapsed <= duration) {
+    const float f = duration > 0 ? std::clamp(elapsed / duration, 0.0f, 1.0f) : 1.0f;
+    SliderScore = start + (target - start) * f;
+    if (Slider* s = slider.get()) s->SetValue(SliderScore);
+    co_await NextFrame{};
+    elapsed += Time::deltaTime();
+  }
+  SliderScore = target;
+  if (Slider* s = slider.get()) s->SetValue(target);
+  if (Image* img = fill()) img->color = Color(1, 0.92156863f, 0.015686275f, 1);
+}
+
+// --- rewards, links, exit, adverts ---
+
+void MainMenuManager::MenuRewardCall() {
+  menureward = true;
+  if (AdMobManager* ads = AdMobManager::Instance.get()) ads->ShowRewardedVideo();
+}
+
+void MainMenuManager::MenuRewrdGranted() {
+  GlobalValues::Coins += 500;
+  SetText(TotalCoins, std::to_string(static_cast<int>(GlobalValues::Coins)));
+}
+
+void MainMenuManager::RateUs() { Application::OpenURL(storeLinkPrefix + Application::identifier()); }
+
+void MainMenuManager::MoreGames(const std::string& link) { Application::OpenURL(link); }
+
+void MainMenuManager::ShowExit() {
+  Show(MainMenuPanels, false);
+  Show(exitpanel, true);
+}
+
+void MainMenuManager::No() {
+  if (AdMobManager* ads = AdMobManager::Instance.get()) ads->HideAdMobRectBanner();
+  Show(MainMenuPanels, true);
+  Show(exitpanel, false);
+}
+
+void MainMenuManager::OnYes() { Application::Quit(); }
+
+void MainMenuManager::SHOWiNT() {
+  if (AdMobManager* ads = AdMobManager::Instance.get()) ads->ShowInterstitial();
+}
+void MainMenuManager::ShowBanner() {
+  if (AdMobManager* ads = AdMobManager::Instance.get()) ads->ShowAdMobBanner();
+}
+void MainMenuManager::ShowRectangel() {
+  if (AdMobManager* ads = AdMobManager::Instance.get()) ads->ShowAdMobRectangle();
+}
+void MainMenuManager::hideRect() {
+  if (AdMobManager* ads = AdMobManager::Instance.get()) ads->HideAdMobRectBanner();
+}
+void MainMenuManager::rect() { Debug::Log("adsi"); }
+
+}  // namespace bf
