@@ -26,6 +26,14 @@ PlatformSystems InstallPlatform(Engine& engine, int screenWidth, int screenHeigh
   s.input = Ensure<InputState>(engine);
   s.ui = InstallUI(engine);
   s.physics = Ensure<PhysicsWorld>(engine);
+  // Presses that no widget takes go into the world along the main camera's ray.
+  if (!s.physics->screenRay)
+    s.physics->screenRay = [](Vector2 p, Ray& ray) {
+      Camera* cam = Camera::main();
+      if (!cam) return false;
+      ray = cam->ScreenPointToRay({p.x, p.y, 0});
+      return true;
+    };
   s.audio = Ensure<AudioMixer>(engine);
   s.render = Ensure<RenderSystem>(engine);
   s.ui->ConnectRenderer(*s.render);
