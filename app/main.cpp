@@ -6,9 +6,12 @@
 
 #include "content/Game.h"
 #include "platform/engine/Engine.h"
+#include "platform/host/DemoScene.h"
+#include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/HostOptions.h"
 #include "platform/host/HostSession.h"
+#include "platform/host/Platform.h"
 
 int main(int argc, char** argv) {
   bf::HostOptions options;
@@ -35,15 +38,30 @@ int main(int argc, char** argv) {
   engine.log.Write(bf::LogLevel::Info, fmt::format("Brakenfell {} starting, data folder {}", BRAKENFELL_VERSION,
                                                    session.dataDir().string()));
 
-  auto content = std::make_shared<bf::GameContent>();
-  if (!bf::LoadGameContent(bf::FindContentFolder(argv[0]), *content, &error)) {
-    engine.log.Write(bf::LogLevel::Error, "brakenfell cannot start: " + error);
-    return 1;
+  // The window comes first: scenes may ask for the screen size while they are built.
+  bf::DesktopHost desktop;
+  if (!options.headless) {
+    if (!desktop.Open(engine, options, &error)) {
+      std::fprintf(stderr, "brakenfell: %s\n(use --headless to run without a window)\n", error.c_str());
+      return 1;
+    }
+  } else {
+    bf::InstallPlatform(engine, options.windowWidth, options.windowHeight);
   }
-  bf::RegisterScenes(engine, content);
+
+  if (options.demo) {
+    bf::RegisterDemoScene(engine, 0);
+  } else {
+    auto content = std::make_shared<bf::GameContent>();
+    if (!bf::LoadGameContent(bf::FindContentFolder(argv[0]), *content, &error)) {
+      engine.log.Write(bf::LogLevel::Error, "brakenfell cannot start: " + error);
+      return 1;
+    }
+    bf::RegisterScenes(engine, content);
+  }
   engine.LoadSceneNow(0);
 
-  int code = bf::RunHeadless(engine, options);
+  int code = options.headless ? bf::RunHeadless(engine, options) : desktop.Run();
   session.Close();
   return code;
 }

@@ -1,5 +1,6 @@
 // The headless host: the shared frame loop at a fixed step, as fast as the CPU allows, with no
-// window. Tests, benchmarks and the autoplay mode run the game through it.
+// window. Tests, benchmarks and the autoplay mode run the game through it. Only when a screenshot
+// is asked for does it make a GL context (offscreen), and it draws that one frame only.
 #pragma once
 
 #include "platform/host/HostOptions.h"
@@ -9,6 +10,8 @@ namespace bf {
 class Engine;
 
 // Runs frames until `options.frames` have run or the game asks to quit; returns the exit code.
+// With `options.screenshot`, the last frame (frame N of --frames N) is drawn offscreen at the
+// window size and written as PNG; a screenshot that cannot be made gives exit code 1.
 int RunHeadless(Engine& engine, const HostOptions& options);
 
 }  // namespace bf

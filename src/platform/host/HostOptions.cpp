@@ -40,6 +40,8 @@ bool ParseCommandLine(int argc, const char* const* argv, HostOptions& out, std::
     std::string_view v;
     if (arg == "--headless") {
       out.headless = true;
+    } else if (arg == "--demo") {
+      out.demo = true;
     } else if (arg == "--autoplay") {
       out.autoplay = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -82,16 +84,18 @@ bool ParseCommandLine(int argc, const char* const* argv, HostOptions& out, std::
 }
 
 std::string UsageText() {
-  return "usage: brakenfell [options]\n"
+  return "usage: brakenfell [options]   (opens a window unless --headless)\n"
          "  --headless          run without a window, with a fixed frame step, as fast as possible\n"
          "  --frames N          stop after N frames\n"
          "  --dt SECONDS        headless frame step (default 1/60)\n"
          "  --data-dir DIR      keep progress and the log in DIR (default $XDG_DATA_HOME/brakenfell)\n"
          "  --seed S            seed the game's random numbers\n"
-         "  --screenshot F.png  write the last frame as a PNG\n"
+         "  --screenshot F.png  write frame N of --frames N (else the last frame) as a PNG; headless\n"
+         "                      runs draw offscreen for it (SDL_VIDEODRIVER=offscreen without a display)\n"
          "  --window WxH        window size (default 1280x720); F11 toggles full screen\n"
          "  --debug             also print the game's log lines on standard error\n"
          "  --autoplay          let the game play itself\n"
+         "  --demo              show the platform's demo scene (3D objects, sky, every widget kind)\n"
          "  --version           print the version\n"
          "  --help              print this text\n";
 }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Font.h"
@@ -63,8 +64,21 @@ EventSystem* EventSystem::current() {
 
 EventSystem* InstallUI(Engine& engine) {
   if (!engine.GetSubsystem<InputState>()) engine.AddSubsystem(std::make_unique<InputState>());
-  if (EventSystem* es = engine.GetSubsystem<EventSystem>()) return es;
-  return engine.AddSubsystem(std::make_unique<EventSystem>());
+  EventSystem* es = engine.GetSubsystem<EventSystem>();
+  if (!es) es = engine.AddSubsystem(std::make_unique<EventSystem>());
+  if (RenderSystem* r = engine.GetSubsystem<RenderSystem>()) es->ConnectRenderer(*r);
+  return es;
+}
+
+void EventSystem::ConnectRenderer(RenderSystem& render) {
+  if (renderer_ == &render) return;
+  if (renderer_ && overlayId_) renderer_->RemoveOverlayProvider(overlayId_);
+  renderer_ = &render;
+  // Whichever of the two renders first in the frame, the UI is built from this frame's widgets.
+  overlayId_ = render.AddOverlayProvider([this](DrawList2D& out) {
+    BuildDrawList();
+    out.quads.insert(out.quads.end(), drawList_.quads.begin(), drawList_.quads.end());
+  });
 }
 
 InputState* EventSystem::input() const {
@@ -372,7 +386,13 @@ void EventSystem::BeginFrame() {
   if (sel) Execute<IUpdateSelectedHandler>(sel, [](IUpdateSelectedHandler& h) { h.OnUpdateSelected(); });
 }
 
-void EventSystem::Render() {
+void EventSystem::Render() { BuildDrawList(); }
+
+void EventSystem::BuildDrawList() {
+  const Engine* e = Engine::current();
+  const long long frame = e ? e->time.frameCount : -1;
+  if (frame >= 0 && frame == drawListFrame_) return;
+  drawListFrame_ = frame;
   layoutDirty_ = true;
   EnsureLayout();
   for (Selectable* s : selectables_) s->UpdateTint();
@@ -388,9 +408,14 @@ void EventSystem::Render() {
   }
 }
 
-void EventSystem::EndFrame() { layoutDirty_ = true; }
+void EventSystem::EndFrame() {
+  layoutDirty_ = true;
+  drawListFrame_ = -1;  // widgets may be gone: the next frame builds afresh
+}
 
 void EventSystem::SceneUnloading(Scene&) {
+  drawList_.Clear();
+  drawListFrame_ = -1;
   pointers_.clear();
   selected_.Reset(nullptr);
   items_.clear();

@@ -16,6 +16,7 @@ namespace bf {
 
 class Canvas;
 class Graphic;
+class RenderSystem;
 class RectTransform;
 class Selectable;
 
@@ -34,6 +35,11 @@ class EventSystem : public Subsystem {
   void SceneUnloading(Scene& scene) override;
 
   const DrawList2D& drawList() const { return drawList_; }
+  // Lays out and fills drawList() for this frame, once per frame whoever asks first.
+  void BuildDrawList();
+  // The renderer draws this system's UI over the 3D view from now on. Both belong to one engine and
+  // end with it, so the renderer's hold on this system never outlives it in use.
+  void ConnectRenderer(RenderSystem& render);
 
   // Whether the mouse (-1) or the touch with this finger id is over a raycast target.
   bool IsPointerOverGameObject(int pointerId = -1);
@@ -98,10 +104,13 @@ class EventSystem : public Subsystem {
   RefBase selected_;
   bool layoutDirty_ = true;
   DrawList2D drawList_;
+  long long drawListFrame_ = -1;
+  RenderSystem* renderer_ = nullptr;
+  int overlayId_ = 0;
 };
 
 // Adds the input state (when missing) and the event system to an engine, in the order the frame
-// needs: input first. Returns the event system.
+// needs: input first. When the engine has a renderer, the UI is drawn by it. Returns the event system.
 EventSystem* InstallUI(Engine& engine);
 
 }  // namespace bf

@@ -1,0 +1,42 @@
+// The desktop host: an SDL window with an OpenGL ES 3 context, the shared frame loop in real time,
+// keyboard, mouse, touch, game controllers and text input fed into the input state, and the audio
+// device opened for the mixer. The simulation pauses while the window is minimised.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host/HostOptions.h"
+
+namespace bf {
+
+class Engine;
+
+class DesktopHost {
+ public:
+  DesktopHost();
+  ~DesktopHost();
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
+
+  // Opens the window (options.windowWidth x windowHeight, resizable), its GL context and the audio
+  // output, and attaches them to the engine's platform subsystems (installed when missing).
+  // False with *error saying why when no window or context can be made.
+  bool Open(Engine& engine, const HostOptions& options, std::string* error);
+  // Runs frames until the window closes, the game quits or options.frames have run; writes the
+  // screenshot asked for. Returns the exit code.
+  int Run();
+
+  // Drawable size of the window in pixels.
+  int width() const;
+  int height() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Open, then Run; a window that cannot be opened is reported on standard error and gives 1.
+int RunDesktop(Engine& engine, const HostOptions& options);
+
+}  // namespace bf

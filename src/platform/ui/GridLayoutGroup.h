@@ -1,0 +1,4 @@
+// GridLayoutGroup lives with the other layout groups.
+#pragma once
+
+#include "platform/ui/LayoutGroup.h"

@@ -1,0 +1,4 @@
+// HorizontalLayoutGroup lives with the other layout groups.
+#pragma once
+
+#include "platform/ui/LayoutGroup.h"
