@@ -335,6 +335,45 @@ TEST_F(StoreFault, FailedWriteIsReportedAndLeavesMemoryAndDiskOnTheOldValue) {
               failedWrites);
 }
 
+// The log is merged into the file when the game pauses and when it closes; an I/O error at any
+// point of that, even one that lasts until the store is gone, loses nothing: the log still
+// holds what the file did not get.
+TEST_F(StoreFault, IoErrorWhileMergingTheLogLosesNothing) {
+  int injected = 0;
+  for (const bool untilClosed : {false, true}) {
+    bool reached = true;
+    for (int n = 1; reached; ++n) {
+      SCOPED_TRACE(fmt::format("operation {} of the merge fails{}", n,
+                               untilClosed ? " and every one until closing" : ""));
+      const auto file = FreshCopy();
+      auto& vfs = test::FaultVfs::Fresh();
+      Snapshot expected = BaseSnapshot();
+      {
+        std::string error;
+        auto store = PreferenceStore::Open(file, &error, Faulty(StoreSync::Full));
+        ASSERT_TRUE(store) << error;
+        for (const Step& step : Session()) {
+          if (step.flush) continue;
+          ASSERT_TRUE(Set(*store, step.key, step.value));
+          expected[step.key] = step.value;
+        }
+        vfs.FailOperation(n, untilClosed);
+        store->Flush();
+        EXPECT_TRUE(SameSnapshot(Read(*store), expected));
+      }  // closing merges the log again
+      reached = vfs.failuresInjected() > 0;
+      injected += vfs.failuresInjected();
+      vfs.ClearFaults();
+      auto store = Restart(file);
+      ASSERT_TRUE(store);
+      EXPECT_TRUE(SameSnapshot(Read(*store), expected)) << Show(Read(*store));
+      store.reset();
+      ASSERT_EQ(test::IntegrityOf(file), "ok");
+    }
+  }
+  std::printf("[ store    ] %d I/O errors injected while merging the log\n", injected);
+}
+
 // An I/O error while the store opens (recovering its log, checking it, loading it) is not damage:
 // the opening fails or succeeds, nothing is moved aside, and the next start has every value.
 TEST_F(StoreFault, IoErrorWhileOpeningNeverMovesTheFileAside) {
