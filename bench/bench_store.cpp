@@ -25,11 +25,18 @@ void BM_StoreWriteInt(benchmark::State& state) {
   int v = 0;
   for (auto _ : state) store->SetInt("CC", ++v);
 }
-BENCHMARK(BM_StoreWriteInt)->ComputeStatistics("median", [](const std::vector<double>& v) {
-  std::vector<double> s(v);
-  std::nth_element(s.begin(), s.begin() + s.size() / 2, s.end());
-  return s[s.size() / 2];
-})->Arg(0)->Arg(1)->ArgName("full")->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreWriteInt)
+    ->ComputeStatistics("median",
+                        [](const std::vector<double>& v) {
+                          std::vector<double> s(v);
+                          std::nth_element(s.begin(), s.begin() + s.size() / 2, s.end());
+                          return s[s.size() / 2];
+                        })
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("full")
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_StoreReadInt(benchmark::State& state) {
   bf::test::TempDir dir("bf-bench");

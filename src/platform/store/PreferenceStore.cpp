@@ -66,8 +66,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
 
 bool Exists(const std::filesystem::path& p) {
   std::error_code ec;
-  return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found &&
-         !ec;
+  return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found && !ec;
 }
 
 std::optional<std::uintmax_t> RegularFileSize(const std::filesystem::path& p) {
@@ -98,8 +97,9 @@ bool WalHeaderValid(const std::filesystem::path& wal) {
   for (size_t i = 0; i < 24; i += 8) {
     auto word = [&](size_t at) {
       const unsigned char* p = &h[at];
-      return bigEndianSums ? BigEndian32(p)
-                           : (uint32_t{p[3]} << 24) | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[0]};
+      return bigEndianSums
+                 ? BigEndian32(p)
+                 : (uint32_t{p[3]} << 24) | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[0]};
     };
     s1 += word(i) + s2;
     s2 += word(i + 4) + s1;
@@ -121,7 +121,8 @@ bool RenameAside(const std::filesystem::path& from, const std::filesystem::path&
 std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
   const std::string stamp = UtcStamp();
   for (int n = 1;; ++n) {
-    std::filesystem::path base = WithSuffix(file, ".corrupt-" + stamp + (n == 1 ? "" : fmt::format("-{}", n)));
+    std::filesystem::path base =
+        WithSuffix(file, ".corrupt-" + stamp + (n == 1 ? "" : fmt::format("-{}", n)));
     if (!Exists(base) && !Exists(WithSuffix(base, "-wal")) && !Exists(WithSuffix(base, "-shm")) &&
         !Exists(WithSuffix(base, "-journal")))
       return base;
@@ -139,7 +140,8 @@ bool MoveStoreAside(const std::filesystem::path& file, std::filesystem::path* as
   return true;
 }
 
-bool SameValue(const std::variant<int, float, std::string>& a, const std::variant<int, float, std::string>& b) {
+bool SameValue(const std::variant<int, float, std::string>& a,
+               const std::variant<int, float, std::string>& b) {
   if (a.index() != b.index()) return false;
   if (const float* fa = std::get_if<float>(&a)) {
     const float fb = std::get<float>(b);
@@ -161,7 +163,8 @@ class StoreOpener {
  public:
   enum class Outcome { Ok, Damaged, Failed };
 
-  StoreOpener(const std::filesystem::path& file, const StoreOptions& options) : file_(file), options_(options) {}
+  StoreOpener(const std::filesystem::path& file, const StoreOptions& options)
+      : file_(file), options_(options) {}
   ~StoreOpener() {
     if (db_) sqlite3_close_v2(db_);
   }
@@ -188,12 +191,14 @@ class StoreOpener {
     bool empty = false;
     if (Outcome o = CheckSchema(&empty); o != Outcome::Ok) return o;
     std::string mode;
-    if ((rc = QueryText("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return Fail(rc, "cannot start the log");
+    if ((rc = QueryText("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK)
+      return Fail(rc, "cannot start the log");
     if (mode != "wal") {
       reason = fmt::format("cannot switch the file to write-ahead logging (journal mode is \"{}\")", mode);
       return Outcome::Failed;
     }
-    const char* sync = options_.sync == StoreSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    const char* sync =
+        options_.sync == StoreSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
     if ((rc = Exec(sync)) != SQLITE_OK) return Fail(rc, "cannot configure the file");
     sqlite3_wal_autocheckpoint(db_, kAutoCheckpointPages);
 
@@ -206,7 +211,8 @@ class StoreOpener {
     static constexpr const char* kUpsert =
         "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-    if ((rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &store.upsert_, nullptr)) != SQLITE_OK)
+    if ((rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &store.upsert_, nullptr)) !=
+        SQLITE_OK)
       return Fail(rc, "cannot prepare writes");
     if ((rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
                                  &store.erase_, nullptr)) != SQLITE_OK)
@@ -227,8 +233,9 @@ class StoreOpener {
       reason = fmt::format("cannot write in the folder {} ({})", file_.parent_path().string(), reason);
     // Only a file that SQLite itself calls malformed is damaged; any other error (locks, I/O,
     // permissions, a full disk) may pass, and the file is left alone.
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ? Outcome::Damaged
-                                                                                               : Outcome::Failed;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT
+               ? Outcome::Damaged
+               : Outcome::Failed;
   }
 
   int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
@@ -273,7 +280,8 @@ class StoreOpener {
     }
     if (version > kSchemaVersion) {
       // Not damage: the newer game that wrote it can still read it, so it is left as it is.
-      reason = fmt::format("it was written by a newer version of the game (schema {}); leaving it untouched", version);
+      reason = fmt::format("it was written by a newer version of the game (schema {}); leaving it untouched",
+                           version);
       return Outcome::Failed;
     }
     if (version != kSchemaVersion) {
@@ -281,7 +289,8 @@ class StoreOpener {
       return Outcome::Damaged;
     }
     std::string sql;
-    if ((rc = QueryText("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &sql)) != SQLITE_OK)
+    if ((rc = QueryText("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &sql)) !=
+        SQLITE_OK)
       return Fail(rc, "cannot read the schema");
     if (sql != kCreateTable) {
       reason = sql.empty() ? "its prefs table is missing" : "its prefs table has the wrong layout";
@@ -291,9 +300,9 @@ class StoreOpener {
   }
 
   Outcome Create() {
-    const std::string sql = fmt::format(
-        "BEGIN IMMEDIATE; {}; PRAGMA application_id = {}; PRAGMA user_version = {}; COMMIT", kCreateTable,
-        kApplicationId, kSchemaVersion);
+    const std::string sql =
+        fmt::format("BEGIN IMMEDIATE; {}; PRAGMA application_id = {}; PRAGMA user_version = {}; COMMIT",
+                    kCreateTable, kApplicationId, kSchemaVersion);
     const int rc = Exec(sql.c_str());
     if (rc != SQLITE_OK) {
       Exec("ROLLBACK");
@@ -317,8 +326,11 @@ class StoreOpener {
       }
       if (rc != SQLITE_DONE) return Fail(rc, "cannot check the file");
       if (problems.size() == 1 && problems[0] == "ok") {
-        if (pass > 0) Debug::LogWarning(fmt::format("Preference store {}: a read failed while checking the file; "
-                                                    "it checked sound on the second try", file_.string()));
+        if (pass > 0)
+          Debug::LogWarning(
+              fmt::format("Preference store {}: a read failed while checking the file; "
+                          "it checked sound on the second try",
+                          file_.string()));
         return Outcome::Ok;
       }
       if ((rc = ReadThrough(SQLITE_FCNTL_FILE_POINTER)) != SQLITE_OK ||
@@ -338,7 +350,8 @@ class StoreOpener {
     int rc = f->pMethods->xFileSize(f, &size);
     std::vector<char> chunk(64 * 1024);
     for (sqlite3_int64 at = 0; rc == SQLITE_OK && at < size; at += static_cast<sqlite3_int64>(chunk.size())) {
-      const int n = static_cast<int>(std::min<sqlite3_int64>(size - at, static_cast<sqlite3_int64>(chunk.size())));
+      const int n =
+          static_cast<int>(std::min<sqlite3_int64>(size - at, static_cast<sqlite3_int64>(chunk.size())));
       rc = f->pMethods->xRead(f, chunk.data(), n, at);
     }
     return rc;
@@ -355,7 +368,8 @@ class StoreOpener {
       switch (sqlite3_column_int(st.s, 1)) {
         case kTypeInt: {
           const int64_t v = sqlite3_column_int64(st.s, 2);
-          if (stored == SQLITE_INTEGER && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+          if (stored == SQLITE_INTEGER && v >= std::numeric_limits<int>::min() &&
+              v <= std::numeric_limits<int>::max())
             value = static_cast<int>(v);
           break;
         }
@@ -369,7 +383,8 @@ class StoreOpener {
             value = std::string(text ? text : kEmpty, static_cast<size_t>(sqlite3_column_bytes(st.s, 2)));
           }
           break;
-        default: break;
+        default:
+          break;
       }
       const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
       if (!value || sqlite3_column_type(st.s, 0) != SQLITE_TEXT || !key) {
@@ -444,14 +459,15 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     if (walSize && *walSize > 0) {
       if (!moveAside("the database file is empty but its log is not")) return nullptr;
     } else {
-      Debug::LogWarning(fmt::format("Preference store {}: the file is empty (0 bytes); starting a fresh store",
-                                    file.string()));
+      Debug::LogWarning(fmt::format(
+          "Preference store {}: the file is empty (0 bytes); starting a fresh store", file.string()));
     }
   } else if (fileSize && walSize && *walSize > 0 && !WalHeaderValid(walPath)) {
     const auto aside = FreeAsideName(walPath);
     std::string moveError;
     if (!RenameAside(walPath, aside, &moveError))
-      return fail(fmt::format("its log {} is damaged and cannot be moved aside ({})", walPath.string(), moveError));
+      return fail(
+          fmt::format("its log {} is damaged and cannot be moved aside ({})", walPath.string(), moveError));
     Debug::LogError(fmt::format("Preference store {}: its log is damaged (bad header); moved it aside to {}",
                                 file.string(), aside.string()));
   }
@@ -475,10 +491,12 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
       const auto aside = FreeAsideName(walPath);
       std::string moveError;
       if (!RenameAside(walPath, aside, &moveError))
-        return fail(fmt::format("the file is damaged ({}), and its log cannot be moved aside ({})", reason, moveError));
-      Debug::LogError(fmt::format("Preference store {}: the file with its log is damaged ({}); moved the log aside to "
-                                  "{} and trying the file alone",
-                                  file.string(), reason, aside.string()));
+        return fail(fmt::format("the file is damaged ({}), and its log cannot be moved aside ({})", reason,
+                                moveError));
+      Debug::LogError(
+          fmt::format("Preference store {}: the file with its log is damaged ({}); moved the log aside to "
+                      "{} and trying the file alone",
+                      file.string(), reason, aside.string()));
       continue;
     }
     if (!moveAside("the file is damaged (" + reason + ")")) return nullptr;
@@ -521,10 +539,16 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
   return s ? *s : std::string(defaultValue);
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+bool PreferenceStore::HasKey(std::string_view key) const {
+  return Find(key) != nullptr;
+}
 
-bool PreferenceStore::SetInt(std::string_view key, int value) { return Write(key, value); }
-bool PreferenceStore::SetFloat(std::string_view key, float value) { return Write(key, value); }
+bool PreferenceStore::SetInt(std::string_view key, int value) {
+  return Write(key, value);
+}
+bool PreferenceStore::SetFloat(std::string_view key, float value) {
+  return Write(key, value);
+}
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
   return Write(key, std::string(value));
 }
@@ -544,7 +568,8 @@ bool PreferenceStore::Write(std::string_view key, Value value) {
       } else {
         DeleteRow(key);
       }
-      sqlite3_exec(db_, fmt::format("PRAGMA user_version = {}", kSchemaVersion).c_str(), nullptr, nullptr, nullptr);
+      sqlite3_exec(db_, fmt::format("PRAGMA user_version = {}", kSchemaVersion).c_str(), nullptr, nullptr,
+                   nullptr);
       return false;
     }
   }
@@ -558,7 +583,8 @@ bool PreferenceStore::Write(std::string_view key, Value value) {
 
 bool PreferenceStore::WriteRow(std::string_view key, const Value& value) {
   sqlite3_stmt* s = upsert_;
-  int rc = sqlite3_bind_text64(s, 1, key.empty() ? kEmpty : key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  int rc =
+      sqlite3_bind_text64(s, 1, key.empty() ? kEmpty : key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   if (rc == SQLITE_OK) {
     if (const int* i = std::get_if<int>(&value)) {
       rc = sqlite3_bind_int(s, 2, kTypeInt);
@@ -570,7 +596,8 @@ bool PreferenceStore::WriteRow(std::string_view key, const Value& value) {
     } else {
       const auto& text = std::get<std::string>(value);
       rc = sqlite3_bind_int(s, 2, kTypeText);
-      if (rc == SQLITE_OK) rc = sqlite3_bind_text64(s, 3, text.c_str(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+      if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text64(s, 3, text.c_str(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
   }
   if (rc == SQLITE_OK) rc = sqlite3_step(s);
@@ -581,7 +608,8 @@ bool PreferenceStore::WriteRow(std::string_view key, const Value& value) {
 }
 
 bool PreferenceStore::DeleteRow(std::string_view key) {
-  int rc = sqlite3_bind_text64(erase_, 1, key.empty() ? kEmpty : key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  int rc = sqlite3_bind_text64(erase_, 1, key.empty() ? kEmpty : key.data(), key.size(), SQLITE_STATIC,
+                               SQLITE_UTF8);
   if (rc == SQLITE_OK) rc = sqlite3_step(erase_);
   sqlite3_reset(erase_);
   sqlite3_clear_bindings(erase_);
@@ -592,9 +620,10 @@ void PreferenceStore::NoteWriteFailure(std::string_view key) {
   ++writeFailures_;
   // A failing disk fails every write; the log keeps the first few and then a running count.
   if (writeFailures_ <= 3 || writeFailures_ % 100 == 0)
-    Debug::LogError(fmt::format("Preference store {}: could not save \"{}\" ({}); keeping the old value "
-                                "({} failed writes so far)",
-                                path_.string(), Shorten(key), lastError_, writeFailures_));
+    Debug::LogError(
+        fmt::format("Preference store {}: could not save \"{}\" ({}); keeping the old value "
+                    "({} failed writes so far)",
+                    path_.string(), Shorten(key), lastError_, writeFailures_));
   if (onWriteFailure) onWriteFailure(key);
 }
 

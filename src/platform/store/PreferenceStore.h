@@ -31,9 +31,11 @@ class PreferenceStore {
  public:
   // Opens or creates the store file (and its folder). A file that is not a valid database, has the
   // wrong schema or fails the integrity check is renamed aside to "<file>.corrupt-<UTC time>" (with
-  // its -wal/-shm), an error is logged and a fresh store is created. Returns nullptr, with *error
-  // naming the path and the reason, only when no store can be had at all: the folder cannot be
-  // written, the file is read-only, another process holds the store, or a damaged file cannot be moved.
+  // its -wal/-shm), an error is logged and a fresh store is created; when it has a log, the file
+  // alone is tried first. Returns nullptr, with *error naming the path and the reason, only when no
+  // store can be had and nothing is touched: the folder cannot be written, the file is read-only or
+  // was written by a newer version of the game, another process holds the store, the disk fails to
+  // read, or a damaged file cannot be moved.
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file, std::string* error,
                                                const StoreOptions& options = {});
   // Nothing is persisted; for tests and for a data folder that cannot be written.

@@ -143,16 +143,17 @@ void MakeGoodStore(const fs::path& dataDir) {
     for (int i = 0; i < kLevels; ++i) store->SetString("Level" + std::to_string(i), std::string(100, 'x'));
     store->SetInt("CC", 500);
   }
-  ASSERT_EQ(test::RunTool({"set", file.string(), "int", "CC", std::to_string(kCoinsInLog), "crash"}).exitCode, 0);
+  ASSERT_EQ(test::RunTool({"set", file.string(), "int", "CC", std::to_string(kCoinsInLog), "crash"}).exitCode,
+            0);
   ASSERT_TRUE(fs::exists(dataDir / "prefs.sqlite-wal"));
 }
 
 enum class Outcome {
-  Kept,     // opens with the player's values, saving as usual
-  Older,    // opens with the values as of the last merge of the log (the log's last writes are gone)
-  Fresh,    // the file is moved aside; a fresh store saves as usual
-  Memory,   // nothing on disk is touched; the game runs on a store in memory and shows the notice
-  Newer,    // opens with the values of the file alone, written after its log
+  Kept,    // opens with the player's values, saving as usual
+  Older,   // opens with the values as of the last merge of the log (the log's last writes are gone)
+  Fresh,   // the file is moved aside; a fresh store saves as usual
+  Memory,  // nothing on disk is touched; the game runs on a store in memory and shows the notice
+  Newer,   // opens with the values of the file alone, written after its log
 };
 
 struct DamageCase {
@@ -165,7 +166,9 @@ struct DamageCase {
   const char* dataDir = "data";
 };
 
-void Resize(const fs::path& p, uintmax_t size) { fs::resize_file(p, size); }
+void Resize(const fs::path& p, uintmax_t size) {
+  fs::resize_file(p, size);
+}
 void MergeLog(const fs::path& dataDir) {
   std::string error;
   auto store = PreferenceStore::Open(dataDir / "prefs.sqlite", &error);  // closing merges the log
@@ -188,38 +191,58 @@ std::vector<DamageCase> Cases() {
   const auto main = [](const fs::path& d) { return d / "prefs.sqlite"; };
   const auto wal = [](const fs::path& d) { return d / "prefs.sqlite-wal"; };
   return {
-      {"zero-length file", [&](const fs::path& d) { MergeLog(d); Resize(main(d), 0); }, Outcome::Fresh,
-       "the file is empty"},
+      {"zero-length file",
+       [&](const fs::path& d) {
+         MergeLog(d);
+         Resize(main(d), 0);
+       },
+       Outcome::Fresh, "the file is empty"},
       {"truncated file",
-       [&](const fs::path& d) { MergeLog(d); Resize(main(d), fs::file_size(main(d)) / 2 + 100); }, Outcome::Fresh,
-       "moved it aside"},
+       [&](const fs::path& d) {
+         MergeLog(d);
+         Resize(main(d), fs::file_size(main(d)) / 2 + 100);
+       },
+       Outcome::Fresh, "moved it aside"},
       {"garbage-filled file",
-       [&](const fs::path& d) { MergeLog(d); Scribble(main(d), 0, fs::file_size(main(d)), false); },
+       [&](const fs::path& d) {
+         MergeLog(d);
+         Scribble(main(d), 0, fs::file_size(main(d)), false);
+       },
        Outcome::Fresh, "moved it aside"},
       {"zero-filled tail",
-       [&](const fs::path& d) { MergeLog(d); Scribble(main(d), fs::file_size(main(d)) / 2, ~0ull, true); },
+       [&](const fs::path& d) {
+         MergeLog(d);
+         Scribble(main(d), fs::file_size(main(d)) / 2, ~0ull, true);
+       },
        Outcome::Fresh, "moved it aside"},
       {"another program's database",
        [&](const fs::path& d) {
          fs::remove(main(d));
          fs::remove(wal(d));
-         ExecSql(main(d), "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes VALUES(1, 'x')");
+         ExecSql(main(d),
+                 "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes VALUES(1, 'x')");
        },
        Outcome::Fresh, "it is not a preference store"},
       {"store table of the wrong layout",
        [&](const fs::path& d) {
          MergeLog(d);
-         ExecSql(main(d), "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql = replace(sql, 'STRICT', 'STRICT ') "
-                          "WHERE name = 'prefs'");
+         ExecSql(
+             main(d),
+             "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql = replace(sql, 'STRICT', 'STRICT ') "
+             "WHERE name = 'prefs'");
        },
        Outcome::Fresh, "its prefs table has the wrong layout"},
       {"store of a newer version of the game",
-       [&](const fs::path& d) { MergeLog(d); ExecSql(main(d), "PRAGMA user_version = 2"); }, Outcome::Memory,
-       "written by a newer version of the game"},
-      {"log with a damaged header", [&](const fs::path& d) { Scribble(wal(d), 0, 32, false); }, Outcome::Older,
-       "its log is damaged"},
-      {"log with damaged frames", [&](const fs::path& d) { Scribble(wal(d), 32, fs::file_size(wal(d)), false); },
-       Outcome::Older, nullptr},
+       [&](const fs::path& d) {
+         MergeLog(d);
+         ExecSql(main(d), "PRAGMA user_version = 2");
+       },
+       Outcome::Memory, "written by a newer version of the game"},
+      {"log with a damaged header", [&](const fs::path& d) { Scribble(wal(d), 0, 32, false); },
+       Outcome::Older, "its log is damaged"},
+      {"log with damaged frames",
+       [&](const fs::path& d) { Scribble(wal(d), 32, fs::file_size(wal(d)), false); }, Outcome::Older,
+       nullptr},
       {"stale log beside a newer file",
        [&](const fs::path& d) {
          const Bytes stale = ReadBytes(wal(d));
@@ -307,7 +330,9 @@ TEST(DamagedStore, EveryBadDataFolderIsReportedKeptAsideAndNeverCrashesTheGame) 
         EXPECT_EQ(store.GetInt("Health" + std::to_string(kLevels - 1)), kLevels - 1);
         break;
       case Outcome::Fresh:
-      case Outcome::Memory: EXPECT_FALSE(store.HasKey("PlayerName")); break;
+      case Outcome::Memory:
+        EXPECT_FALSE(store.HasKey("PlayerName"));
+        break;
     }
     // The damaged file is kept, byte for byte, in its place or beside it.
     const auto aside = test::FilesStartingWith(dataDir, "prefs.sqlite.corrupt-");
@@ -350,9 +375,9 @@ TEST(DamagedStore, SecondCopyOfTheGameRunsInMemoryAndLeavesTheFirstOneSaving) {
   session.Open(engine, dataDir);
   EXPECT_FALSE(session.progressSaved());
   EXPECT_EQ(session.notice(), "Progress could not be saved");
-  EXPECT_TRUE(engine.log.Contains(
-      fmt::format("progress will not be saved this time: Preference store {}: another copy of the game is using it",
-                  (dataDir / "prefs.sqlite").string())));
+  EXPECT_TRUE(engine.log.Contains(fmt::format(
+      "progress will not be saved this time: Preference store {}: another copy of the game is using it",
+      (dataDir / "prefs.sqlite").string())));
   EXPECT_NE(err.Text().find("another copy of the game is using it"), std::string::npos);
   EXPECT_TRUE(session.store().SetInt("CC", 1));
   session.Close();
@@ -391,9 +416,10 @@ TEST(DamagedStore, DiskFailingDuringPlayIsShownOnceAndLosesNothingSaved) {
   for (const LogLine& l : engine.log.Lines())
     told += l.level == LogLevel::Error && l.text.starts_with("progress could not be saved");
   EXPECT_EQ(told, 1);
-  EXPECT_TRUE(engine.log.Contains(fmt::format("Preference store {}: could not save \"PlayerName\" (disk I/O error); "
-                                              "keeping the old value (2 failed writes so far)",
-                                              (dataDir / "prefs.sqlite").string())));
+  EXPECT_TRUE(
+      engine.log.Contains(fmt::format("Preference store {}: could not save \"PlayerName\" (disk I/O error); "
+                                      "keeping the old value (2 failed writes so far)",
+                                      (dataDir / "prefs.sqlite").string())));
   EXPECT_NE(err.Text().find("could not save \"CC\""), std::string::npos);
   EXPECT_EQ(PlayerPrefs::GetInt("CC"), kCoinsInLog);
   EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Grey");

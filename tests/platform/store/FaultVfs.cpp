@@ -21,8 +21,12 @@ struct FaultFile {
   std::string* path;  // null for files that are not tracked (temporary ones)
 };
 
-FaultFile* AsFault(sqlite3_file* f) { return reinterpret_cast<FaultFile*>(f); }
-sqlite3_file* Real(sqlite3_file* f) { return AsFault(f)->real; }
+FaultFile* AsFault(sqlite3_file* f) {
+  return reinterpret_cast<FaultFile*>(f);
+}
+sqlite3_file* Real(sqlite3_file* f) {
+  return AsFault(f)->real;
+}
 FaultVfs::Tracked* TrackedOf(sqlite3_file* f) {
   const FaultFile* ff = AsFault(f);
   return ff->path ? g_state->Find(*ff->path) : nullptr;
@@ -82,8 +86,8 @@ int Sync(sqlite3_file* f, int /*flags*/) {
   // The real fsync is skipped: durability is what the model says, and the tests run faster.
   FaultVfs::Tracked* t = TrackedOf(f);
   if (t && !g_state->frozen()) {
-    std::vector<unsigned char> image = t->freshBase ? std::vector<unsigned char>{} : t->durable.value_or(
-                                                                                         std::vector<unsigned char>{});
+    std::vector<unsigned char> image =
+        t->freshBase ? std::vector<unsigned char>{} : t->durable.value_or(std::vector<unsigned char>{});
     for (const auto& c : t->pending) Apply(image, c);
     t->durable = std::move(image);
     t->pending.clear();
@@ -98,9 +102,15 @@ int FileSize(sqlite3_file* f, sqlite3_int64* size) {
   return Real(f)->pMethods->xFileSize(Real(f), size);
 }
 
-int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
-int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
-int CheckReservedLock(sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); }
+int Lock(sqlite3_file* f, int level) {
+  return Real(f)->pMethods->xLock(Real(f), level);
+}
+int Unlock(sqlite3_file* f, int level) {
+  return Real(f)->pMethods->xUnlock(Real(f), level);
+}
+int CheckReservedLock(sqlite3_file* f, int* out) {
+  return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+}
 int FileControl(sqlite3_file* f, int op, void* arg) {
   // Memory-mapped I/O would bypass the counting and the recording.
   if (op == SQLITE_FCNTL_MMAP_SIZE) {
@@ -109,20 +119,44 @@ int FileControl(sqlite3_file* f, int op, void* arg) {
   }
   return Real(f)->pMethods->xFileControl(Real(f), op, arg);
 }
-int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
-int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
+int SectorSize(sqlite3_file* f) {
+  return Real(f)->pMethods->xSectorSize(Real(f));
+}
+int DeviceCharacteristics(sqlite3_file* f) {
+  return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+}
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** p) {
   return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, p);
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
   return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
 }
-void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
-int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); }
+void ShmBarrier(sqlite3_file* f) {
+  Real(f)->pMethods->xShmBarrier(Real(f));
+}
+int ShmUnmap(sqlite3_file* f, int deleteFlag) {
+  return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag);
+}
 
-const sqlite3_io_methods kIoMethods = {
-    2, Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock, CheckReservedLock, FileControl,
-    SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, nullptr, nullptr};
+const sqlite3_io_methods kIoMethods = {2,
+                                       Close,
+                                       Read,
+                                       Write,
+                                       Truncate,
+                                       Sync,
+                                       FileSize,
+                                       Lock,
+                                       Unlock,
+                                       CheckReservedLock,
+                                       FileControl,
+                                       SectorSize,
+                                       DeviceCharacteristics,
+                                       ShmMap,
+                                       ShmLock,
+                                       ShmBarrier,
+                                       ShmUnmap,
+                                       nullptr,
+                                       nullptr};
 
 // ---- vfs methods ----
 
@@ -156,19 +190,39 @@ int Delete(sqlite3_vfs*, const char* name, int syncDir) {
   return rc;
 }
 
-int Access(sqlite3_vfs*, const char* name, int flags, int* out) { return g_root->xAccess(g_root, name, flags, out); }
+int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
+  return g_root->xAccess(g_root, name, flags, out);
+}
 int FullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
   return g_root->xFullPathname(g_root, name, n, out);
 }
-void* DlOpen(sqlite3_vfs*, const char* name) { return g_root->xDlOpen(g_root, name); }
-void DlError(sqlite3_vfs*, int n, char* out) { g_root->xDlError(g_root, n, out); }
-void (*DlSym(sqlite3_vfs*, void* h, const char* sym))(void) { return g_root->xDlSym(g_root, h, sym); }
-void DlClose(sqlite3_vfs*, void* h) { g_root->xDlClose(g_root, h); }
-int Randomness(sqlite3_vfs*, int n, char* out) { return g_root->xRandomness(g_root, n, out); }
-int Sleep(sqlite3_vfs*, int us) { return g_root->xSleep(g_root, us); }
-int CurrentTime(sqlite3_vfs*, double* t) { return g_root->xCurrentTime(g_root, t); }
-int GetLastError(sqlite3_vfs*, int n, char* out) { return g_root->xGetLastError(g_root, n, out); }
-int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* t) { return g_root->xCurrentTimeInt64(g_root, t); }
+void* DlOpen(sqlite3_vfs*, const char* name) {
+  return g_root->xDlOpen(g_root, name);
+}
+void DlError(sqlite3_vfs*, int n, char* out) {
+  g_root->xDlError(g_root, n, out);
+}
+void (*DlSym(sqlite3_vfs*, void* h, const char* sym))(void) {
+  return g_root->xDlSym(g_root, h, sym);
+}
+void DlClose(sqlite3_vfs*, void* h) {
+  g_root->xDlClose(g_root, h);
+}
+int Randomness(sqlite3_vfs*, int n, char* out) {
+  return g_root->xRandomness(g_root, n, out);
+}
+int Sleep(sqlite3_vfs*, int us) {
+  return g_root->xSleep(g_root, us);
+}
+int CurrentTime(sqlite3_vfs*, double* t) {
+  return g_root->xCurrentTime(g_root, t);
+}
+int GetLastError(sqlite3_vfs*, int n, char* out) {
+  return g_root->xGetLastError(g_root, n, out);
+}
+int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* t) {
+  return g_root->xCurrentTimeInt64(g_root, t);
+}
 
 sqlite3_vfs g_vfs;
 
@@ -213,7 +267,9 @@ void FaultVfs::ClearFaults() {
   failPersistent_ = false;
 }
 
-void FaultVfs::CutPowerAt(int n) { cutAt_ = operations_ + n; }
+void FaultVfs::CutPowerAt(int n) {
+  cutAt_ = operations_ + n;
+}
 
 int FaultVfs::BeginOperation(int errorCode) {
   ++operations_;
@@ -260,8 +316,8 @@ FaultVfs::RebootReport FaultVfs::Reboot(std::mt19937& rng) {
     if (!linkLands) {
       result = t.durable;
     } else if (t.existsNow) {
-      std::vector<unsigned char> image = t.freshBase ? std::vector<unsigned char>{}
-                                                     : t.durable.value_or(std::vector<unsigned char>{});
+      std::vector<unsigned char> image =
+          t.freshBase ? std::vector<unsigned char>{} : t.durable.value_or(std::vector<unsigned char>{});
       for (const auto& c : t.pending) {
         if (c.truncate) {
           ++report.pendingPieces;
@@ -279,8 +335,9 @@ FaultVfs::RebootReport FaultVfs::Reboot(std::mt19937& rng) {
           const int64_t pieceEnd = std::min(end, (at / kSectorSize + 1) * kSectorSize);
           ++report.pendingPieces;
           if (lands()) {
-            FaultVfs::Change piece{at, std::vector<unsigned char>(c.data.begin() + (at - c.offset),
-                                                                  c.data.begin() + (pieceEnd - c.offset)),
+            FaultVfs::Change piece{at,
+                                   std::vector<unsigned char>(c.data.begin() + (at - c.offset),
+                                                              c.data.begin() + (pieceEnd - c.offset)),
                                    false, 0};
             Apply(image, piece);
           } else {

@@ -56,9 +56,9 @@ class FaultVfs {
   };
   struct Tracked {
     std::optional<std::vector<unsigned char>> durable;  // nullopt: no such file on stable storage
-    bool existsNow = false;   // the file exists in the live view
-    bool linkPending = false;  // its creation or removal is not yet durable
-    bool freshBase = false;    // created since `durable`: changes apply to an empty file
+    bool existsNow = false;                             // the file exists in the live view
+    bool linkPending = false;                           // its creation or removal is not yet durable
+    bool freshBase = false;  // created since `durable`: changes apply to an empty file
     std::vector<Change> pending;
   };
   Tracked* Track(const std::string& path, bool creating);

@@ -77,7 +77,8 @@ WriterRun StartAndKill(const std::filesystem::path& file, uint64_t first, std::m
     ::close(fds[0]);
     ::close(fds[1]);
     const std::string program = BF_STORE_CRASHER, path = file.string(), from = std::to_string(first);
-    ::execl(program.c_str(), program.c_str(), "workload", path.c_str(), from.c_str(), static_cast<char*>(nullptr));
+    ::execl(program.c_str(), program.c_str(), "workload", path.c_str(), from.c_str(),
+            static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(fds[1]);
@@ -105,7 +106,8 @@ WriterRun StartAndKill(const std::filesystem::path& file, uint64_t first, std::m
   };
   bool open = true;
   while (open) {
-    if (early ? std::chrono::steady_clock::now() - startedAt >= earlyDelay : run.reported.size() >= wantReports)
+    if (early ? std::chrono::steady_clock::now() - startedAt >= earlyDelay
+              : run.reported.size() >= wantReports)
       break;
     open = readSome(early ? 1 : 1000);
   }
@@ -161,7 +163,8 @@ TEST(StoreCrash, EveryReportedWriteSurvivesAKillAtAnyMoment) {
     auto store = PreferenceStore::Open(checked, &error);
     ASSERT_TRUE(store) << error << " after kill " << k;
     ASSERT_EQ(log.Errors(), 0) << log.Dump() << " after kill " << k;
-    ASSERT_TRUE(test::FilesStartingWith(checked.parent_path(), "prefs.sqlite.corrupt").empty()) << "after kill " << k;
+    ASSERT_TRUE(test::FilesStartingWith(checked.parent_path(), "prefs.sqlite.corrupt").empty())
+        << "after kill " << k;
     for (const auto& [key, value] : expected) {
       const Value got = Read(*store, key, value);
       const bool ok = SameBits(got, value) || (key == inFlight.key && SameBits(got, inFlight.value));

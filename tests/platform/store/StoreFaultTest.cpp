@@ -74,10 +74,14 @@ std::string Show(const Snapshot& s) {
   std::string out;
   for (const auto& [k, v] : s) {
     out += k + "=";
-    if (!v) out += "(absent)";
-    else if (const int* i = std::get_if<int>(&*v)) out += std::to_string(*i);
-    else if (const float* f = std::get_if<float>(&*v)) out += fmt::format("{}", *f);
-    else out += fmt::format("text of {} bytes", std::get<std::string>(*v).size());
+    if (!v)
+      out += "(absent)";
+    else if (const int* i = std::get_if<int>(&*v))
+      out += std::to_string(*i);
+    else if (const float* f = std::get_if<float>(&*v))
+      out += fmt::format("{}", *f);
+    else
+      out += fmt::format("text of {} bytes", std::get<std::string>(*v).size());
     out += " ";
   }
   return out;
@@ -154,9 +158,9 @@ class StoreFault : public ::testing::Test {
     EXPECT_TRUE(test::FilesStartingWith(file.parent_path(), "prefs.sqlite.corrupt").empty());
     if (store) {
       const auto keys = Universe();
-      EXPECT_EQ(store->size(), static_cast<size_t>(std::count_if(keys.begin(), keys.end(), [&](const auto& kv) {
-                  return store->HasKey(kv.first);
-                })));
+      EXPECT_EQ(store->size(),
+                static_cast<size_t>(std::count_if(keys.begin(), keys.end(),
+                                                  [&](const auto& kv) { return store->HasKey(kv.first); })));
     }
     return store;
   }
@@ -172,7 +176,9 @@ class StoreFault : public ::testing::Test {
   test::TempDir work_{"store-fault"};
 };
 
-const char* Name(StoreSync s) { return s == StoreSync::Full ? "FULL" : "NORMAL"; }
+const char* Name(StoreSync s) {
+  return s == StoreSync::Full ? "FULL" : "NORMAL";
+}
 
 // Power goes at the N-th I/O operation, for N = 1 upward until the session ends before it. Each
 // cut is rebooted into several disks (all unsynced changes lost, all landed, a random part
@@ -195,7 +201,7 @@ TEST_F(StoreFault, PowerLossAtAnyOperationLeavesAPrefixOfTheWrites) {
         auto& vfs = test::FaultVfs::Fresh();
         vfs.CutPowerAt(n);
         std::vector<Snapshot> after{BaseSnapshot()};  // after[i]: the store after i writes
-        size_t returned = 0, flushed = 0;              // writes done before the cut, and flushed
+        size_t returned = 0, flushed = 0;             // writes done before the cut, and flushed
         {
           std::string error;
           auto store = PreferenceStore::Open(file, &error, Faulty(sync));
@@ -283,7 +289,8 @@ TEST_F(StoreFault, FailedWriteIsReportedAndLeavesMemoryAndDiskOnTheOldValue) {
             const auto holds = [&](const PreferenceStore& s) {
               if (!expected) return !s.HasKey(a.key);
               return s.HasKey(a.key) &&
-                     SameBits(a.after.index() == 0 ? Value(s.GetInt(a.key)) : Value(s.GetString(a.key)), *expected);
+                     SameBits(a.after.index() == 0 ? Value(s.GetInt(a.key)) : Value(s.GetString(a.key)),
+                              *expected);
             };
             EXPECT_TRUE(holds(*store));
             EXPECT_EQ(told, ok ? 0 : 1);
@@ -328,6 +335,45 @@ TEST_F(StoreFault, FailedWriteIsReportedAndLeavesMemoryAndDiskOnTheOldValue) {
               failedWrites);
 }
 
+// The log is merged into the file when the game pauses and when it closes; an I/O error at any
+// point of that, even one that lasts until the store is gone, loses nothing: the log still
+// holds what the file did not get.
+TEST_F(StoreFault, IoErrorWhileMergingTheLogLosesNothing) {
+  int injected = 0;
+  for (const bool untilClosed : {false, true}) {
+    bool reached = true;
+    for (int n = 1; reached; ++n) {
+      SCOPED_TRACE(fmt::format("operation {} of the merge fails{}", n,
+                               untilClosed ? " and every one until closing" : ""));
+      const auto file = FreshCopy();
+      auto& vfs = test::FaultVfs::Fresh();
+      Snapshot expected = BaseSnapshot();
+      {
+        std::string error;
+        auto store = PreferenceStore::Open(file, &error, Faulty(StoreSync::Full));
+        ASSERT_TRUE(store) << error;
+        for (const Step& step : Session()) {
+          if (step.flush) continue;
+          ASSERT_TRUE(Set(*store, step.key, step.value));
+          expected[step.key] = step.value;
+        }
+        vfs.FailOperation(n, untilClosed);
+        store->Flush();
+        EXPECT_TRUE(SameSnapshot(Read(*store), expected));
+      }  // closing merges the log again
+      reached = vfs.failuresInjected() > 0;
+      injected += vfs.failuresInjected();
+      vfs.ClearFaults();
+      auto store = Restart(file);
+      ASSERT_TRUE(store);
+      EXPECT_TRUE(SameSnapshot(Read(*store), expected)) << Show(Read(*store));
+      store.reset();
+      ASSERT_EQ(test::IntegrityOf(file), "ok");
+    }
+  }
+  std::printf("[ store    ] %d I/O errors injected while merging the log\n", injected);
+}
+
 // An I/O error while the store opens (recovering its log, checking it, loading it) is not damage:
 // the opening fails or succeeds, nothing is moved aside, and the next start has every value.
 TEST_F(StoreFault, IoErrorWhileOpeningNeverMovesTheFileAside) {
@@ -335,7 +381,8 @@ TEST_F(StoreFault, IoErrorWhileOpeningNeverMovesTheFileAside) {
   for (const bool persistent : {false, true}) {
     bool reached = true;
     for (int n = 1; reached; ++n) {
-      SCOPED_TRACE(fmt::format("operation {} of the opening fails{}", n, persistent ? " and every one after it" : ""));
+      SCOPED_TRACE(
+          fmt::format("operation {} of the opening fails{}", n, persistent ? " and every one after it" : ""));
       const auto file = FreshCopy();
       auto& vfs = test::FaultVfs::Fresh();
       vfs.FailOperation(n, persistent);
@@ -350,7 +397,8 @@ TEST_F(StoreFault, IoErrorWhileOpeningNeverMovesTheFileAside) {
         } else {
           EXPECT_NE(error.find("prefs.sqlite"), std::string::npos) << error;
         }
-        EXPECT_TRUE(test::FilesStartingWith(file.parent_path(), "prefs.sqlite.corrupt").empty()) << log.Dump();
+        EXPECT_TRUE(test::FilesStartingWith(file.parent_path(), "prefs.sqlite.corrupt").empty())
+            << log.Dump();
         vfs.ClearFaults();
       }
       auto store = Restart(file);
