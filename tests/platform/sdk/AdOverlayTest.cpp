@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsDevice.h"
@@ -174,6 +175,40 @@ TEST_F(AdScreenshotTest, BannerStripSitsOverTheTopOfTheScene) {
   EXPECT_GT(stripe.r, 0.8f) << "the amber edge of the strip";
   const Color inside = f.At(static_cast<int>(strip.x + strip.width * 0.45f), static_cast<int>(strip.y + strip.height * 0.9f));
   EXPECT_NE(inside, bare.At(static_cast<int>(strip.x + strip.width * 0.45f), static_cast<int>(strip.y + strip.height * 0.9f)));
+}
+
+// In a window nothing closes by itself: the player's click on the close button does.
+TEST(AdWindowHost, PlayersClickOnTheCloseButtonClosesTheAdvert) {
+  Engine engine;
+  std::string error;
+  auto device = GraphicsDevice::CreateOffscreen(640, 360, &error);
+  ASSERT_TRUE(device) << error;
+  auto* input = engine.AddSubsystem(std::make_unique<InputState>());
+  engine.AddSubsystem(std::make_unique<RenderSystem>())->AttachDevice(device.get());
+  HouseNetworkSettings house;
+  house.latencySeconds = 0.1;
+  SdkRuntime& rt = InstallSdk(engine, {{}, house, false});
+  EXPECT_FALSE(rt.autoClose);
+  engine.RegisterScene(1, "Scene", [](Scene&) {});
+  engine.LoadSceneNow(1);
+  auto ad = InterstitialAd::Create("house/i");
+  ad->LoadAd(AdRequest{});
+  for (int i = 0; i < 5; ++i) engine.Frame(0.05f);
+  ad->Show();
+  const Vector2 close = CloseButtonRect({640, 360}).center();
+  auto click = [&](Vector2 at) {
+    input->PointerMove(at);
+    input->PointerButton(0, true);
+    engine.Frame(0.05f);
+    input->PointerButton(0, false);
+    engine.Frame(0.05f);
+  };
+  for (int i = 0; i < 200; ++i) engine.Frame(0.05f);
+  EXPECT_TRUE(rt.fullScreen()) << "still up long after its close wait";
+  click({320, 180});
+  EXPECT_TRUE(rt.fullScreen()) << "a click on the picture does not close it";
+  click(close);
+  EXPECT_FALSE(rt.fullScreen());
 }
 
 TEST_F(AdScreenshotTest, RewardedProgressGrowsAndTheShareToastShowsItsText) {
