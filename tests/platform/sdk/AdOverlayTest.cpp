@@ -129,10 +129,11 @@ class AdScreenshotTest : public AdOverlayTest {
     add(Primitives::Cube({1.6f, 0.9f, 0.6f}), Color(0.45f, 0.45f, 0.48f), {1.0f, 0.45f, 2.0f});  // the wolf's rock
   }
 
-  Bitmap Frame(const char* file) {
+  // `file`: the name to keep the frame under, or null for a frame only compared against.
+  Bitmap Frame(const char* file = nullptr) {
     engine().Frame(kDt);
     Bitmap b = render_->ReadFrame();
-    if (const char* dir = std::getenv("BF_SCREENSHOT_DIR")) {
+    if (const char* dir = std::getenv("BF_SCREENSHOT_DIR"); dir && file) {
       std::string error;
       EXPECT_TRUE(WritePng(std::filesystem::path(dir) / file, b, &error)) << error;
     }
@@ -162,7 +163,7 @@ TEST_F(AdScreenshotTest, InterstitialCoversTheSceneWithItsCloseButtonUp) {
 }
 
 TEST_F(AdScreenshotTest, BannerStripSitsOverTheTopOfTheScene) {
-  const Bitmap bare = Frame("scene-without-ads.png");
+  const Bitmap bare = Frame();
   auto banner = BannerView::Create("house/b", AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FullWidth),
                                    AdPosition::Top);
   banner->LoadAd(AdRequest{});
@@ -224,7 +225,7 @@ TEST_F(AdScreenshotTest, RewardedProgressGrowsAndTheShareToastShowsItsText) {
     return x - start;
   };
   Run(3.0);
-  const int early = progressEnd(Frame("ad-rewarded-early.png"));
+  const int early = progressEnd(Frame());
   Run(6.0);
   const int later = progressEnd(Frame("ad-rewarded.png"));
   EXPECT_GT(early, 0);
@@ -233,7 +234,7 @@ TEST_F(AdScreenshotTest, RewardedProgressGrowsAndTheShareToastShowsItsText) {
   rt->ShowToast("Share Via", "https://play.google.com/store/apps/details?id=com.brakenfell.game");
   const Bitmap toast = Frame("share-toast.png");
   Run(rt->settings.toastSeconds + 0.1);
-  const Bitmap after = Frame("scene-after-toast.png");
+  const Bitmap after = Frame();
   const int y = static_cast<int>(48 * AdDpScale({kW, kH}));  // the middle of the toast's box
   EXPECT_NE(toast.At(kW / 2, y), after.At(kW / 2, y)) << "drawn until it times out";
 }
