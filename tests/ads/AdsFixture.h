@@ -54,11 +54,10 @@ class AdsFixture : public EngineFixture {
       if (r.kind == kind) out.push_back(r.unit);
     return out;
   }
-  bool LoggedStartingWith(std::string_view prefix) const {
-    const auto& lines = engine_lines();
+  bool LoggedStartingWith(std::string_view prefix) {
+    const auto& lines = engine().log.Lines();
     return std::any_of(lines.begin(), lines.end(), [&](const LogLine& l) { return l.text.starts_with(prefix); });
   }
-  const std::vector<LogLine>& engine_lines() const { return const_cast<AdsFixture*>(this)->engine().log.Lines(); }
 
   SdkRuntime* rt = nullptr;
   static inline bool menureward = false;

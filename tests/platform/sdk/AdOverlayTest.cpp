@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsDevice.h"
@@ -128,10 +129,11 @@ class AdScreenshotTest : public AdOverlayTest {
     add(Primitives::Cube({1.6f, 0.9f, 0.6f}), Color(0.45f, 0.45f, 0.48f), {1.0f, 0.45f, 2.0f});  // the wolf's rock
   }
 
-  Bitmap Frame(const char* file) {
+  // `file`: the name to keep the frame under, or null for a frame only compared against.
+  Bitmap Frame(const char* file = nullptr) {
     engine().Frame(kDt);
     Bitmap b = render_->ReadFrame();
-    if (const char* dir = std::getenv("BF_SCREENSHOT_DIR")) {
+    if (const char* dir = std::getenv("BF_SCREENSHOT_DIR"); dir && file) {
       std::string error;
       EXPECT_TRUE(WritePng(std::filesystem::path(dir) / file, b, &error)) << error;
     }
@@ -161,7 +163,7 @@ TEST_F(AdScreenshotTest, InterstitialCoversTheSceneWithItsCloseButtonUp) {
 }
 
 TEST_F(AdScreenshotTest, BannerStripSitsOverTheTopOfTheScene) {
-  const Bitmap bare = Frame("scene-without-ads.png");
+  const Bitmap bare = Frame();
   auto banner = BannerView::Create("house/b", AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FullWidth),
                                    AdPosition::Top);
   banner->LoadAd(AdRequest{});
@@ -174,6 +176,40 @@ TEST_F(AdScreenshotTest, BannerStripSitsOverTheTopOfTheScene) {
   EXPECT_GT(stripe.r, 0.8f) << "the amber edge of the strip";
   const Color inside = f.At(static_cast<int>(strip.x + strip.width * 0.45f), static_cast<int>(strip.y + strip.height * 0.9f));
   EXPECT_NE(inside, bare.At(static_cast<int>(strip.x + strip.width * 0.45f), static_cast<int>(strip.y + strip.height * 0.9f)));
+}
+
+// In a window nothing closes by itself: the player's click on the close button does.
+TEST(AdWindowHost, PlayersClickOnTheCloseButtonClosesTheAdvert) {
+  Engine engine;
+  std::string error;
+  auto device = GraphicsDevice::CreateOffscreen(640, 360, &error);
+  ASSERT_TRUE(device) << error;
+  auto* input = engine.AddSubsystem(std::make_unique<InputState>());
+  engine.AddSubsystem(std::make_unique<RenderSystem>())->AttachDevice(device.get());
+  HouseNetworkSettings house;
+  house.latencySeconds = 0.1;
+  SdkRuntime& rt = InstallSdk(engine, {{}, house, false});
+  EXPECT_FALSE(rt.autoClose);
+  engine.RegisterScene(1, "Scene", [](Scene&) {});
+  engine.LoadSceneNow(1);
+  auto ad = InterstitialAd::Create("house/i");
+  ad->LoadAd(AdRequest{});
+  for (int i = 0; i < 5; ++i) engine.Frame(0.05f);
+  ad->Show();
+  const Vector2 close = CloseButtonRect({640, 360}).center();
+  auto click = [&](Vector2 at) {
+    input->PointerMove(at);
+    input->PointerButton(0, true);
+    engine.Frame(0.05f);
+    input->PointerButton(0, false);
+    engine.Frame(0.05f);
+  };
+  for (int i = 0; i < 200; ++i) engine.Frame(0.05f);
+  EXPECT_TRUE(rt.fullScreen()) << "still up long after its close wait";
+  click({320, 180});
+  EXPECT_TRUE(rt.fullScreen()) << "a click on the picture does not close it";
+  click(close);
+  EXPECT_FALSE(rt.fullScreen());
 }
 
 TEST_F(AdScreenshotTest, RewardedProgressGrowsAndTheShareToastShowsItsText) {
@@ -189,7 +225,7 @@ TEST_F(AdScreenshotTest, RewardedProgressGrowsAndTheShareToastShowsItsText) {
     return x - start;
   };
   Run(3.0);
-  const int early = progressEnd(Frame("ad-rewarded-early.png"));
+  const int early = progressEnd(Frame());
   Run(6.0);
   const int later = progressEnd(Frame("ad-rewarded.png"));
   EXPECT_GT(early, 0);
@@ -198,7 +234,7 @@ TEST_F(AdScreenshotTest, RewardedProgressGrowsAndTheShareToastShowsItsText) {
   rt->ShowToast("Share Via", "https://play.google.com/store/apps/details?id=com.brakenfell.game");
   const Bitmap toast = Frame("share-toast.png");
   Run(rt->settings.toastSeconds + 0.1);
-  const Bitmap after = Frame("scene-after-toast.png");
+  const Bitmap after = Frame();
   const int y = static_cast<int>(48 * AdDpScale({kW, kH}));  // the middle of the toast's box
   EXPECT_NE(toast.At(kW / 2, y), after.At(kW / 2, y)) << "drawn until it times out";
 }
