@@ -142,7 +142,7 @@ std::shared_ptr<Sprite> TitleLogo() {
     const float size = 150;
     const float tw = Canvas::MeasureText(title, size);
     const float x = (w - tw) / 2, base = h * 0.62f;
-    // A wolf's head beside the title, drawn small in its badge above the letters.
+    // A soft shadow under the letters, then the title raised over its dark extrusion.
     c.FillEllipse({w / 2.0f, h * 0.86f}, {tw * 0.5f, h * 0.05f}, Color{0, 0, 0, 0.25f});
     for (int d = 10; d >= 1; --d) c.Text(title, x + d * 0.6f, base + d * 0.8f, size, Color{0.12f, 0.07f, 0.04f, 1});
     c.Text(title, x, base, size, Color{0.98f, 0.78f, 0.3f, 1});

@@ -162,7 +162,7 @@ BuiltTerrain BuildTerrain(TerrainLook look, const TerrainOptions& opt) {
           if (slope > 0.22f) col = Mix(col, Color{0.45f, 0.36f, 0.25f, 1}, Mathf::Clamp01((slope - 0.22f) * 5));
           if (y < -1.2f) col = Color{0.62f, 0.56f, 0.4f, 1};  // the pond's shore
         } else {
-          col = Mix(Color{0.9f, 0.93f, 0.97f, 1}, Color{0.97f, 0.98f, 1.0f, 1}, Fbm(a.x * 0.05f, a.z * 0.05f, seed + 1, 2));
+          col = Mix(Color{0.8f, 0.84f, 0.9f, 1}, Color{0.9f, 0.92f, 0.96f, 1}, Fbm(a.x * 0.05f, a.z * 0.05f, seed + 1, 2));
           if (slope > 0.25f) col = Mix(col, Color{0.5f, 0.54f, 0.6f, 1}, Mathf::Clamp01((slope - 0.25f) * 5));
           if (y < -1.2f) col = Color{0.7f, 0.78f, 0.86f, 1};
         }
