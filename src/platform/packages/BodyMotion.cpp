@@ -76,8 +76,9 @@ void BodyMotion::Move(Transform* t, Vector3 delta, float radius, const Component
     p.z += n.y * push;
   });
 
-  for (Collider* c : Physics::OverlapSphere(p + Vector3(0, radius, 0), radius, Physics::AllLayers,
-                                            QueryTriggerInteraction::Ignore)) {
+  // Only the footprints of what stands around matter, so the broad phase is enough.
+  const Bounds around(p + Vector3(0, radius, 0), Vector3(radius * 2));
+  for (Collider* c : Physics::CollidersInBounds(around, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
     if (!c || c->isTrigger || dynamic_cast<TerrainCollider*>(c) || BelongsToAnimal(c, self)) continue;
     PushOutOfBox(p, radius, c->bounds());
   }

@@ -49,6 +49,11 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, in
   return w ? w->OverlapSphere(position, radius, layerMask, q) : std::vector<Collider*>{};
 }
 
+std::vector<Collider*> Physics::CollidersInBounds(const Bounds& area, int layerMask, QueryTriggerInteraction q) {
+  PhysicsWorld* w = PhysicsWorld::Current();
+  return w ? w->CollidersInBounds(area, layerMask, q) : std::vector<Collider*>{};
+}
+
 bool Physics::TerrainHeight(float x, float z, float& height) {
   PhysicsWorld* w = PhysicsWorld::Current();
   return w && w->TerrainHeight(x, z, height);

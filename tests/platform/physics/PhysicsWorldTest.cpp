@@ -333,6 +333,35 @@ TEST_F(PhysicsTest, SphereCastAndOverlapSphere) {
   EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 0, 30), 25.0f).size(), 2u);
 }
 
+TEST_F(PhysicsTest, CollidersInBoundsFindsWhatTheAreaMeetsByLayerAndTriggerRole) {
+  auto* tree = Make<CapsuleCollider>("tree", Vector3(5, 1, 0));
+  tree->gameObject()->SetLayer(8);
+  auto* zone = Make<BoxCollider>("zone", Vector3(5, 1, 1));
+  zone->isTrigger = true;
+  Make<SphereCollider>("far", Vector3(50, 0, 0));
+  Step();
+  struct Case {
+    Vector3 centre;
+    int mask;
+    QueryTriggerInteraction q;
+    std::vector<Collider*> expected;
+  } cases[] = {
+      {{5, 1, 0}, Physics::AllLayers, QueryTriggerInteraction::Collide, {tree, zone}},
+      {{5, 1, 0}, Physics::AllLayers, QueryTriggerInteraction::Ignore, {tree}},
+      {{5, 1, 0}, 1 << 0, QueryTriggerInteraction::Collide, {zone}},
+      {{20, 1, 0}, Physics::AllLayers, QueryTriggerInteraction::Collide, {}},
+      {{NAN, 0, 0}, Physics::AllLayers, QueryTriggerInteraction::Collide, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.centre.x << " mask " << c.mask);
+    auto found = Physics::CollidersInBounds(Bounds(c.centre, Vector3(1)), c.mask, c.q);
+    std::sort(found.begin(), found.end());
+    auto expected = c.expected;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+  }
+}
+
 // --- Terrain ---
 
 TEST_F(PhysicsTest, TerrainHeightMatchesWhatARayMeets) {
