@@ -662,9 +662,12 @@ GameObject* Assemble(GameObject* root, Species s, int skin) {
   model->species = s;
   model->skin = skin;
   model->strideLength = std::max(0.4f, PlanFor(s).shoulder * 1.6f);
+  Transform* bodyT = nullptr;
   for (int i = 0; i < kPartCount; ++i) {
-    GameObject* g = GameObject::Create(kPartNames[i], root->transform());
-    g->transform()->SetLocalPosition(parts.pivot[i]);
+    // The body carries the rest, so its bob and leaps take the head, legs and tail along.
+    GameObject* g = GameObject::Create(kPartNames[i], i == kBody ? root->transform() : bodyT);
+    if (i == kBody) bodyT = g->transform();
+    g->transform()->SetLocalPosition(parts.pivot[i] - (i == kBody ? Vector3(0) : parts.pivot[kBody]));
     std::shared_ptr<Mesh> mesh = PartForSkin(s, skin, i);
     Ref<Transform> t(g->transform());
     if (i == kBody) {
@@ -750,13 +753,25 @@ void AnimalModel::Apply(float speed, const std::string& animation, float clipTim
     angles_[i] = a;
     if (l[i]) l[i]->SetLocalRotation(rest_[2 + i].rotation * Quat::AngleAxis(-a, Vec3::right));
   }
+  // Each attack has its own move: a howl lifts the head, a claw swipe raises a fore leg, a pounce
+  // or lunge throws the body forward, anything else is a bite (the head snaps down).
+  const float swing = attacking ? std::sin(Mathf::Clamp01(std::fmod(std::max(0.0f, clipTime), 0.8f) / 0.8f) * Mathf::PI) : 0;
+  const bool howl = attacking && animation.find("Howl") != std::string::npos;
+  const bool claw = attacking && animation.find("Claw") != std::string::npos;
+  const bool leap = attacking && (animation.find("Pounce") != std::string::npos || animation.find("Lunge") != std::string::npos);
+  if (claw && l[0]) {
+    angles_[0] = 70.0f * swing;
+    l[0]->SetLocalRotation(rest_[2].rotation * Quat::AngleAxis(-angles_[0], Vec3::right));
+  }
   if (Transform* b = body.get()) {
     const float bob = dead ? 0 : std::abs(std::sin(phase_)) * gaitAmp * 0.0012f;
-    b->SetLocalPosition(rest_[0].position + Vector3(0, bob, 0));
+    const float lift = leap ? swing * strideLength * 0.25f : 0;
+    b->SetLocalPosition(rest_[0].position + Vector3(0, bob + lift, lift));
+    b->SetLocalRotation(rest_[0].rotation * Quat::AngleAxis(leap ? -12.0f * swing : 0.0f, Vec3::right));
   }
   if (Transform* h = head.get()) {
     float nod = dead ? 20 : std::sin(phase_ * 2) * gaitAmp * 0.08f + std::sin(clipTime * 1.3f) * 1.5f;
-    if (attacking) nod = 25.0f * std::sin(Mathf::Clamp01(std::fmod(std::max(0.0f, clipTime), 0.8f) / 0.8f) * Mathf::PI);
+    if (attacking) nod = howl ? -40.0f * swing : (claw ? 8.0f * swing : 25.0f * swing);
     h->SetLocalRotation(rest_[1].rotation * Quat::AngleAxis(nod, Vec3::right));
   }
   if (Transform* t = tail.get()) {

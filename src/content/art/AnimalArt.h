@@ -2,9 +2,9 @@
 //
 //   Animals
 //     GameObject* BuildAnimalModel(Species, int skin, Transform* parent)  a low-poly animal: a root
-//         with AnimalModel and AnimalBody, and the part hierarchy Body (skinned, carries the skin),
-//         Head, Leg_FL, Leg_FR, Leg_BL, Leg_BR, Tail; AnimalModel walks it from the speed of the
-//         AnimalController or CreatureAI above or on it (or `demoSpeed` in a showroom).
+//         with AnimalModel and AnimalBody, and the part hierarchy Body (skinned, carries the skin)
+//         with its children Head, Leg_FL, Leg_FR, Leg_BL, Leg_BR, Tail; AnimalModel walks it from
+//         the speed of the AnimalController or CreatureAI above or on it (or `demoSpeed` in a showroom).
 //     int SkinCount(Species)                     5 for playable animals and the cub, 1 otherwise
 //     std::shared_ptr<Texture> SkinTexture(Species, int skin)    the body texture (cached)
 //     std::string_view SkinName(Species, int skin)               "Timber", "Arctic", ...

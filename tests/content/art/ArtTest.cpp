@@ -22,7 +22,7 @@ namespace {
 class ArtTest : public test::EngineFixture {};
 
 TEST_F(ArtTest, EveryAnimalHasItsPartsAWiredBodyAndSoundMeshes) {
-  const char* parts[] = {"Body", "Head", "Leg_FL", "Leg_FR", "Leg_BL", "Leg_BR", "Tail"};
+  const char* parts[] = {"Body", "Body/Head", "Body/Leg_FL", "Body/Leg_FR", "Body/Leg_BL", "Body/Leg_BR", "Body/Tail"};
   for (Species s : kAllSpecies) {
     SCOPED_TRACE(std::string(ModelName(s)));
     EXPECT_EQ(SpeciesFromModelName(ModelName(s)), s);
