@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "content/art/AnimalTemplates.h"
 #include "content/art/MeshBuilder.h"
+#include "platform/packages/CreatureAI.h"
+#include "platform/packages/WorldHealthBar.h"
 #include "content/art/TerrainArt.h"
 #include "core/AnimalBody.h"
 #include "platform/engine/Engine.h"
@@ -125,6 +128,37 @@ TEST_F(ArtTest, WalkCycleFollowsTheControllersSpeed) {
   EXPECT_NEAR(fast, normal * 1.5f, normal * 0.02f);
   EXPECT_EQ(frozen, 0.0f);
   EXPECT_EQ(noSwing, 0.0f);
+}
+
+// Spawned from the templates, an opponent is a working creature of its species and the player's
+// animal is what the follow camera's tap looks for (tag "Player" on layer 8).
+TEST_F(ArtTest, TemplatesSpawnWorkingAnimals) {
+  engine().AddSubsystem(std::make_unique<PhysicsWorld>());
+  GameObject* zebraT = BuildOpponentTemplate(Species::Zebra);
+  GameObject* wolfT = BuildPlayerTemplate(Species::Wolf, 2);
+  EXPECT_TRUE(zebraT->isTemplate());
+  GameObject* zebra = Instantiate(zebraT, Vector3(0, 0, 40), Quat::identity);
+  GameObject* wolf = Instantiate(wolfT, Vector3(0, 0, 0), Quat::identity);
+  Step(3);
+  auto* ai = zebra->GetComponent<CreatureAI>();
+  ASSERT_NE(ai, nullptr);
+  EXPECT_EQ(ai->temperament, CreatureTemperament::Grazer);
+  EXPECT_EQ(ai->herdGroup, static_cast<int>(Species::Zebra));
+  EXPECT_TRUE(zebra->GetComponent<WorldHealthBar>()->barVisible());
+  EXPECT_NE(zebra->GetComponentInChildren<AnimalModel>(), nullptr);
+  EXPECT_EQ(wolf->GetComponentInChildren<AnimalModel>()->skin, 2);
+  struct Case {
+    Vector3 from;
+    GameObject* expected;
+  } cases[] = {{{0, 0.5f, 30}, zebra}, {{0, 0.5f, -10}, wolf}};
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(c.from, c.expected->transform()->position() + Vector3(0, 0.5f, 0) - c.from, hit, 100,
+                                 1 << kAnimalLayer));
+    EXPECT_EQ(hit.gameObject(), c.expected);
+  }
+  EXPECT_EQ(wolf->tag(), "Player");
+  EXPECT_EQ(wolf->layer(), kAnimalLayer);
 }
 
 TEST_F(ArtTest, TerrainLooksCarryTaggedObstaclesAPondAndMatchingGround) {
