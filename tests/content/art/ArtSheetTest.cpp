@@ -9,7 +9,9 @@
 #include "content/art/AnimalArt.h"
 #include "content/art/Canvas.h"
 #include "content/art/MeshBuilder.h"
+#include "content/art/AnimalTemplates.h"
 #include "content/art/TerrainArt.h"
+#include "platform/packages/CreatureAI.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/packages/SkyController.h"
 #include "platform/render/ParticleSystem.h"
@@ -222,7 +224,9 @@ TEST_F(ArtSheetTest, TerrainLooksWithWeather) {
       std::vector<GameObject*> animals;
       const Species herd[] = {Species::Wolf, Species::Zebra, Species::Zebra, Species::Giraffe, Species::Elephant};
       for (int i = 0; i < 5; ++i) {
-        GameObject* a = BuildAnimalModel(herd[i], 0);
+        // Opponents come from their templates, so their health bars show (one zebra is hurt).
+        GameObject* a = i == 0 ? BuildAnimalModel(herd[i], 0) : Instantiate(BuildOpponentTemplate(herd[i]));
+        if (i == 1) a->GetComponent<CreatureAI>()->startingHealth *= 2.5f;  // shows as 40% left
         const Vector3 at{-9.0f + i * 5.0f, 0, 6.0f + (i % 2) * 4.0f};
         a->transform()->SetPosition(at + Vector3(0, t.collider->HeightAt(at.x, at.z), 0));
         a->transform()->SetRotation(Quat::Euler(0, 200.0f + i * 25.0f, 0));
