@@ -45,7 +45,7 @@ class AnimalModel : public Component {
   Species species = Species::Wolf;
   int skin = 0;
   Ref<Transform> body, head, tail;
-  Ref<Transform> legs[4];  // FL, FR, BL, BR
+  Ref<Transform> legs[4];     // FL, FR, BL, BR
   float strideLength = 1.2f;  // metres per full leg cycle at a walk
   // Ground speed used when no controller or creature drives the model (showroom, screenshots).
   float demoSpeed = 0;

@@ -7,22 +7,22 @@
 #include <filesystem>
 
 #include "content/art/AnimalArt.h"
+#include "content/art/AnimalTemplates.h"
 #include "content/art/Canvas.h"
 #include "content/art/MeshBuilder.h"
-#include "content/art/AnimalTemplates.h"
 #include "content/art/TerrainArt.h"
-#include "platform/packages/CreatureAI.h"
-#include "platform/physics/TerrainCollider.h"
-#include "platform/packages/SkyController.h"
-#include "platform/render/ParticleSystem.h"
 #include "core/AnimalBody.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/packages/CreatureAI.h"
+#include "platform/packages/SkyController.h"
+#include "platform/physics/TerrainCollider.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
@@ -120,7 +120,8 @@ Bitmap Compose(const std::vector<Cell>& cells, int columns, int cellW = kCellW, 
     const Bitmap& b = cells[i].image;
     for (int y = 0; y < b.height && y < cellH; ++y)
       for (int x = 0; x < b.width && x < cellW; ++x) sheet.Set(cx + x, cy + (cellH - 1 - y), b.At(x, y));
-    sheet.Text(cells[i].label, static_cast<float>(cx + 8), static_cast<float>(cy + cellH + 16), 15, Color::white());
+    sheet.Text(cells[i].label, static_cast<float>(cx + 8), static_cast<float>(cy + cellH + 16), 15,
+               Color::white());
   }
   return ToBitmap(sheet);
 }
@@ -131,7 +132,8 @@ float Coverage(const Bitmap& b, Color background) {
   for (int y = 0; y < b.height; ++y)
     for (int x = 0; x < b.width; ++x) {
       const Color c = b.At(x, y);
-      if (std::abs(c.r - background.r) + std::abs(c.g - background.g) + std::abs(c.b - background.b) > 0.06f) ++n;
+      if (std::abs(c.r - background.r) + std::abs(c.g - background.g) + std::abs(c.b - background.b) > 0.06f)
+        ++n;
     }
   return static_cast<float>(n) / static_cast<float>(b.width * b.height);
 }
@@ -160,7 +162,8 @@ TEST_F(ArtSheetTest, EveryModelRendersAsItsOwnAnimal) {
 
 TEST_F(ArtSheetTest, EverySkinOfThePlayableAnimals) {
   std::vector<Cell> cells;
-  const Species playable[] = {Species::Wolf, Species::Fox, Species::Bear, Species::Lion, Species::Tiger, Species::WolfCub};
+  const Species playable[] = {Species::Wolf, Species::Fox,   Species::Bear,
+                              Species::Lion, Species::Tiger, Species::WolfCub};
   for (Species s : playable) {
     ASSERT_GE(SkinCount(s), 5);
     for (int k = 0; k < SkinCount(s); ++k)
@@ -189,10 +192,12 @@ TEST_F(ArtSheetTest, IconsPortraitsAndLogo) {
     paste(*sp, col++ * icon, 0, icon);
   }
   col = 0;
-  for (const char* a : {"Bite", "Claw Swipe", "Pounce", "Howl", "Lunge", "Frenzy"}) paste(*AttackIcon(a), col++ * icon, icon, icon);
+  for (const char* a : {"Bite", "Claw Swipe", "Pounce", "Howl", "Lunge", "Frenzy"})
+    paste(*AttackIcon(a), col++ * icon, icon, icon);
   col = 0;
   int row = 2;
-  for (Species s : {Species::Wolf, Species::Fox, Species::Bear, Species::Lion, Species::Tiger, Species::WolfCub})
+  for (Species s :
+       {Species::Wolf, Species::Fox, Species::Bear, Species::Lion, Species::Tiger, Species::WolfCub})
     for (int k = 0; k < SkinCount(s); ++k) {
       paste(*SkinPortrait(s, k), col * icon, row * icon, icon);
       if (++col == 15) col = 0, ++row;
@@ -200,7 +205,8 @@ TEST_F(ArtSheetTest, IconsPortraitsAndLogo) {
   const Sprite& logo = *TitleLogo();
   const int lw = logo.texture->width(), lh = logo.texture->height();
   for (int y = 0; y < lh; ++y)
-    for (int x = 0; x < lw; ++x) sheet.Blend(200 + x, icon * 4 + 20 + y, logo.texture->GetPixel(x, lh - 1 - y));
+    for (int x = 0; x < lw; ++x)
+      sheet.Blend(200 + x, icon * 4 + 20 + y, logo.texture->GetPixel(x, lh - 1 - y));
   WriteSheet("animals-icons.png", ToBitmap(sheet));
 }
 
@@ -219,10 +225,12 @@ TEST_F(ArtSheetTest, TerrainLooksWithWeather) {
       TerrainOptions o;
       o.size = 160;
       BuiltTerrain t = BuildTerrain(look, o);
-      GameObject* weather = BuildWeatherEffect(look == TerrainLook::Snow ? WeatherEffect::Snow : WeatherEffect::Rain);
+      GameObject* weather =
+          BuildWeatherEffect(look == TerrainLook::Snow ? WeatherEffect::Snow : WeatherEffect::Rain);
       weather->GetComponent<ParticleSystem>()->maxParticles = hour > 12 ? 1500 : 0;
       std::vector<GameObject*> animals;
-      const Species herd[] = {Species::Wolf, Species::Zebra, Species::Zebra, Species::Giraffe, Species::Elephant};
+      const Species herd[] = {Species::Wolf, Species::Zebra, Species::Zebra, Species::Giraffe,
+                              Species::Elephant};
       for (int i = 0; i < 5; ++i) {
         // Opponents come from their templates, so their health bars show (one zebra is hurt).
         GameObject* a = i == 0 ? BuildAnimalModel(herd[i], 0) : Instantiate(BuildOpponentTemplate(herd[i]));
@@ -233,15 +241,19 @@ TEST_F(ArtSheetTest, TerrainLooksWithWeather) {
         animals.push_back(a);
       }
       sky->SetTimeOfDay(hour);
-      sky->SetWeather(hour > 12 ? (look == TerrainLook::Snow ? SkyWeather::Snow : SkyWeather::Rain) : SkyWeather::Clear, 0);
+      sky->SetWeather(
+          hour > 12 ? (look == TerrainLook::Snow ? SkyWeather::Snow : SkyWeather::Rain) : SkyWeather::Clear,
+          0);
       camera->transform()->SetPosition({0, 7, -11});
       camera->transform()->LookAt(Vector3(0, 2, 12));
       for (int i = 0; i < 4; ++i) engine.Frame(1.0f / 60.0f);
       Bitmap b = render->ReadFrame();
       ASSERT_FALSE(b.empty());
-      cells.push_back({std::move(b), std::string(look == TerrainLook::Forest ? "forest" : "snow") +
-                                         (hour > 12 ? ", evening, " + std::string(look == TerrainLook::Snow ? "snow" : "rain")
-                                                    : ", morning, clear")});
+      cells.push_back(
+          {std::move(b),
+           std::string(look == TerrainLook::Forest ? "forest" : "snow") +
+               (hour > 12 ? ", evening, " + std::string(look == TerrainLook::Snow ? "snow" : "rain")
+                          : ", morning, clear")});
       Destroy(t.root);
       Destroy(weather);
       for (GameObject* a : animals) Destroy(a);

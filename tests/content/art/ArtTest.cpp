@@ -4,13 +4,13 @@
 
 #include "content/art/AnimalTemplates.h"
 #include "content/art/MeshBuilder.h"
-#include "platform/packages/CreatureAI.h"
-#include "platform/packages/WorldHealthBar.h"
 #include "content/art/TerrainArt.h"
 #include "core/AnimalBody.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/packages/AnimalController.h"
+#include "platform/packages/CreatureAI.h"
+#include "platform/packages/WorldHealthBar.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/TerrainCollider.h"
@@ -25,7 +25,8 @@ namespace {
 class ArtTest : public test::EngineFixture {};
 
 TEST_F(ArtTest, EveryAnimalHasItsPartsAWiredBodyAndSoundMeshes) {
-  const char* parts[] = {"Body", "Body/Head", "Body/Leg_FL", "Body/Leg_FR", "Body/Leg_BL", "Body/Leg_BR", "Body/Tail"};
+  const char* parts[] = {"Body",        "Body/Head",   "Body/Leg_FL", "Body/Leg_FR",
+                         "Body/Leg_BL", "Body/Leg_BR", "Body/Tail"};
   for (Species s : kAllSpecies) {
     SCOPED_TRACE(std::string(ModelName(s)));
     EXPECT_EQ(SpeciesFromModelName(ModelName(s)), s);
@@ -63,7 +64,8 @@ TEST_F(ArtTest, SkinsAreDistinctAndAnIndexOutOfRangeReadsAsTheFirst) {
     SCOPED_TRACE(std::string(ModelName(s)));
     ASSERT_GE(SkinCount(s), 5);
     for (int a = 0; a < SkinCount(s); ++a)
-      for (int b = a + 1; b < SkinCount(s); ++b) EXPECT_NE(SkinTexture(s, a)->pixels(), SkinTexture(s, b)->pixels());
+      for (int b = a + 1; b < SkinCount(s); ++b)
+        EXPECT_NE(SkinTexture(s, a)->pixels(), SkinTexture(s, b)->pixels());
     for (int bad : {-1, SkinCount(s), 1 << 30}) {
       EXPECT_EQ(SkinTexture(s, bad), SkinTexture(s, 0));
       EXPECT_EQ(SkinName(s, bad), SkinName(s, 0));
@@ -79,11 +81,22 @@ TEST_F(ArtTest, ContentNamesResolveToPicturesAndUnknownNamesToNothing) {
     const char* name;
     bool texture, sprite;
   } cases[] = {
-      {"wolf-skin-0", true, true},  {"fox-skin-4", true, true},   {"bear-skin-2", true, true},
-      {"wolf-skin-5", false, false}, {"wolf-skin--1", false, false}, {"wolf-skin-", false, false},
-      {"wolf-skin-99999999999", false, false}, {"dragon-skin-0", false, false}, {"attack-bite", false, true},
-      {"attack-claw-swipe", false, true}, {"attack-", false, false}, {"icon-zebra", false, true},
-      {"icon-Geraffe", false, true}, {"icon-", false, false}, {"logo", false, true}, {"", false, false},
+      {"wolf-skin-0", true, true},
+      {"fox-skin-4", true, true},
+      {"bear-skin-2", true, true},
+      {"wolf-skin-5", false, false},
+      {"wolf-skin--1", false, false},
+      {"wolf-skin-", false, false},
+      {"wolf-skin-99999999999", false, false},
+      {"dragon-skin-0", false, false},
+      {"attack-bite", false, true},
+      {"attack-claw-swipe", false, true},
+      {"attack-", false, false},
+      {"icon-zebra", false, true},
+      {"icon-Geraffe", false, true},
+      {"icon-", false, false},
+      {"logo", false, true},
+      {"", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,8 +166,8 @@ TEST_F(ArtTest, TemplatesSpawnWorkingAnimals) {
   } cases[] = {{{0, 0.5f, 30}, zebra}, {{0, 0.5f, -10}, wolf}};
   for (const Case& c : cases) {
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(c.from, c.expected->transform()->position() + Vector3(0, 0.5f, 0) - c.from, hit, 100,
-                                 1 << kAnimalLayer));
+    ASSERT_TRUE(Physics::Raycast(c.from, c.expected->transform()->position() + Vector3(0, 0.5f, 0) - c.from,
+                                 hit, 100, 1 << kAnimalLayer));
     EXPECT_EQ(hit.gameObject(), c.expected);
   }
   EXPECT_EQ(wolf->tag(), "Player");

@@ -29,13 +29,13 @@ TEST_F(AnimalControllerTest, AnimatorSpeedAndTimeScaleScaleDistanceAndAnimation)
     int frames;
     float expectedFactor;  // against animator speed 1 at time scale 1 for 60 frames
   } cases[] = {
-      {1.0f, 1.0f, 60, 1.0f},  {1.5f, 1.0f, 60, 1.5f},  {0.5f, 1.0f, 60, 0.5f},
-      {0.0f, 1.0f, 60, 0.0f},  {1.0f, 0.1f, 60, 0.1f},  {1.0f, 0.1f, 600, 1.0f},
-      {1.5f, 0.1f, 600, 1.5f}, {1.0f, 0.0f, 60, 0.0f},
+      {1.0f, 1.0f, 60, 1.0f}, {1.5f, 1.0f, 60, 1.5f},  {0.5f, 1.0f, 60, 0.5f},  {0.0f, 1.0f, 60, 0.0f},
+      {1.0f, 0.1f, 60, 0.1f}, {1.0f, 0.1f, 600, 1.0f}, {1.5f, 0.1f, 600, 1.5f}, {1.0f, 0.0f, 60, 0.0f},
   };
   float x = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "animator speed " << c.animatorSpeed << ", time scale " << c.timeScale);
+    SCOPED_TRACE(testing::Message() << "animator speed " << c.animatorSpeed << ", time scale "
+                                    << c.timeScale);
     Time::SetTimeScale(1);
     AnimalController* a = MakeAnimal(Vector3(x, 0, 0));
     x += 100;  // far from the others
@@ -69,9 +69,9 @@ TEST_F(AnimalControllerTest, MovesAlongTheViewAndFollowsTheGround) {
     Vector2 stick;
     Vector3 expectedDir;
   } cases[] = {
-      {{0, 0, 0}, {0, 1}, {0, 0, 1}},    {{30, 90, 0}, {0, 1}, {1, 0, 0}},  // looking down at the animal
-      {{0, 90, 0}, {1, 0}, {0, 0, -1}},  {{0, 180, 0}, {0, -1}, {0, 0, 1}},
-      {{90, 0, 0}, {0, 1}, {0, 0, 1}},   // straight down: the camera's up gives the heading
+      {{0, 0, 0}, {0, 1}, {0, 0, 1}},   {{30, 90, 0}, {0, 1}, {1, 0, 0}},  // looking down at the animal
+      {{0, 90, 0}, {1, 0}, {0, 0, -1}}, {{0, 180, 0}, {0, -1}, {0, 0, 1}},
+      {{90, 0, 0}, {0, 1}, {0, 0, 1}},  // straight down: the camera's up gives the heading
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.viewEuler.x << "," << c.viewEuler.y);

@@ -63,8 +63,12 @@ TEST_P(RayRange, HundredUnitRayReachesOnlyWhatIsWithinIt) {
   Collider* col = nullptr;
   const Vector3 at(0, 0, c.surface + 0.5f);
   switch (c.shape) {
-    case Shape::Sphere: col = Make<SphereCollider>("target", at); break;
-    case Shape::Box: col = Make<BoxCollider>("target", at); break;
+    case Shape::Sphere:
+      col = Make<SphereCollider>("target", at);
+      break;
+    case Shape::Box:
+      col = Make<BoxCollider>("target", at);
+      break;
     case Shape::Capsule: {
       auto* cap = Make<CapsuleCollider>("target", at);
       cap->direction = 0;  // lying across the ray
@@ -85,7 +89,8 @@ TEST_P(RayRange, HundredUnitRayReachesOnlyWhatIsWithinIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RayRange,
-                         ::testing::Values(RangeCase{Shape::Sphere, 99, true}, RangeCase{Shape::Sphere, 101, false},
+                         ::testing::Values(RangeCase{Shape::Sphere, 99, true},
+                                           RangeCase{Shape::Sphere, 101, false},
                                            RangeCase{Shape::Box, 99, true}, RangeCase{Shape::Box, 101, false},
                                            RangeCase{Shape::Capsule, 99, true},
                                            RangeCase{Shape::Capsule, 101, false},
@@ -377,7 +382,8 @@ TEST_F(PhysicsTest, TerrainHeightMatchesWhatARayMeets) {
 
   // Sample (3, 4) lies at world (-20, -10); the rest probe both triangles of several cells.
   EXPECT_FLOAT_EQ(terrain->HeightAt(-20, -10), 2 + h[4 * n + 3]);
-  const Vector2 points[] = {{-20, -10}, {-17, -8}, {-13, -2}, {12.5f, 33.3f}, {44, -49}, {0.1f, 0.1f}, {9.9f, 9.9f}};
+  const Vector2 points[] = {{-20, -10}, {-17, -8},    {-13, -2},   {12.5f, 33.3f},
+                            {44, -49},  {0.1f, 0.1f}, {9.9f, 9.9f}};
   for (Vector2 p : points) {
     SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
     RaycastHit hit;
@@ -419,11 +425,11 @@ TEST_F(PhysicsTest, PointerPressDragAndReleaseReachTheObjectPressed) {
     bool overUI;
     int downs, drags, ups, clicks;
   } script[] = {
-      {true, {5, 5}, false, 0, 0, 0, 0},   // pressed beside it
+      {true, {5, 5}, false, 0, 0, 0, 0},  // pressed beside it
       {false, {5, 5}, false, 0, 0, 0, 0},
-      {true, {0, 0}, true, 0, 0, 0, 0},    // pressed on it, but over a widget
+      {true, {0, 0}, true, 0, 0, 0, 0},  // pressed on it, but over a widget
       {false, {0, 0}, false, 0, 0, 0, 0},
-      {true, {0, 0}, false, 1, 0, 0, 0},   // pressed on it
+      {true, {0, 0}, false, 1, 0, 0, 0},  // pressed on it
       {true, {0.2f, 0}, false, 1, 1, 0, 0},
       {true, {9, 9}, false, 1, 2, 0, 0},   // dragged off it: still its drag
       {false, {9, 9}, false, 1, 2, 1, 0},  // released elsewhere: up, not a click
