@@ -31,12 +31,14 @@ struct World {
     const int n = 129;
     std::vector<float> h(static_cast<size_t>(n) * n);
     for (int z = 0; z < n; ++z)
-      for (int x = 0; x < n; ++x) h[static_cast<size_t>(z) * n + x] = 3.0f * std::sin(x * 0.11f) * std::cos(z * 0.07f);
+      for (int x = 0; x < n; ++x)
+        h[static_cast<size_t>(z) * n + x] = 3.0f * std::sin(x * 0.11f) * std::cos(z * 0.07f);
     ground->AddComponent<TerrainCollider>()->SetHeights(n, n, std::move(h), {kMap, kMap});
     for (int i = 0; i < 400; ++i) {
       GameObject* tree = GameObject::Create("Tree");
       tree->SetTag("obstacle");
-      tree->transform()->SetPosition({Random::Range(-kMap / 2, kMap / 2), 2, Random::Range(-kMap / 2, kMap / 2)});
+      tree->transform()->SetPosition(
+          {Random::Range(-kMap / 2, kMap / 2), 2, Random::Range(-kMap / 2, kMap / 2)});
       auto* trunk = tree->AddComponent<CapsuleCollider>();
       trunk->radius = 0.4f;
       trunk->height = 4;
@@ -53,7 +55,8 @@ struct World {
     for (int i = 0; i < opponents; ++i) {
       const int s = i % 11;
       GameObject* g = GameObject::Create(kSpecies[s]);
-      g->transform()->SetPosition({Random::Range(-kMap / 2, kMap / 2), 0, Random::Range(-kMap / 2, kMap / 2)});
+      g->transform()->SetPosition(
+          {Random::Range(-kMap / 2, kMap / 2), 0, Random::Range(-kMap / 2, kMap / 2)});
       auto* ai = g->AddComponent<CreatureAI>();
       ai->ApplyProfile(CreatureProfileFor(kSpecies[s]));
       ai->herdGroup = s;
@@ -71,10 +74,15 @@ void BM_WorldFrame(benchmark::State& state) {
   for (auto _ : state) world.engine.Frame(1.0f / 60.0f);
   state.SetComplexityN(opponents);
   state.counters["per_opponent"] =
-      benchmark::Counter(static_cast<double>(opponents), benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+      benchmark::Counter(static_cast<double>(opponents),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_WorldFrame)->Arg(10)->Arg(100)->Arg(1000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldFrame)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -27,11 +27,11 @@ enum class Ears { Pointed, Round, Flap, Small, Tall };
 enum class Pattern { None, ZebraStripes, TigerStripes, Spots, HyenaSpots, Patches, SideBand, Saddle };
 
 struct Plan {
-  float shoulder = 0.8f;   // top of the back at the shoulders
-  float length = 1.1f;     // torso length
-  float depth = 0.2f;      // torso half-height
-  float width = 0.16f;     // torso half-width
-  float rumpDrop = 0.0f;   // how much lower the rump sits than the shoulders
+  float shoulder = 0.8f;  // top of the back at the shoulders
+  float length = 1.1f;    // torso length
+  float depth = 0.2f;     // torso half-height
+  float width = 0.16f;    // torso half-width
+  float rumpDrop = 0.0f;  // how much lower the rump sits than the shoulders
   float neckLen = 0.3f, neckPitch = 35, neckR = 0.1f;
   float headR = 0.12f, snoutLen = 0.18f, snoutR = 0.06f, headPitch = 10, headWide = 1.0f;
   float legR = 0.05f, legTaper = 0.6f;
@@ -48,8 +48,8 @@ struct Palette {
   const char* name;
   Color base, belly, marking;
   Pattern pattern = Pattern::None;
-  bool socks = false;      // dark lower legs
-  bool tailTip = false;    // a light tail tip
+  bool socks = false;    // dark lower legs
+  bool tailTip = false;  // a light tail tip
   Color maneColor{0.3f, 0.18f, 0.08f, 1};
 };
 
@@ -73,54 +73,66 @@ Plan PlanFor(Species s) {
       break;
     case Species::Bear:
       p.shoulder = 1.1f, p.length = 1.5f, p.depth = 0.36f, p.width = 0.32f, p.rumpDrop = 0.05f;
-      p.neckLen = 0.25f, p.neckPitch = 10, p.neckR = 0.2f, p.headR = 0.2f, p.snoutLen = 0.16f, p.snoutR = 0.09f;
-      p.legR = 0.12f, p.legTaper = 0.85f, p.tailLen = 0.1f, p.tailR = 0.06f, p.ears = Ears::Round, p.earSize = 0.07f;
+      p.neckLen = 0.25f, p.neckPitch = 10, p.neckR = 0.2f, p.headR = 0.2f, p.snoutLen = 0.16f,
+      p.snoutR = 0.09f;
+      p.legR = 0.12f, p.legTaper = 0.85f, p.tailLen = 0.1f, p.tailR = 0.06f, p.ears = Ears::Round,
+      p.earSize = 0.07f;
       break;
     case Species::Lion:
       p.shoulder = 1.05f, p.length = 1.55f, p.depth = 0.25f, p.width = 0.2f;
-      p.neckLen = 0.3f, p.neckPitch = 25, p.neckR = 0.15f, p.headR = 0.17f, p.snoutLen = 0.14f, p.snoutR = 0.09f;
+      p.neckLen = 0.3f, p.neckPitch = 25, p.neckR = 0.15f, p.headR = 0.17f, p.snoutLen = 0.14f,
+      p.snoutR = 0.09f;
       p.legR = 0.08f, p.legTaper = 0.75f, p.tailLen = 0.8f, p.tailR = 0.035f, p.tailDroop = 55, p.tuft = true;
       p.ears = Ears::Round, p.earSize = 0.06f, p.mane = true;
       break;
     case Species::Tiger:
       p.shoulder = 1.0f, p.length = 1.75f, p.depth = 0.25f, p.width = 0.21f;
-      p.neckLen = 0.28f, p.neckPitch = 20, p.neckR = 0.15f, p.headR = 0.17f, p.snoutLen = 0.12f, p.snoutR = 0.09f;
+      p.neckLen = 0.28f, p.neckPitch = 20, p.neckR = 0.15f, p.headR = 0.17f, p.snoutLen = 0.12f,
+      p.snoutR = 0.09f;
       p.legR = 0.085f, p.legTaper = 0.75f, p.tailLen = 0.9f, p.tailR = 0.045f, p.tailDroop = 50;
       p.ears = Ears::Round, p.earSize = 0.06f, p.headWide = 1.1f;
       break;
     case Species::Cheetah:
       p.shoulder = 0.85f, p.length = 1.25f, p.depth = 0.17f, p.width = 0.13f;
-      p.neckLen = 0.3f, p.neckPitch = 25, p.neckR = 0.09f, p.headR = 0.11f, p.snoutLen = 0.07f, p.snoutR = 0.06f;
+      p.neckLen = 0.3f, p.neckPitch = 25, p.neckR = 0.09f, p.headR = 0.11f, p.snoutLen = 0.07f,
+      p.snoutR = 0.06f;
       p.legR = 0.045f, p.legTaper = 0.7f, p.tailLen = 0.8f, p.tailR = 0.035f, p.tailDroop = 60;
       p.ears = Ears::Round, p.earSize = 0.05f;
       break;
     case Species::Hyena:
       p.shoulder = 0.85f, p.length = 1.15f, p.depth = 0.22f, p.width = 0.17f, p.rumpDrop = 0.2f;
-      p.neckLen = 0.28f, p.neckPitch = 20, p.neckR = 0.14f, p.headR = 0.14f, p.snoutLen = 0.15f, p.snoutR = 0.07f;
-      p.legR = 0.06f, p.tailLen = 0.3f, p.tailR = 0.04f, p.ears = Ears::Round, p.earSize = 0.08f, p.maneRidge = true;
+      p.neckLen = 0.28f, p.neckPitch = 20, p.neckR = 0.14f, p.headR = 0.14f, p.snoutLen = 0.15f,
+      p.snoutR = 0.07f;
+      p.legR = 0.06f, p.tailLen = 0.3f, p.tailR = 0.04f, p.ears = Ears::Round, p.earSize = 0.08f,
+      p.maneRidge = true;
       p.headPitch = 20;
       break;
     case Species::Gazelle:
       p.shoulder = 0.85f, p.length = 0.9f, p.depth = 0.16f, p.width = 0.12f;
-      p.neckLen = 0.38f, p.neckPitch = 55, p.neckR = 0.06f, p.headR = 0.09f, p.snoutLen = 0.12f, p.snoutR = 0.045f;
-      p.legR = 0.03f, p.legTaper = 0.6f, p.tailLen = 0.15f, p.tailR = 0.03f, p.tailDroop = 70, p.hooves = true;
+      p.neckLen = 0.38f, p.neckPitch = 55, p.neckR = 0.06f, p.headR = 0.09f, p.snoutLen = 0.12f,
+      p.snoutR = 0.045f;
+      p.legR = 0.03f, p.legTaper = 0.6f, p.tailLen = 0.15f, p.tailR = 0.03f, p.tailDroop = 70,
+      p.hooves = true;
       p.ears = Ears::Tall, p.earSize = 0.1f, p.gazelleHorns = true, p.headPitch = 25;
       break;
     case Species::Zebra:
       p.shoulder = 1.35f, p.length = 1.5f, p.depth = 0.3f, p.width = 0.22f;
-      p.neckLen = 0.6f, p.neckPitch = 50, p.neckR = 0.13f, p.headR = 0.15f, p.snoutLen = 0.35f, p.snoutR = 0.09f;
+      p.neckLen = 0.6f, p.neckPitch = 50, p.neckR = 0.13f, p.headR = 0.15f, p.snoutLen = 0.35f,
+      p.snoutR = 0.09f;
       p.legR = 0.065f, p.legTaper = 0.6f, p.tailLen = 0.6f, p.tailR = 0.035f, p.tailDroop = 70, p.tuft = true;
       p.hooves = true, p.ears = Ears::Tall, p.earSize = 0.14f, p.maneRidge = true, p.headPitch = 50;
       break;
     case Species::Giraffe:
       p.shoulder = 2.6f, p.length = 1.6f, p.depth = 0.38f, p.width = 0.25f, p.rumpDrop = 0.45f;
-      p.neckLen = 2.2f, p.neckPitch = 65, p.neckR = 0.13f, p.headR = 0.16f, p.snoutLen = 0.3f, p.snoutR = 0.08f;
+      p.neckLen = 2.2f, p.neckPitch = 65, p.neckR = 0.13f, p.headR = 0.16f, p.snoutLen = 0.3f,
+      p.snoutR = 0.08f;
       p.legR = 0.07f, p.legTaper = 0.6f, p.tailLen = 0.9f, p.tailR = 0.03f, p.tailDroop = 75, p.tuft = true;
       p.hooves = true, p.ears = Ears::Pointed, p.earSize = 0.12f, p.ossicones = true, p.headPitch = 30;
       break;
     case Species::Buffalo:
       p.shoulder = 1.5f, p.length = 2.0f, p.depth = 0.45f, p.width = 0.38f, p.rumpDrop = 0.12f;
-      p.neckLen = 0.35f, p.neckPitch = 0, p.neckR = 0.3f, p.headR = 0.26f, p.snoutLen = 0.25f, p.snoutR = 0.15f;
+      p.neckLen = 0.35f, p.neckPitch = 0, p.neckR = 0.3f, p.headR = 0.26f, p.snoutLen = 0.25f,
+      p.snoutR = 0.15f;
       p.legR = 0.1f, p.legTaper = 0.6f, p.tailLen = 0.7f, p.tailR = 0.04f, p.tailDroop = 80, p.tuft = true;
       p.hooves = true, p.ears = Ears::Small, p.earSize = 0.12f, p.buffaloHorns = true, p.headPitch = 35;
       break;
@@ -132,13 +144,15 @@ Plan PlanFor(Species s) {
       break;
     case Species::Rhino:
       p.shoulder = 1.7f, p.length = 2.4f, p.depth = 0.55f, p.width = 0.5f;
-      p.neckLen = 0.3f, p.neckPitch = -5, p.neckR = 0.38f, p.headR = 0.32f, p.snoutLen = 0.45f, p.snoutR = 0.2f;
+      p.neckLen = 0.3f, p.neckPitch = -5, p.neckR = 0.38f, p.headR = 0.32f, p.snoutLen = 0.45f,
+      p.snoutR = 0.2f;
       p.legR = 0.17f, p.legTaper = 0.85f, p.tailLen = 0.45f, p.tailR = 0.04f, p.tailDroop = 80, p.tuft = true;
       p.ears = Ears::Tall, p.earSize = 0.14f, p.rhinoHorns = true, p.headPitch = 30, p.hooves = true;
       break;
     case Species::Hippo:
       p.shoulder = 1.5f, p.length = 2.8f, p.depth = 0.55f, p.width = 0.6f;
-      p.neckLen = 0.25f, p.neckPitch = 0, p.neckR = 0.5f, p.headR = 0.48f, p.snoutLen = 0.45f, p.snoutR = 0.36f;
+      p.neckLen = 0.25f, p.neckPitch = 0, p.neckR = 0.5f, p.headR = 0.48f, p.snoutLen = 0.45f,
+      p.snoutR = 0.36f;
       p.legR = 0.2f, p.legTaper = 0.9f, p.tailLen = 0.3f, p.tailR = 0.06f, p.tailDroop = 70;
       p.ears = Ears::Small, p.earSize = 0.07f, p.headPitch = 5, p.headWide = 1.35f;
       break;
@@ -146,7 +160,9 @@ Plan PlanFor(Species s) {
   return p;
 }
 
-Color C(int r, int g, int b) { return Color::FromBytes(r, g, b); }
+Color C(int r, int g, int b) {
+  return Color::FromBytes(r, g, b);
+}
 
 std::vector<Palette> PalettesFor(Species s) {
   switch (s) {
@@ -170,29 +186,40 @@ std::vector<Palette> PalettesFor(Species s) {
               {"Grizzly", C(128, 98, 66), C(176, 146, 112), C(80, 60, 40), Pattern::Saddle},
               {"Cinnamon", C(164, 96, 50), C(196, 132, 84), C(110, 60, 30), Pattern::None}};
     case Species::Lion:
-      return {{"Tawny", C(196, 152, 88), C(232, 206, 160), C(150, 110, 60), Pattern::None, false, false, C(110, 62, 28)},
-              {"Golden", C(216, 176, 96), C(240, 222, 180), C(170, 130, 70), Pattern::None, false, false, C(150, 90, 36)},
-              {"White", C(236, 226, 204), C(246, 240, 228), C(210, 196, 170), Pattern::None, false, false, C(226, 210, 180)},
-              {"Dusk", C(150, 110, 70), C(200, 170, 130), C(100, 70, 40), Pattern::None, false, false, C(50, 30, 20)},
-              {"Ash", C(150, 140, 120), C(206, 198, 180), C(100, 94, 80), Pattern::None, false, false, C(70, 64, 56)}};
+      return {{"Tawny", C(196, 152, 88), C(232, 206, 160), C(150, 110, 60), Pattern::None, false, false,
+               C(110, 62, 28)},
+              {"Golden", C(216, 176, 96), C(240, 222, 180), C(170, 130, 70), Pattern::None, false, false,
+               C(150, 90, 36)},
+              {"White", C(236, 226, 204), C(246, 240, 228), C(210, 196, 170), Pattern::None, false, false,
+               C(226, 210, 180)},
+              {"Dusk", C(150, 110, 70), C(200, 170, 130), C(100, 70, 40), Pattern::None, false, false,
+               C(50, 30, 20)},
+              {"Ash", C(150, 140, 120), C(206, 198, 180), C(100, 94, 80), Pattern::None, false, false,
+               C(70, 64, 56)}};
     case Species::Tiger:
       return {{"Bengal", C(224, 120, 36), C(246, 240, 228), C(24, 20, 18), Pattern::TigerStripes},
               {"White", C(240, 238, 230), C(250, 250, 248), C(40, 40, 44), Pattern::TigerStripes},
               {"Golden", C(236, 182, 92), C(250, 236, 206), C(176, 110, 50), Pattern::TigerStripes},
               {"Siberian", C(210, 130, 60), C(244, 236, 222), C(44, 30, 24), Pattern::TigerStripes},
               {"Snow", C(220, 224, 230), C(250, 250, 252), C(90, 96, 110), Pattern::TigerStripes}};
-    case Species::Buffalo: return {{"Cape", C(58, 46, 40), C(78, 64, 56), C(30, 24, 22)}};
-    case Species::Cheetah: return {{"Cheetah", C(222, 178, 100), C(246, 236, 214), C(30, 24, 20), Pattern::Spots, false, true}};
-    case Species::Elephant: return {{"Elephant", C(126, 122, 120), C(140, 136, 134), C(96, 92, 90)}};
+    case Species::Buffalo:
+      return {{"Cape", C(58, 46, 40), C(78, 64, 56), C(30, 24, 22)}};
+    case Species::Cheetah:
+      return {{"Cheetah", C(222, 178, 100), C(246, 236, 214), C(30, 24, 20), Pattern::Spots, false, true}};
+    case Species::Elephant:
+      return {{"Elephant", C(126, 122, 120), C(140, 136, 134), C(96, 92, 90)}};
     case Species::Gazelle:
       return {{"Gazelle", C(200, 140, 80), C(248, 244, 236), C(50, 34, 26), Pattern::SideBand}};
     case Species::Giraffe:
       return {{"Giraffe", C(238, 214, 160), C(240, 226, 196), C(150, 84, 36), Pattern::Patches}};
-    case Species::Hippo: return {{"Hippo", C(128, 104, 118), C(206, 150, 150), C(100, 80, 92)}};
+    case Species::Hippo:
+      return {{"Hippo", C(128, 104, 118), C(206, 150, 150), C(100, 80, 92)}};
     case Species::Hyena:
       return {{"Hyena", C(170, 146, 108), C(200, 182, 150), C(70, 52, 38), Pattern::HyenaSpots, true}};
-    case Species::Rhino: return {{"Rhino", C(140, 136, 128), C(156, 150, 142), C(110, 104, 98)}};
-    case Species::Zebra: return {{"Zebra", C(244, 244, 240), C(244, 244, 240), C(22, 22, 24), Pattern::ZebraStripes}};
+    case Species::Rhino:
+      return {{"Rhino", C(140, 136, 128), C(156, 150, 142), C(110, 104, 98)}};
+    case Species::Zebra:
+      return {{"Zebra", C(244, 244, 240), C(244, 244, 240), C(22, 22, 24), Pattern::ZebraStripes}};
   }
   return {{"Plain", C(128, 128, 128), C(200, 200, 200), C(60, 60, 60)}};
 }
@@ -217,7 +244,8 @@ struct Frame {  // the extents the side projection maps
 Frame FrameOf(const Plan& p) {
   const float front = p.length * 0.5f + std::max(0.0f, std::cos(p.neckPitch * Mathf::Deg2Rad)) * p.neckLen +
                       p.headR * 2 + p.snoutLen;
-  const float top = p.shoulder + std::max(0.0f, std::sin(p.neckPitch * Mathf::Deg2Rad)) * p.neckLen + p.headR * 2;
+  const float top =
+      p.shoulder + std::max(0.0f, std::sin(p.neckPitch * Mathf::Deg2Rad)) * p.neckLen + p.headR * 2;
   Frame f;
   f.zMin = -p.length * 0.5f - 0.05f;
   f.zMax = front;
@@ -226,29 +254,35 @@ Frame FrameOf(const Plan& p) {
   return f;
 }
 
-Color PaintSkin(const Plan& plan, const Palette& pal, const Frame& fr, float u, float v, bool leg, unsigned seed) {
+Color PaintSkin(const Plan& plan, const Palette& pal, const Frame& fr, float u, float v, bool leg,
+                unsigned seed) {
   const float fur = 0.92f + 0.16f * Fbm(u * 40, v * 20, seed, 3);
   // World-ish coordinates (metres) so patterns keep their size on big and small animals.
   const float mz = fr.zMin + (leg ? 0.5f : u / kBodyU) * (fr.zMax - fr.zMin);
   const float my = v * fr.yTop;
   const float belly = fr.bellyV;
   Color c = pal.base;
-  if (!leg && v < belly + 0.02f) c = Mix(pal.base, pal.belly, Mathf::InverseLerp(belly + 0.02f, belly - 0.06f, v));
+  if (!leg && v < belly + 0.02f)
+    c = Mix(pal.base, pal.belly, Mathf::InverseLerp(belly + 0.02f, belly - 0.06f, v));
   if (leg && pal.belly.r > pal.base.r + 0.15f && plan.shoulder < 1.2f)
     c = Mix(pal.base, pal.belly, 0.35f);  // lighter insides of the legs on small predators
   switch (pal.pattern) {
-    case Pattern::None: break;
+    case Pattern::None:
+      break;
     case Pattern::Saddle:
-      if (!leg && v > belly + 0.25f) c = Mix(c, pal.marking, Mathf::InverseLerp(belly + 0.25f, belly + 0.45f, v) * 0.55f);
+      if (!leg && v > belly + 0.25f)
+        c = Mix(c, pal.marking, Mathf::InverseLerp(belly + 0.25f, belly + 0.45f, v) * 0.55f);
       break;
     case Pattern::ZebraStripes: {
-      const float band = leg ? std::sin(my * 38.0f) : std::sin(mz * 19.0f + 1.6f * std::sin(my * 3.0f + mz * 1.5f));
+      const float band =
+          leg ? std::sin(my * 38.0f) : std::sin(mz * 19.0f + 1.6f * std::sin(my * 3.0f + mz * 1.5f));
       if (band > 0.05f) c = pal.marking;
       break;
     }
     case Pattern::TigerStripes: {
       if (!leg && v < belly - 0.02f) break;
-      const float band = leg ? std::sin(my * 24.0f) : std::sin(mz * 17.0f + 1.4f * std::sin(my * 5.0f + mz * 2.0f));
+      const float band =
+          leg ? std::sin(my * 24.0f) : std::sin(mz * 17.0f + 1.4f * std::sin(my * 5.0f + mz * 2.0f));
       const float w = 0.55f + 0.25f * ValueNoise(mz * 6, my * 6, seed + 3);
       if (band > w) c = pal.marking;
       break;
@@ -267,7 +301,8 @@ Color PaintSkin(const Plan& plan, const Palette& pal, const Frame& fr, float u, 
       const Vector2 d = Voronoi(mz * 5.0f, my * 5.0f, seed + 11);
       const float edge = d.y - d.x;
       const bool lowLeg = leg && my < plan.shoulder * 0.35f;
-      if (edge > 0.09f && !lowLeg) c = Mix(pal.marking, Shade(pal.marking, 0.8f), ValueNoise(mz * 3, my * 3, seed));
+      if (edge > 0.09f && !lowLeg)
+        c = Mix(pal.marking, Shade(pal.marking, 0.8f), ValueNoise(mz * 3, my * 3, seed));
       break;
     }
     case Pattern::SideBand:
@@ -327,7 +362,8 @@ Parts BuildParts(Species s) {
   const Color ivory{0.93f, 0.9f, 0.8f, 1};
   const Color hornGrey{0.55f, 0.52f, 0.48f, 1};
   auto bodyUv = [&](Vector3 q) {
-    return Vector2(Mathf::Clamp01((q.z - fr.zMin) / (fr.zMax - fr.zMin)) * kBodyU, Mathf::Clamp01(q.y / fr.yTop));
+    return Vector2(Mathf::Clamp01((q.z - fr.zMin) / (fr.zMax - fr.zMin)) * kBodyU,
+                   Mathf::Clamp01(q.y / fr.yTop));
   };
   Parts out;
 
@@ -344,15 +380,16 @@ Parts BuildParts(Species s) {
     for (int i = 0; i < 6; ++i) {
       const float t = ts[i];
       const float belly = (i == 2 || i == 3) ? p.depth * 0.06f : 0;
-      torso.push_back(Ring{{0, centreAt(t) - belly, -L / 2 + t * L}, p.width * rs[i], p.depth * rs[i] + belly});
+      torso.push_back(
+          Ring{{0, centreAt(t) - belly, -L / 2 + t * L}, p.width * rs[i], p.depth * rs[i] + belly});
     }
     b.Loft(torso, 9, true, true);
     // Neck from the top front of the chest towards the head.
     const Vector3 n0{0, yc + p.depth * 0.25f, L / 2 - p.neckR * 0.6f};
     const Vector3 nd = Dir(p.neckPitch);
     const Vector3 n1 = n0 + nd * p.neckLen;
-    b.Loft({Ring{n0 - nd * p.neckR, p.neckR * 1.35f, p.neckR * 1.5f}, Ring{n0 + nd * (p.neckLen * 0.5f), p.neckR * 1.1f, p.neckR * 1.15f},
-            Ring{n1, p.neckR, p.neckR}},
+    b.Loft({Ring{n0 - nd * p.neckR, p.neckR * 1.35f, p.neckR * 1.5f},
+            Ring{n0 + nd * (p.neckLen * 0.5f), p.neckR * 1.1f, p.neckR * 1.15f}, Ring{n1, p.neckR, p.neckR}},
            7, false, true);
     if (p.maneRidge) {
       b.SetDetail(true);
@@ -391,8 +428,9 @@ Parts BuildParts(Species s) {
     const Vector3 s0 = cranium + hd * (r * 0.7f);
     const Vector3 s1 = s0 + hd * p.snoutLen;
     if (p.snoutLen > 0) {
-      b.Loft({Ring{s0, p.snoutR * 1.45f * p.headWide, p.snoutR * 1.35f}, Ring{s1, p.snoutR * p.headWide, p.snoutR * 0.9f}}, 7,
-             false, true, x);
+      b.Loft({Ring{s0, p.snoutR * 1.45f * p.headWide, p.snoutR * 1.35f},
+              Ring{s1, p.snoutR * p.headWide, p.snoutR * 0.9f}},
+             7, false, true, x);
     }
     b.SetDetail(true);
     b.SetColor(dark);
@@ -418,21 +456,25 @@ Parts BuildParts(Species s) {
         case Ears::Pointed:
         case Ears::Tall: {
           const float h = p.ears == Ears::Tall ? e * 1.3f : e;
-          b.Blade(base - hd * (e * 0.35f), base + hd * (e * 0.2f), base + up * h + x * (side * e * 0.35f) - hd * (e * 0.2f),
-                  0.015f);
+          b.Blade(base - hd * (e * 0.35f), base + hd * (e * 0.2f),
+                  base + up * h + x * (side * e * 0.35f) - hd * (e * 0.2f), 0.015f);
           break;
         }
-        case Ears::Round: b.Ellipsoid(base + up * (e * 0.5f), {e * 0.6f, e * 0.6f, e * 0.25f}, 6, 4); break;
+        case Ears::Round:
+          b.Ellipsoid(base + up * (e * 0.5f), {e * 0.6f, e * 0.6f, e * 0.25f}, 6, 4);
+          break;
         case Ears::Small: {
           const Vector3 sideBase = cranium + x * (side * r * 0.95f) + up * (r * 0.3f) - hd * (r * 0.3f);
-          b.Blade(sideBase, sideBase - hd * (e * 0.5f), sideBase + x * (side * e * 1.2f) + up * (e * 0.3f), 0.02f);
+          b.Blade(sideBase, sideBase - hd * (e * 0.5f), sideBase + x * (side * e * 1.2f) + up * (e * 0.3f),
+                  0.02f);
           break;
         }
         case Ears::Flap: {
           // Held out from the head, as an elephant fans them.
           const Vector3 top = cranium + x * (side * r * 0.85f) + up * (r * 0.7f) - hd * (r * 0.1f);
           const Vector3 bottom = cranium + x * (side * r * 0.9f) - up * (r * 1.3f) - hd * (r * 0.05f);
-          const Vector3 outBack = cranium + x * (side * (r * 0.9f + e * 0.75f)) - hd * (e * 0.55f) - up * (r * 0.3f);
+          const Vector3 outBack =
+              cranium + x * (side * (r * 0.9f + e * 0.75f)) - hd * (e * 0.55f) - up * (r * 0.3f);
           b.SetDetail(true);  // a shade darker than the head, so the fanned ear reads against it
           b.SetColor(Shade(pals[0].base, 0.8f));
           b.Blade(top, bottom, outBack, 0.05f);
@@ -446,8 +488,9 @@ Parts BuildParts(Species s) {
     if (p.trunk) {
       std::vector<Ring> rings;
       const Vector3 a0 = cranium + hd * (r * 0.8f) - up * (r * 0.2f);
-      const Vector3 pts[] = {a0, a0 + hd * (r * 0.55f) - up * (r * 0.5f), a0 + hd * (r * 0.75f) - up * (r * 1.4f),
-                             a0 + hd * (r * 0.8f) - up * (r * 2.3f), a0 + hd * (r * 1.05f) - up * (r * 2.9f)};
+      const Vector3 pts[] = {a0, a0 + hd * (r * 0.55f) - up * (r * 0.5f),
+                             a0 + hd * (r * 0.75f) - up * (r * 1.4f), a0 + hd * (r * 0.8f) - up * (r * 2.3f),
+                             a0 + hd * (r * 1.05f) - up * (r * 2.9f)};
       const float rr[] = {r * 0.38f, r * 0.3f, r * 0.22f, r * 0.17f, r * 0.15f};
       for (int i = 0; i < 5; ++i) rings.push_back(Ring{pts[i], rr[i], rr[i]});
       b.Loft(rings, 7, false, true, x);
@@ -457,8 +500,10 @@ Parts BuildParts(Species s) {
       b.SetColor(ivory);
       for (float side : {-1.0f, 1.0f}) {
         const Vector3 t0 = cranium + hd * (r * 0.75f) - up * (r * 0.55f) + x * (side * r * 0.35f);
-        b.Loft({Ring{t0, r * 0.09f, r * 0.09f, ivory, true}, Ring{t0 + hd * (r * 0.6f) - up * (r * 0.5f), r * 0.07f, r * 0.07f, ivory, true},
-                Ring{t0 + hd * (r * 1.2f) - up * (r * 0.55f) + up * (r * 0.1f), r * 0.01f, r * 0.01f, ivory, true}},
+        b.Loft({Ring{t0, r * 0.09f, r * 0.09f, ivory, true},
+                Ring{t0 + hd * (r * 0.6f) - up * (r * 0.5f), r * 0.07f, r * 0.07f, ivory, true},
+                Ring{t0 + hd * (r * 1.2f) - up * (r * 0.55f) + up * (r * 0.1f), r * 0.01f, r * 0.01f, ivory,
+                     true}},
                6, true, true, x);
       }
     }
@@ -475,9 +520,11 @@ Parts BuildParts(Species s) {
       b.Ellipsoid(cranium + up * (r * 0.85f), {r * 0.95f, r * 0.25f, r * 0.45f}, 8, 4);  // the boss
       for (float side : {-1.0f, 1.0f}) {
         const Vector3 h0 = cranium + up * (r * 0.8f) + x * (side * r * 0.5f);
-        b.Loft({Ring{h0, r * 0.24f, r * 0.24f, horn, true}, Ring{h0 + x * (side * r * 1.0f) - up * (r * 0.45f), r * 0.17f, r * 0.17f, horn, true},
+        b.Loft({Ring{h0, r * 0.24f, r * 0.24f, horn, true},
+                Ring{h0 + x * (side * r * 1.0f) - up * (r * 0.45f), r * 0.17f, r * 0.17f, horn, true},
                 Ring{h0 + x * (side * r * 1.7f) - up * (r * 0.1f), r * 0.11f, r * 0.11f, horn, true},
-                Ring{h0 + x * (side * r * 1.75f) + up * (r * 0.6f) - hd * (r * 0.2f), r * 0.01f, r * 0.01f, horn, true}},
+                Ring{h0 + x * (side * r * 1.75f) + up * (r * 0.6f) - hd * (r * 0.2f), r * 0.01f, r * 0.01f,
+                     horn, true}},
                6, true, true, hd);
       }
     }
@@ -485,7 +532,8 @@ Parts BuildParts(Species s) {
       const Color knob{0.25f, 0.17f, 0.1f, 1};
       for (float side : {-1.0f, 1.0f}) {
         const Vector3 o0 = cranium + up * (r * 0.85f) + x * (side * r * 0.35f) - hd * (r * 0.1f);
-        b.Loft({Ring{o0, r * 0.1f, r * 0.1f, pals[0].base, false}, Ring{o0 + up * (r * 0.7f), r * 0.09f, r * 0.09f, pals[0].base, false}},
+        b.Loft({Ring{o0, r * 0.1f, r * 0.1f, pals[0].base, false},
+                Ring{o0 + up * (r * 0.7f), r * 0.09f, r * 0.09f, pals[0].base, false}},
                5, false, false, hd);
         b.SetColor(knob);
         b.Ellipsoid(o0 + up * (r * 0.75f), {r * 0.13f, r * 0.13f, r * 0.13f}, 6, 4);
@@ -495,7 +543,8 @@ Parts BuildParts(Species s) {
       const Color horn{0.15f, 0.12f, 0.1f, 1};
       for (float side : {-1.0f, 1.0f}) {
         const Vector3 g0 = cranium + up * (r * 0.85f) + x * (side * r * 0.3f) + hd * (r * 0.1f);
-        b.Loft({Ring{g0, 0.02f, 0.02f, horn, true}, Ring{g0 + up * 0.14f - hd * 0.06f + x * (side * 0.02f), 0.016f, 0.016f, horn, true},
+        b.Loft({Ring{g0, 0.02f, 0.02f, horn, true},
+                Ring{g0 + up * 0.14f - hd * 0.06f + x * (side * 0.02f), 0.016f, 0.016f, horn, true},
                 Ring{g0 + up * 0.26f - hd * 0.02f + x * (side * 0.03f), 0.004f, 0.004f, horn, true}},
                5, true, true, hd);
       }
@@ -517,7 +566,8 @@ Parts BuildParts(Species s) {
     const float bz = -L / 2 + std::max(p.legR * 1.2f, p.depth * 0.45f);
     const Vector3 tops[4] = {{-legX, yc, fz}, {legX, yc, fz}, {-legX, rumpY, bz}, {legX, rumpY, bz}};
     auto legUv = [&](Vector3 q) {
-      return Vector2(kLegU0 + (kLegU1 - kLegU0) * (0.5f + 0.5f * std::sin(q.x * 40 + q.z * 40)), Mathf::Clamp01(q.y / fr.yTop));
+      return Vector2(kLegU0 + (kLegU1 - kLegU0) * (0.5f + 0.5f * std::sin(q.x * 40 + q.z * 40)),
+                     Mathf::Clamp01(q.y / fr.yTop));
     };
     for (int i = 0; i < 4; ++i) {
       MeshBuilder b;
@@ -526,10 +576,11 @@ Parts BuildParts(Species s) {
       const bool hind = i >= 2;
       const float knee = hind ? -p.legR * 0.8f : p.legR * 0.3f;
       const float r0 = hind ? p.legR * 1.45f : p.legR * 1.25f;
-      std::vector<Ring> rings = {Ring{T + Vector3(0, p.depth * 0.3f, 0), r0, r0 * 1.3f},
-                                 Ring{T + Vector3(0, -h * 0.4f, knee), p.legR * 0.95f, p.legR},
-                                 Ring{T + Vector3(0, -h * 0.75f, knee * 0.3f), p.legR * p.legTaper, p.legR * p.legTaper},
-                                 Ring{T + Vector3(0, -h + 0.04f, 0), p.legR * p.legTaper * 1.1f, p.legR * p.legTaper * 1.1f}};
+      std::vector<Ring> rings = {
+          Ring{T + Vector3(0, p.depth * 0.3f, 0), r0, r0 * 1.3f},
+          Ring{T + Vector3(0, -h * 0.4f, knee), p.legR * 0.95f, p.legR},
+          Ring{T + Vector3(0, -h * 0.75f, knee * 0.3f), p.legR * p.legTaper, p.legR * p.legTaper},
+          Ring{T + Vector3(0, -h + 0.04f, 0), p.legR * p.legTaper * 1.1f, p.legR * p.legTaper * 1.1f}};
       b.Loft(rings, 6, false, false, Vec3::forward);
       b.SetDetail(true);
       const float fw = p.legR * p.legTaper * 1.25f;
@@ -552,15 +603,18 @@ Parts BuildParts(Species s) {
   {
     MeshBuilder b;
     const Vector3 B{0, rumpY + p.depth * 0.55f, -L / 2 + 0.02f};
-    const Vector3 d = Vector3(0, -std::sin(p.tailDroop * Mathf::Deg2Rad), -std::cos(p.tailDroop * Mathf::Deg2Rad));
+    const Vector3 d =
+        Vector3(0, -std::sin(p.tailDroop * Mathf::Deg2Rad), -std::cos(p.tailDroop * Mathf::Deg2Rad));
     auto tailUv = [&](Vector3 q) { return Vector2(kLegU0 + 0.05f, Mathf::Clamp01(q.y / fr.yTop)); };
     const float r = p.tailR;
     std::vector<Ring> rings;
     if (p.bushyTail) {
-      rings = {Ring{B, r, r}, Ring{B + d * (p.tailLen * 0.35f), r * 1.9f, r * 1.9f}, Ring{B + d * (p.tailLen * 0.8f), r * 1.5f, r * 1.5f},
+      rings = {Ring{B, r, r}, Ring{B + d * (p.tailLen * 0.35f), r * 1.9f, r * 1.9f},
+               Ring{B + d * (p.tailLen * 0.8f), r * 1.5f, r * 1.5f},
                Ring{B + d * p.tailLen, r * 0.3f, r * 0.3f}};
     } else {
-      rings = {Ring{B, r * 1.2f, r * 1.2f}, Ring{B + d * (p.tailLen * 0.5f) - Vector3(0, 0, p.tailLen * 0.08f), r, r},
+      rings = {Ring{B, r * 1.2f, r * 1.2f},
+               Ring{B + d * (p.tailLen * 0.5f) - Vector3(0, 0, p.tailLen * 0.08f), r, r},
                Ring{B + d * p.tailLen, r * 0.6f, r * 0.6f}};
     }
     b.Loft(rings, 6, true, true, Vec3::right);
@@ -616,7 +670,9 @@ std::shared_ptr<Mesh> PartForSkin(Species s, int skin, int part) {
 
 // ---------------------------------------------------------------------------------------------
 
-int SkinCount(Species s) { return static_cast<int>(PalettesFor(s).size()); }
+int SkinCount(Species s) {
+  return static_cast<int>(PalettesFor(s).size());
+}
 
 std::string_view SkinName(Species s, int skin) {
   static const std::map<std::pair<Species, int>, std::string> names = [] {
@@ -643,7 +699,9 @@ std::shared_ptr<Texture> SkinTexture(Species s, int skin) {
   return cache.emplace(std::make_pair(s, skin), t).first->second;
 }
 
-float ShoulderHeight(Species s) { return PlanFor(s).shoulder; }
+float ShoulderHeight(Species s) {
+  return PlanFor(s).shoulder;
+}
 
 float BodyRadius(Species s) {
   const Plan p = PlanFor(s);
@@ -662,9 +720,12 @@ GameObject* Assemble(GameObject* root, Species s, int skin) {
   model->species = s;
   model->skin = skin;
   model->strideLength = std::max(0.4f, PlanFor(s).shoulder * 1.6f);
+  Transform* bodyT = nullptr;
   for (int i = 0; i < kPartCount; ++i) {
-    GameObject* g = GameObject::Create(kPartNames[i], root->transform());
-    g->transform()->SetLocalPosition(parts.pivot[i]);
+    // The body carries the rest, so its bob and leaps take the head, legs and tail along.
+    GameObject* g = GameObject::Create(kPartNames[i], i == kBody ? root->transform() : bodyT);
+    if (i == kBody) bodyT = g->transform();
+    g->transform()->SetLocalPosition(parts.pivot[i] - (i == kBody ? Vector3(0) : parts.pivot[kBody]));
     std::shared_ptr<Mesh> mesh = PartForSkin(s, skin, i);
     Ref<Transform> t(g->transform());
     if (i == kBody) {
@@ -676,9 +737,12 @@ GameObject* Assemble(GameObject* root, Species s, int skin) {
     } else {
       g->AddComponent<MeshFilter>()->sharedMesh = mesh;
       g->AddComponent<MeshRenderer>()->sharedMaterial = material;
-      if (i == kHead) model->head = t;
-      else if (i == kTail) model->tail = t;
-      else model->legs[i - kLegFL] = t;
+      if (i == kHead)
+        model->head = t;
+      else if (i == kTail)
+        model->tail = t;
+      else
+        model->legs[i - kLegFL] = t;
     }
   }
   return root;
@@ -699,10 +763,13 @@ GameObject* BuildAnimalTemplate(Species s, int skin) {
 // ---------------------------------------------------------------------------------------------
 // The walk.
 
-float AnimalModel::legAngle(int leg) const { return leg >= 0 && leg < 4 ? angles_[leg] : 0.0f; }
+float AnimalModel::legAngle(int leg) const {
+  return leg >= 0 && leg < 4 ? angles_[leg] : 0.0f;
+}
 
 void AnimalModel::Capture() {
-  Transform* all[7] = {body.get(), head.get(), legs[0].get(), legs[1].get(), legs[2].get(), legs[3].get(), tail.get()};
+  Transform* all[7] = {body.get(),    head.get(),    legs[0].get(), legs[1].get(),
+                       legs[2].get(), legs[3].get(), tail.get()};
   for (int i = 0; i < 7; ++i)
     if (all[i]) rest_[i] = {all[i]->localPosition(), all[i]->localRotation()};
   captured_ = true;
@@ -736,9 +803,9 @@ void AnimalModel::LateUpdate() {
 void AnimalModel::Apply(float speed, const std::string& animation, float clipTime, float dt) {
   if (!std::isfinite(speed)) speed = 0;
   const bool dead = animation == "Death";
-  const bool attacking = animation == "Attack" || animation == "Bite" || (!animation.empty() && animation != "Idle" &&
-                                                                          animation != "Walk" && animation != "Trot" &&
-                                                                          animation != "Run" && !dead);
+  const bool attacking = animation == "Attack" || animation == "Bite" ||
+                         (!animation.empty() && animation != "Idle" && animation != "Walk" &&
+                          animation != "Trot" && animation != "Run" && !dead);
   // One leg cycle per stride: the feet keep pace with the ground.
   if (dt > 0 && speed > 0.01f) phase_ += dt * speed / std::max(0.2f, strideLength) * 2 * Mathf::PI;
   phase_ = std::fmod(phase_, 2 * Mathf::PI * 1000);
@@ -750,13 +817,27 @@ void AnimalModel::Apply(float speed, const std::string& animation, float clipTim
     angles_[i] = a;
     if (l[i]) l[i]->SetLocalRotation(rest_[2 + i].rotation * Quat::AngleAxis(-a, Vec3::right));
   }
+  // Each attack has its own move: a howl lifts the head, a claw swipe raises a fore leg, a pounce
+  // or lunge throws the body forward, anything else is a bite (the head snaps down).
+  const float swing =
+      attacking ? std::sin(Mathf::Clamp01(std::fmod(std::max(0.0f, clipTime), 0.8f) / 0.8f) * Mathf::PI) : 0;
+  const bool howl = attacking && animation.find("Howl") != std::string::npos;
+  const bool claw = attacking && animation.find("Claw") != std::string::npos;
+  const bool leap = attacking && (animation.find("Pounce") != std::string::npos ||
+                                  animation.find("Lunge") != std::string::npos);
+  if (claw && l[0]) {
+    angles_[0] = 70.0f * swing;
+    l[0]->SetLocalRotation(rest_[2].rotation * Quat::AngleAxis(-angles_[0], Vec3::right));
+  }
   if (Transform* b = body.get()) {
     const float bob = dead ? 0 : std::abs(std::sin(phase_)) * gaitAmp * 0.0012f;
-    b->SetLocalPosition(rest_[0].position + Vector3(0, bob, 0));
+    const float lift = leap ? swing * strideLength * 0.25f : 0;
+    b->SetLocalPosition(rest_[0].position + Vector3(0, bob + lift, lift));
+    b->SetLocalRotation(rest_[0].rotation * Quat::AngleAxis(leap ? -12.0f * swing : 0.0f, Vec3::right));
   }
   if (Transform* h = head.get()) {
     float nod = dead ? 20 : std::sin(phase_ * 2) * gaitAmp * 0.08f + std::sin(clipTime * 1.3f) * 1.5f;
-    if (attacking) nod = 25.0f * std::sin(Mathf::Clamp01(std::fmod(std::max(0.0f, clipTime), 0.8f) / 0.8f) * Mathf::PI);
+    if (attacking) nod = howl ? -40.0f * swing : (claw ? 8.0f * swing : 25.0f * swing);
     h->SetLocalRotation(rest_[1].rotation * Quat::AngleAxis(nod, Vec3::right));
   }
   if (Transform* t = tail.get()) {

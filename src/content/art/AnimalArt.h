@@ -2,9 +2,9 @@
 //
 //   Animals
 //     GameObject* BuildAnimalModel(Species, int skin, Transform* parent)  a low-poly animal: a root
-//         with AnimalModel and AnimalBody, and the part hierarchy Body (skinned, carries the skin),
-//         Head, Leg_FL, Leg_FR, Leg_BL, Leg_BR, Tail; AnimalModel walks it from the speed of the
-//         AnimalController or CreatureAI above or on it (or `demoSpeed` in a showroom).
+//         with AnimalModel and AnimalBody, and the part hierarchy Body (skinned, carries the skin)
+//         with its children Head, Leg_FL, Leg_FR, Leg_BL, Leg_BR, Tail; AnimalModel walks it from
+//         the speed of the AnimalController or CreatureAI above or on it (or `demoSpeed` in a showroom).
 //     int SkinCount(Species)                     5 for playable animals and the cub, 1 otherwise
 //     std::shared_ptr<Texture> SkinTexture(Species, int skin)    the body texture (cached)
 //     std::string_view SkinName(Species, int skin)               "Timber", "Arctic", ...
@@ -45,7 +45,7 @@ class AnimalModel : public Component {
   Species species = Species::Wolf;
   int skin = 0;
   Ref<Transform> body, head, tail;
-  Ref<Transform> legs[4];  // FL, FR, BL, BR
+  Ref<Transform> legs[4];     // FL, FR, BL, BR
   float strideLength = 1.2f;  // metres per full leg cycle at a walk
   // Ground speed used when no controller or creature drives the model (showroom, screenshots).
   float demoSpeed = 0;

@@ -38,23 +38,29 @@ const Font& TheFont() {
     std::ifstream in(kFontPath, std::ios::binary);
     if (!in) return f;
     f.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    f.ok = !f.data.empty() && stbtt_InitFont(&f.info, f.data.data(), stbtt_GetFontOffsetForIndex(f.data.data(), 0));
+    f.ok = !f.data.empty() &&
+           stbtt_InitFont(&f.info, f.data.data(), stbtt_GetFontOffsetForIndex(f.data.data(), 0));
     return f;
   }();
   return font;
 }
 
-float Smooth01(float t) { return t * t * (3 - 2 * t); }
+float Smooth01(float t) {
+  return t * t * (3 - 2 * t);
+}
 
 uint32_t HashU(int x, int y, unsigned seed) {
-  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+  uint32_t h =
+      static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   return h ^ (h >> 16);
 }
 
 }  // namespace
 
-float Hash01(int x, int y, unsigned seed) { return static_cast<float>(HashU(x, y, seed) & 0xffffff) / 16777215.0f; }
+float Hash01(int x, int y, unsigned seed) {
+  return static_cast<float>(HashU(x, y, seed) & 0xffffff) / 16777215.0f;
+}
 
 float ValueNoise(float x, float y, unsigned seed, int period) {
   const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
@@ -141,7 +147,9 @@ void Canvas::Blend(int x, int y, Color c, float coverage) {
   d.a = outA;
 }
 
-void Canvas::Fill(Color c) { std::fill(px_.begin(), px_.end(), c); }
+void Canvas::Fill(Color c) {
+  std::fill(px_.begin(), px_.end(), c);
+}
 
 // Supersamples `inside(x, y)` 4x4 per pixel over the box and blends the covered share.
 void Canvas::Coverage(int x0, int y0, int x1, int y1, Color c, const auto& inside) {
@@ -159,7 +167,9 @@ void Canvas::Coverage(int x0, int y0, int x1, int y1, Color c, const auto& insid
     }
 }
 
-void Canvas::FillCircle(Vector2 o, float r, Color c) { FillEllipse(o, {r, r}, c); }
+void Canvas::FillCircle(Vector2 o, float r, Color c) {
+  FillEllipse(o, {r, r}, c);
+}
 
 void Canvas::FillEllipse(Vector2 o, Vector2 r, Color c, float rot) {
   const float cs = std::cos(rot * Mathf::Deg2Rad), sn = std::sin(rot * Mathf::Deg2Rad);
@@ -167,7 +177,8 @@ void Canvas::FillEllipse(Vector2 o, Vector2 r, Color c, float rot) {
   Coverage(static_cast<int>(o.x - ext), static_cast<int>(o.y - ext), static_cast<int>(o.x + ext),
            static_cast<int>(o.y + ext), c, [&](float x, float y) {
              const float dx = x - o.x, dy = y - o.y;
-             const float u = (dx * cs + dy * sn) / std::max(r.x, 1e-3f), v = (-dx * sn + dy * cs) / std::max(r.y, 1e-3f);
+             const float u = (dx * cs + dy * sn) / std::max(r.x, 1e-3f),
+                         v = (-dx * sn + dy * cs) / std::max(r.y, 1e-3f);
              return u * u + v * v <= 1.0f;
            });
 }
@@ -175,9 +186,8 @@ void Canvas::FillEllipse(Vector2 o, Vector2 r, Color c, float rot) {
 void Canvas::StrokeCircle(Vector2 o, float r, float width, Color c) {
   const float ext = r + width + 1;
   Coverage(static_cast<int>(o.x - ext), static_cast<int>(o.y - ext), static_cast<int>(o.x + ext),
-           static_cast<int>(o.y + ext), c, [&](float x, float y) {
-             return std::abs(std::hypot(x - o.x, y - o.y) - r) <= width * 0.5f;
-           });
+           static_cast<int>(o.y + ext), c,
+           [&](float x, float y) { return std::abs(std::hypot(x - o.x, y - o.y) - r) <= width * 0.5f; });
 }
 
 void Canvas::FillPolygon(const std::vector<Vector2>& pts, Color c) {
@@ -223,7 +233,9 @@ void Canvas::RadialBadge(Vector2 o, float r, Color inner, Color outer, Color rim
     }
 }
 
-bool Canvas::FontAvailable() { return TheFont().ok; }
+bool Canvas::FontAvailable() {
+  return TheFont().ok;
+}
 
 float Canvas::MeasureText(std::string_view text, float pixelHeight) {
   const Font& f = TheFont();
@@ -260,7 +272,8 @@ float Canvas::Text(std::string_view text, float x0, float baseline, float pixelH
       const int ox = static_cast<int>(std::floor(x)) + bx0, oy = static_cast<int>(std::round(baseline)) + by0;
       for (int gy = 0; gy < gh; ++gy)
         for (int gx = 0; gx < gw; ++gx)
-          if (unsigned char a = bmp[static_cast<size_t>(gy) * gw + gx]) Blend(ox + gx, oy + gy, c, a / 255.0f);
+          if (unsigned char a = bmp[static_cast<size_t>(gy) * gw + gx])
+            Blend(ox + gx, oy + gy, c, a / 255.0f);
     }
     x += adv * scale;
     if (i + 1 < text.size())
@@ -269,7 +282,9 @@ float Canvas::Text(std::string_view text, float x0, float baseline, float pixelH
   return x - x0;
 }
 
-void Canvas::ClearDepth() { depth_.assign(px_.size(), -1e30f); }
+void Canvas::ClearDepth() {
+  depth_.assign(px_.size(), -1e30f);
+}
 
 void Canvas::PaintMesh(const Mesh& mesh, const Matrix4x4& toPixel, const Texture* tex, Vector3 toLight,
                        const Matrix4x4& model) {
@@ -314,7 +329,8 @@ void Canvas::PaintMesh(const Mesh& mesh, const Matrix4x4& toPixel, const Texture
           const int ty = std::clamp(static_cast<int>(uv.y * tex->height()), 0, tex->height() - 1);
           c = c * tex->GetPixel(tx, ty);
         }
-        Set(x, y, Color(Mathf::Clamp01(c.r * light), Mathf::Clamp01(c.g * light), Mathf::Clamp01(c.b * light), 1));
+        Set(x, y,
+            Color(Mathf::Clamp01(c.r * light), Mathf::Clamp01(c.g * light), Mathf::Clamp01(c.b * light), 1));
       }
   }
 }

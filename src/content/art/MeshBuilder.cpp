@@ -89,7 +89,8 @@ void MeshBuilder::Box(Vector3 c, Vector3 size) {
   Vector3 p[8];
   for (int i = 0; i < 8; ++i)
     p[i] = c + Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
-  const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}};
+  const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 4, 6, 2},
+                           {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}};
   for (const auto& f : faces) {
     TriangleFacingAway(p[f[0]], p[f[1]], p[f[2]], c);
     TriangleFacingAway(p[f[0]], p[f[2]], p[f[3]], c);
@@ -101,7 +102,8 @@ void MeshBuilder::Ellipsoid(Vector3 c, Vector3 r, int segments, int rings) {
   rings = std::max(2, rings);
   auto at = [&](int ring, int seg) {
     const float phi = Mathf::PI * ring / rings, th = 2 * Mathf::PI * seg / segments;
-    return c + Vector3(std::sin(phi) * std::cos(th) * r.x, std::cos(phi) * r.y, std::sin(phi) * std::sin(th) * r.z);
+    return c + Vector3(std::sin(phi) * std::cos(th) * r.x, std::cos(phi) * r.y,
+                       std::sin(phi) * std::sin(th) * r.z);
   };
   for (int i = 0; i < rings; ++i)
     for (int s = 0; s < segments; ++s) {
@@ -112,7 +114,8 @@ void MeshBuilder::Ellipsoid(Vector3 c, Vector3 r, int segments, int rings) {
 }
 
 void MeshBuilder::Cone(Vector3 base, Vector3 tip, float radius, int sides, Vector3 side) {
-  Loft({{base, radius, radius, color_, detail_}, {tip, 0.0f, 0.0f, color_, detail_}}, sides, true, false, side);
+  Loft({{base, radius, radius, color_, detail_}, {tip, 0.0f, 0.0f, color_, detail_}}, sides, true, false,
+       side);
 }
 
 void MeshBuilder::TriangleFacingAway(Vector3 a, Vector3 b, Vector3 c, Vector3 inside) {
@@ -177,7 +180,8 @@ bool MeshIsWellFormed(const Mesh& m, std::string* why) {
   for (const Vector3& v : m.vertices)
     if (!finite(v)) return fail(m.name + ": non-finite vertex");
   for (const Vector3& v : m.normals)
-    if (!finite(v) || std::abs(glm::length(v) - 1.0f) > 1e-3f) return fail(m.name + ": normal not unit length");
+    if (!finite(v) || std::abs(glm::length(v) - 1.0f) > 1e-3f)
+      return fail(m.name + ": normal not unit length");
   for (const Vector2& v : m.uv)
     if (!std::isfinite(v.x) || !std::isfinite(v.y)) return fail(m.name + ": non-finite uv");
   return true;

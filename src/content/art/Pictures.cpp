@@ -43,10 +43,11 @@ void PaintAnimal(Canvas& c, Species s, int skin, Rect box, float yawDegrees = -5
     hi = glm::max(hi, q);
   }
   const Vector3 mid = (lo + hi) * 0.5f;
-  const float scale = std::min(box.width / std::max(hi.x - lo.x, 1e-3f), box.height / std::max(hi.y - lo.y, 1e-3f));
-  const Matrix4x4 toPixel = glm::translate(Matrix4x4(1.0f), Vector3(box.x + box.width / 2, box.y + box.height / 2, 0)) *
-                            glm::scale(Matrix4x4(1.0f), Vector3(scale, -scale, scale)) *
-                            glm::translate(Matrix4x4(1.0f), -mid);
+  const float scale =
+      std::min(box.width / std::max(hi.x - lo.x, 1e-3f), box.height / std::max(hi.y - lo.y, 1e-3f));
+  const Matrix4x4 toPixel =
+      glm::translate(Matrix4x4(1.0f), Vector3(box.x + box.width / 2, box.y + box.height / 2, 0)) *
+      glm::scale(Matrix4x4(1.0f), Vector3(scale, -scale, scale)) * glm::translate(Matrix4x4(1.0f), -mid);
   c.ClearDepth();
   c.PaintMesh(*mesh, toPixel, tex.get(), Vector3(-0.4f, 0.75f, 0.55f), R);
 }
@@ -62,8 +63,8 @@ std::shared_ptr<Sprite> SpeciesIcon(Species s) {
   return Cached(cache, s, [s] {
     const int n = 256;
     Canvas c(n, n);
-    c.RadialBadge({n / 2.0f, n / 2.0f}, n * 0.48f, Color{0.98f, 0.93f, 0.78f, 1}, Color{0.78f, 0.66f, 0.45f, 1},
-                  Color{0.35f, 0.24f, 0.12f, 1}, n * 0.04f);
+    c.RadialBadge({n / 2.0f, n / 2.0f}, n * 0.48f, Color{0.98f, 0.93f, 0.78f, 1},
+                  Color{0.78f, 0.66f, 0.45f, 1}, Color{0.35f, 0.24f, 0.12f, 1}, n * 0.04f);
     PaintAnimal(c, s, 0, Rect{n * 0.14f, n * 0.16f, n * 0.72f, n * 0.68f});
     return Finish(std::move(c), 2, "icon-" + std::string(ModelName(s)));
   });
@@ -75,7 +76,8 @@ std::shared_ptr<Sprite> SkinPortrait(Species s, int skin) {
   return Cached(cache, std::make_pair(s, skin), [s, skin] {
     const int n = 256;
     Canvas c(n, n);
-    c.RadialBadge({n / 2.0f, n / 2.0f}, 0, Color{0.55f, 0.72f, 0.85f, 1}, Color{0.86f, 0.9f, 0.8f, 1}, Color::clear(), 0);
+    c.RadialBadge({n / 2.0f, n / 2.0f}, 0, Color{0.55f, 0.72f, 0.85f, 1}, Color{0.86f, 0.9f, 0.8f, 1},
+                  Color::clear(), 0);
     c.FillEllipse({n * 0.5f, n * 0.86f}, {n * 0.42f, n * 0.07f}, Color{0, 0, 0, 0.18f});  // ground shadow
     PaintAnimal(c, s, skin, Rect{n * 0.06f, n * 0.12f, n * 0.88f, n * 0.76f});
     return Finish(std::move(c), 2, std::string(ModelName(s)) + "-skin-" + std::to_string(skin));
@@ -92,8 +94,8 @@ std::shared_ptr<Sprite> AttackIcon(std::string_view attackName) {
     const int n = 256;
     const float m = n / 2.0f;
     Canvas c(n, n);
-    c.RadialBadge({m, m}, n * 0.47f, Color{0.95f, 0.45f, 0.2f, 1}, Color{0.55f, 0.1f, 0.08f, 1}, Color{0.2f, 0.05f, 0.03f, 1},
-                  n * 0.04f);
+    c.RadialBadge({m, m}, n * 0.47f, Color{0.95f, 0.45f, 0.2f, 1}, Color{0.55f, 0.1f, 0.08f, 1},
+                  Color{0.2f, 0.05f, 0.03f, 1}, n * 0.04f);
     const Color ink{1, 0.96f, 0.88f, 1};
     if (key == "bite") {
       for (int row = 0; row < 2; ++row)
@@ -109,15 +111,20 @@ std::shared_ptr<Sprite> AttackIcon(std::string_view attackName) {
       }
     } else if (key == "pounce") {
       for (int i = 0; i < 12; ++i) {
-        const float a0 = Mathf::PI * (1.05f - i / 12.0f * 0.9f), a1 = Mathf::PI * (1.05f - (i + 1) / 12.0f * 0.9f);
+        const float a0 = Mathf::PI * (1.05f - i / 12.0f * 0.9f),
+                    a1 = Mathf::PI * (1.05f - (i + 1) / 12.0f * 0.9f);
         c.Line({m + std::cos(a0) * n * 0.3f, m + n * 0.15f - std::sin(a0) * n * 0.3f},
                {m + std::cos(a1) * n * 0.3f, m + n * 0.15f - std::sin(a1) * n * 0.3f}, n * 0.06f, ink);
       }
-      c.FillPolygon({{m + n * 0.33f, m + n * 0.28f}, {m + n * 0.18f, m + n * 0.1f}, {m + n * 0.38f, m + n * 0.05f}}, ink);
+      c.FillPolygon(
+          {{m + n * 0.33f, m + n * 0.28f}, {m + n * 0.18f, m + n * 0.1f}, {m + n * 0.38f, m + n * 0.05f}},
+          ink);
     } else if (key == "howl") {
       c.FillCircle({m - n * 0.08f, m - n * 0.05f}, n * 0.18f, ink);
       c.FillCircle({m - n * 0.0f, m - n * 0.1f}, n * 0.16f, Color{0.75f, 0.28f, 0.14f, 1});
-      for (int i = 1; i <= 3; ++i) c.StrokeCircle({m + n * 0.05f, m + n * 0.12f}, n * (0.08f + 0.07f * i), n * 0.025f, Color{1, 1, 1, 0.5f});
+      for (int i = 1; i <= 3; ++i)
+        c.StrokeCircle({m + n * 0.05f, m + n * 0.12f}, n * (0.08f + 0.07f * i), n * 0.025f,
+                       Color{1, 1, 1, 0.5f});
     } else if (key == "lunge") {
       c.Line({m - n * 0.28f, m}, {m + n * 0.15f, m}, n * 0.09f, ink);
       c.FillPolygon({{m + n * 0.32f, m}, {m + n * 0.1f, m - n * 0.18f}, {m + n * 0.1f, m + n * 0.18f}}, ink);
@@ -142,18 +149,22 @@ std::shared_ptr<Sprite> TitleLogo() {
     const float size = 150;
     const float tw = Canvas::MeasureText(title, size);
     const float x = (w - tw) / 2, base = h * 0.62f;
-    // A wolf's head beside the title, drawn small in its badge above the letters.
+    // A soft shadow under the letters, then the title raised over its dark extrusion.
     c.FillEllipse({w / 2.0f, h * 0.86f}, {tw * 0.5f, h * 0.05f}, Color{0, 0, 0, 0.25f});
-    for (int d = 10; d >= 1; --d) c.Text(title, x + d * 0.6f, base + d * 0.8f, size, Color{0.12f, 0.07f, 0.04f, 1});
+    for (int d = 10; d >= 1; --d)
+      c.Text(title, x + d * 0.6f, base + d * 0.8f, size, Color{0.12f, 0.07f, 0.04f, 1});
     c.Text(title, x, base, size, Color{0.98f, 0.78f, 0.3f, 1});
     c.Text(title, x, base - 4, size, Color{1.0f, 0.9f, 0.55f, 0.5f});
     const float sub = 38;
     const char* tagline = "WILD HUNT";
-    c.Text(tagline, (w - Canvas::MeasureText(tagline, sub)) / 2, h * 0.85f, sub, Color{0.95f, 0.95f, 0.9f, 1});
+    c.Text(tagline, (w - Canvas::MeasureText(tagline, sub)) / 2, h * 0.85f, sub,
+           Color{0.95f, 0.95f, 0.9f, 1});
     // Paw prints either side of the tag line.
     for (float sx : {w * 0.3f, w * 0.7f}) {
       c.FillEllipse({sx, h * 0.8f}, {16, 13}, Color{0.95f, 0.95f, 0.9f, 1});
-      for (int t = -1; t <= 2; ++t) c.FillCircle({sx - 15 + t * 10.0f + 5, h * 0.8f - 20 - (t == 0 || t == 1 ? 5 : 0)}, 6, Color{0.95f, 0.95f, 0.9f, 1});
+      for (int t = -1; t <= 2; ++t)
+        c.FillCircle({sx - 15 + t * 10.0f + 5, h * 0.8f - 20 - (t == 0 || t == 1 ? 5 : 0)}, 6,
+                     Color{0.95f, 0.95f, 0.9f, 1});
     }
     return Sprite::Create(c.ToTexture("logo"), "logo");
   });
@@ -164,7 +175,8 @@ std::shared_ptr<Texture> ResolveTexture(std::string_view name) {
   if (at == std::string_view::npos) return nullptr;
   auto s = SpeciesFromModelName(name.substr(0, at));
   const std::string_view number = name.substr(at + 6);
-  if (!s || number.empty() || number.size() > 3 || number.find_first_not_of("0123456789") != std::string_view::npos)
+  if (!s || number.empty() || number.size() > 3 ||
+      number.find_first_not_of("0123456789") != std::string_view::npos)
     return nullptr;
   const int k = std::stoi(std::string(number));
   if (k >= SkinCount(*s)) return nullptr;

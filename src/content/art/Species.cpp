@@ -7,7 +7,7 @@ namespace bf::art {
 
 namespace {
 constexpr std::array<std::string_view, kSpeciesCount> kNames = {
-    "buffalo", "cheetah", "elephant", "gazelle", "giraffe", "hippo", "hyena", "lion",
+    "buffalo", "cheetah", "elephant", "gazelle", "giraffe", "hippo", "hyena",   "lion",
     "rhino",   "tiger",   "zebra",    "wolf",    "fox",     "bear",  "wolf-cub"};
 }  // namespace
 

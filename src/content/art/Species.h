@@ -35,8 +35,8 @@ inline constexpr std::array<Species, kSpeciesCount> kAllSpecies = {
     Species::Zebra,   Species::Wolf,    Species::Fox,      Species::Bear,    Species::WolfCub};
 
 // The animals a player can be, each with several skins.
-inline constexpr std::array<Species, 5> kPlayableSpecies = {Species::Wolf, Species::Fox, Species::Bear, Species::Lion,
-                                                            Species::Tiger};
+inline constexpr std::array<Species, 5> kPlayableSpecies = {Species::Wolf, Species::Fox, Species::Bear,
+                                                            Species::Lion, Species::Tiger};
 
 // Lower-case model name ("wolf", "wolf-cub", "giraffe") as content files refer to it.
 std::string_view ModelName(Species s);

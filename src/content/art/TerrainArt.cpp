@@ -29,7 +29,9 @@ std::shared_ptr<Material> ObstacleMaterial() {
   return m;
 }
 
-float Rand(unsigned seed, int i) { return Hash01(i, 17, seed); }
+float Rand(unsigned seed, int i) {
+  return Hash01(i, 17, seed);
+}
 
 GameObject* MakeObstacle(const char* name, std::shared_ptr<Mesh> mesh, Transform* parent) {
   GameObject* g = GameObject::Create(name, parent);
@@ -48,11 +50,13 @@ GameObject* BuildTree(TerrainLook look, unsigned seed, Transform* parent) {
   const bool conifer = look == TerrainLook::Snow || Rand(seed, 2) < 0.45f;
   const Color bark{0.36f, 0.25f, 0.16f, 1};
   const float trunkR = 0.22f + 0.1f * Rand(seed, 3);
-  b.Loft({Ring{{0, -0.3f, 0}, trunkR * 1.3f, trunkR * 1.3f, bark, true}, Ring{{0, h * 0.45f, 0}, trunkR, trunkR, bark, true},
+  b.Loft({Ring{{0, -0.3f, 0}, trunkR * 1.3f, trunkR * 1.3f, bark, true},
+          Ring{{0, h * 0.45f, 0}, trunkR, trunkR, bark, true},
           Ring{{0, h * 0.7f, 0}, trunkR * 0.6f, trunkR * 0.6f, bark, true}},
          6, true, true);
   if (conifer) {
-    const Color needles = look == TerrainLook::Snow ? Color{0.16f, 0.32f, 0.24f, 1} : Color{0.13f, 0.36f, 0.18f, 1};
+    const Color needles =
+        look == TerrainLook::Snow ? Color{0.16f, 0.32f, 0.24f, 1} : Color{0.13f, 0.36f, 0.18f, 1};
     const Color snowCap{0.94f, 0.96f, 1.0f, 1};
     const int tiers = 4;
     for (int i = 0; i < tiers; ++i) {
@@ -85,7 +89,8 @@ GameObject* BuildRock(TerrainLook look, unsigned seed, Transform* parent) {
   MeshBuilder b;
   b.SetDetail(true);
   const float r = 0.7f + 1.3f * Rand(seed, 1);
-  const Color stone = look == TerrainLook::Snow ? Color{0.55f, 0.58f, 0.64f, 1} : Color{0.5f, 0.48f, 0.44f, 1};
+  const Color stone =
+      look == TerrainLook::Snow ? Color{0.55f, 0.58f, 0.64f, 1} : Color{0.5f, 0.48f, 0.44f, 1};
   b.SetColor(Shade(stone, 0.85f + 0.3f * Rand(seed, 2)));
   b.Ellipsoid({0, r * 0.35f, 0}, {r, r * 0.75f, r * (0.7f + 0.4f * Rand(seed, 3))}, 6, 4);
   if (look == TerrainLook::Snow) {
@@ -158,11 +163,14 @@ BuiltTerrain BuildTerrain(TerrainLook look, const TerrainOptions& opt) {
         const float jitter = 0.9f + 0.2f * Hash01(x * 2 + t, z, seed + 5);
         Color col;
         if (look == TerrainLook::Forest) {
-          col = Mix(Color{0.32f, 0.52f, 0.2f, 1}, Color{0.42f, 0.58f, 0.24f, 1}, Fbm(a.x * 0.05f, a.z * 0.05f, seed + 1, 2));
-          if (slope > 0.22f) col = Mix(col, Color{0.45f, 0.36f, 0.25f, 1}, Mathf::Clamp01((slope - 0.22f) * 5));
+          col = Mix(Color{0.32f, 0.52f, 0.2f, 1}, Color{0.42f, 0.58f, 0.24f, 1},
+                    Fbm(a.x * 0.05f, a.z * 0.05f, seed + 1, 2));
+          if (slope > 0.22f)
+            col = Mix(col, Color{0.45f, 0.36f, 0.25f, 1}, Mathf::Clamp01((slope - 0.22f) * 5));
           if (y < -1.2f) col = Color{0.62f, 0.56f, 0.4f, 1};  // the pond's shore
         } else {
-          col = Mix(Color{0.9f, 0.93f, 0.97f, 1}, Color{0.97f, 0.98f, 1.0f, 1}, Fbm(a.x * 0.05f, a.z * 0.05f, seed + 1, 2));
+          col = Mix(Color{0.8f, 0.84f, 0.9f, 1}, Color{0.9f, 0.92f, 0.96f, 1},
+                    Fbm(a.x * 0.05f, a.z * 0.05f, seed + 1, 2));
           if (slope > 0.25f) col = Mix(col, Color{0.5f, 0.54f, 0.6f, 1}, Mathf::Clamp01((slope - 0.25f) * 5));
           if (y < -1.2f) col = Color{0.7f, 0.78f, 0.86f, 1};
         }
@@ -180,11 +188,13 @@ BuiltTerrain BuildTerrain(TerrainLook look, const TerrainOptions& opt) {
     water->SetTag("Water");
     const float level = -1.3f;
     water->transform()->SetPosition({pond.x, level, pond.y});
-    water->AddComponent<MeshFilter>()->sharedMesh =
-        Primitives::Plane(pondR * 2.6f, 8, look == TerrainLook::Snow ? Color{0.75f, 0.86f, 0.95f, 1} : Color{0.25f, 0.5f, 0.7f, 1});
+    water->AddComponent<MeshFilter>()->sharedMesh = Primitives::Plane(
+        pondR * 2.6f, 8,
+        look == TerrainLook::Snow ? Color{0.75f, 0.86f, 0.95f, 1} : Color{0.25f, 0.5f, 0.7f, 1});
     auto* wr = water->AddComponent<MeshRenderer>();
-    wr->sharedMaterial = std::make_shared<Material>(look == TerrainLook::Snow ? ShaderKind::Lit : ShaderKind::Transparent,
-                                                    Color{1, 1, 1, look == TerrainLook::Snow ? 1.0f : 0.75f});
+    wr->sharedMaterial =
+        std::make_shared<Material>(look == TerrainLook::Snow ? ShaderKind::Lit : ShaderKind::Transparent,
+                                   Color{1, 1, 1, look == TerrainLook::Snow ? 1.0f : 0.75f});
     wr->castShadows = false;
     auto* zone = water->AddComponent<BoxCollider>();
     zone->isTrigger = true;
@@ -202,8 +212,9 @@ BuiltTerrain BuildTerrain(TerrainLook look, const TerrainOptions& opt) {
       if (std::hypot(px, pz) < opt.clearing) continue;
       if (pondR > 0 && std::hypot(px - pond.x, pz - pond.y) < pondR * 1.5f) continue;
       const float y = out.collider->HeightAt(px, pz);
-      GameObject* g = tree ? BuildTree(look, seed * 131u + salt + static_cast<unsigned>(i), out.root->transform())
-                           : BuildRock(look, seed * 131u + salt + static_cast<unsigned>(i), out.root->transform());
+      GameObject* g =
+          tree ? BuildTree(look, seed * 131u + salt + static_cast<unsigned>(i), out.root->transform())
+               : BuildRock(look, seed * 131u + salt + static_cast<unsigned>(i), out.root->transform());
       g->transform()->SetPosition({px, y - 0.05f, pz});
       out.obstacles.push_back(g);
       ++made;

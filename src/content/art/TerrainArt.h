@@ -25,8 +25,8 @@ enum class TerrainLook { Forest = 0, Snow = 1 };  // numbered as the level catal
 enum class WeatherEffect { Rain, Snow };
 
 struct TerrainOptions {
-  float size = 240.0f;   // metres along x and z
-  int resolution = 81;   // height samples per side
+  float size = 240.0f;  // metres along x and z
+  int resolution = 81;  // height samples per side
   int trees = 140;
   int rocks = 50;
   bool pond = true;

@@ -9,7 +9,9 @@
 namespace bf {
 
 namespace {
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float Finite(float v, float fallback) {
+  return std::isfinite(v) ? v : fallback;
+}
 }  // namespace
 
 AnimalController::AnimalController() {
@@ -30,7 +32,9 @@ void AnimalController::OnEnable() {
   AnimalWorld::Current().Add(this, this, BodyKind::Player, -1, radius);
 }
 
-void AnimalController::OnDisable() { AnimalWorld::Current().Remove(this); }
+void AnimalController::OnDisable() {
+  AnimalWorld::Current().Remove(this);
+}
 
 Vector2 AnimalController::ReadInput() const {
   Vector2 in = joystick;
@@ -63,7 +67,9 @@ const AnimalAttack* AnimalController::currentAttack() const {
   return nullptr;
 }
 
-bool AnimalController::Bite() { return StartAttack(kBite); }
+bool AnimalController::Bite() {
+  return StartAttack(kBite);
+}
 
 bool AnimalController::SpecialAttack(int position) {
   if (position < 0 || position >= static_cast<int>(specialAttacks.size())) return false;
@@ -119,7 +125,8 @@ void AnimalController::LandHit(const AnimalAttack& a) {
   const int which = attack_;
   if (best) best->ReceiveDamage(damage, gameObject());
   if (attack_ != which) return;
-  if (which == kBite) bite.OnAttackEffect.Invoke();
+  if (which == kBite)
+    bite.OnAttackEffect.Invoke();
   else if (which >= 0 && which < static_cast<int>(specialAttacks.size()))
     specialAttacks[static_cast<size_t>(which)].OnAttackEffect.Invoke();
 }
@@ -173,12 +180,16 @@ void AnimalController::Update() {
     runHeld = runHeld || Input::GetKey(runKey);
     if (InputState* in = Input::state(); in && in->padButton(runPadButton)) runHeld = true;
   }
-  if (st && (st->constantValue || st->value() >= st->maximum() * Mathf::Clamp01(runResumeFraction))) exhausted_ = false;
+  if (st && (st->constantValue || st->value() >= st->maximum() * Mathf::Clamp01(runResumeFraction)))
+    exhausted_ = false;
   bool canRun = !st || st->constantValue || (!st->empty() && !exhausted_);
 
-  if (amount < 0.1f) gait_ = Gait::Idle;
-  else if (runHeld && canRun) gait_ = Gait::Run;
-  else gait_ = amount <= 0.5f ? Gait::Walk : Gait::Trot;
+  if (amount < 0.1f)
+    gait_ = Gait::Idle;
+  else if (runHeld && canRun)
+    gait_ = Gait::Run;
+  else
+    gait_ = amount <= 0.5f ? Gait::Walk : Gait::Trot;
 
   // Stamina drains while running and comes back otherwise; the other stats follow their own rates.
   for (int i = 0; i < stats.count(); ++i) {
@@ -191,7 +202,10 @@ void AnimalController::Update() {
     }
   }
 
-  float gaitSpeed = gait_ == Gait::Run ? runSpeed : gait_ == Gait::Trot ? trotSpeed : gait_ == Gait::Walk ? walkSpeed : 0;
+  float gaitSpeed = gait_ == Gait::Run    ? runSpeed
+                    : gait_ == Gait::Trot ? trotSpeed
+                    : gait_ == Gait::Walk ? walkSpeed
+                                          : 0;
   gaitSpeed = std::max(0.0f, Finite(gaitSpeed, 0.0f));
   speed_ = gaitSpeed * speedFactor;
   Vector3 move{0, 0, 0};

@@ -71,8 +71,8 @@ class AnimalController : public Component, public Damageable {
   // By attack position. Resizing the list copies the attacks, and a copied event keeps only its
   // persistent listeners: fill the list before adding run-time listeners.
   std::vector<AnimalAttack> specialAttacks;
-  Event<> OnDeath;          // once, when health first reaches 0
-  Event<float> OnDamaged;   // the damage taken
+  Event<> OnDeath;             // once, when health first reaches 0
+  Event<float> OnDamaged;      // the damage taken
   Event<int> OnSpecialAttack;  // the position of a special attack that starts
 
   // Start the bite or the special attack at `position` (the on-screen buttons call these); false

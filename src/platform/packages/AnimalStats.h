@@ -53,7 +53,9 @@ class StatList {
   std::vector<Stat> stats;
 
   // The stat at `index`, or null when there is none.
-  Stat* Get(int index) { return index >= 0 && index < count() ? &stats[static_cast<size_t>(index)] : nullptr; }
+  Stat* Get(int index) {
+    return index >= 0 && index < count() ? &stats[static_cast<size_t>(index)] : nullptr;
+  }
   const Stat* Get(int index) const {
     return index >= 0 && index < count() ? &stats[static_cast<size_t>(index)] : nullptr;
   }

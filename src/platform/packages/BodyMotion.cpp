@@ -28,10 +28,14 @@ void PushOutOfBox(Vector3& p, float radius, const Bounds& b) {
   // The centre is inside the footprint: leave by the nearest side.
   float left = p.x - lo.x, right = hi.x - p.x, back = p.z - lo.z, front = hi.z - p.z;
   float m = std::min({left, right, back, front});
-  if (m == left) p.x = lo.x - radius;
-  else if (m == right) p.x = hi.x + radius;
-  else if (m == back) p.z = lo.z - radius;
-  else p.z = hi.z + radius;
+  if (m == left)
+    p.x = lo.x - radius;
+  else if (m == right)
+    p.x = hi.x + radius;
+  else if (m == back)
+    p.z = lo.z - radius;
+  else
+    p.z = hi.z + radius;
 }
 
 bool BelongsToAnimal(const Collider* c, const Component* self) {
@@ -44,7 +48,9 @@ bool BelongsToAnimal(const Collider* c, const Component* self) {
 
 }  // namespace
 
-bool BodyMotion::GroundHeight(float x, float z, float& height) { return Physics::TerrainHeight(x, z, height); }
+bool BodyMotion::GroundHeight(float x, float z, float& height) {
+  return Physics::TerrainHeight(x, z, height);
+}
 
 Vector3 BodyMotion::ClampToBounds(Vector3 p, const Rect& bounds, float margin) {
   if (!HasBounds(bounds)) return p;
@@ -76,8 +82,10 @@ void BodyMotion::Move(Transform* t, Vector3 delta, float radius, const Component
     p.z += n.y * push;
   });
 
-  for (Collider* c : Physics::OverlapSphere(p + Vector3(0, radius, 0), radius, Physics::AllLayers,
-                                            QueryTriggerInteraction::Ignore)) {
+  // Only the footprints of what stands around matter, so the broad phase is enough.
+  const Bounds around(p + Vector3(0, radius, 0), Vector3(radius * 2));
+  for (Collider* c :
+       Physics::CollidersInBounds(around, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
     if (!c || c->isTrigger || dynamic_cast<TerrainCollider*>(c) || BelongsToAnimal(c, self)) continue;
     PushOutOfBox(p, radius, c->bounds());
   }

@@ -11,7 +11,8 @@ class Transform;
 
 struct BodyMotion {
   // Moves `t` by `delta` (its y is ignored). `bounds` is the walkable rectangle on the ground
-  // plane (x and y of the rect are world x and z); a rect without positive size means the terrain's extent (no bounds without a terrain).
+  // plane (x and y of the rect are world x and z); a rect without positive size means the terrain's extent
+  // (no bounds without a terrain).
   static void Move(Transform* t, Vector3 delta, float radius, const Component* self, const Rect& bounds);
   // The terrain's height under (x, z); false where no terrain covers the point.
   static bool GroundHeight(float x, float z, float& height);

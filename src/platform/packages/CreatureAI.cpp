@@ -21,7 +21,9 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+Vector3 Flat(Vector3 v) {
+  return {v.x, 0, v.z};
+}
 
 }  // namespace
 
@@ -92,7 +94,9 @@ void CreatureAI::SyncListing() {
   if (radius != listedRadius_) AnimalWorld::Current().SetRadius(this, listedRadius_ = radius);
 }
 
-void CreatureAI::OnDisable() { AnimalWorld::Current().Remove(this); }
+void CreatureAI::OnDisable() {
+  AnimalWorld::Current().Remove(this);
+}
 
 void CreatureAI::Play(const char* clip) {
   if (animation_ != clip) animation_ = clip;
@@ -110,7 +114,8 @@ void CreatureAI::ReceiveDamage(float amount, GameObject* source) {
     Ref<GameObject> src(source);
     AnimalWorld::Current().ForEachNear(transform()->position(), herdRadius, this, [&](const BodyInfo& b) {
       if (b.kind != BodyKind::Creature || b.group != herdGroup) return;
-      if (auto* other = dynamic_cast<CreatureAI*>(b.owner); other && !other->dead_ && src) other->Provoke(src.get());
+      if (auto* other = dynamic_cast<CreatureAI*>(b.owner); other && !other->dead_ && src)
+        other->Provoke(src.get());
     });
   }
   if (!dead_ && !(currentHealth > 0)) Die();
@@ -151,7 +156,8 @@ Vector3 CreatureAI::HerdCentre(int* count) {
 void CreatureAI::PickWanderTarget(Vector3 herdCentre, bool inHerd) {
   Vector3 base = inHerd ? Vec3::Lerp(home_, herdCentre, 0.7f) : home_;
   float angle = Random::Range(0.0f, 360.0f);
-  float dist = std::sqrt(Random::Range(0.0f, 1.0f)) * std::max(0.0f, inHerd ? herdRadius * 0.5f : wanderRadius);
+  float dist =
+      std::sqrt(Random::Range(0.0f, 1.0f)) * std::max(0.0f, inHerd ? herdRadius * 0.5f : wanderRadius);
   Rect area = walkArea;
   if (!BodyMotion::HasBounds(area)) Physics::TerrainBounds(area);
   wanderTarget_ = BodyMotion::ClampToBounds(base + BodyMotion::FromYaw(angle) * dist, area, radius);
@@ -177,7 +183,8 @@ void CreatureAI::Think() {
   Vector3 centre = HerdCentre(&herd);
   herdPull_ = herd ? Vec3::Normalized(Flat(centre - p)) : Vector3(0);
 
-  bool busy = state_ == CreatureState::Chase || state_ == CreatureState::Attack || state_ == CreatureState::Flee;
+  bool busy =
+      state_ == CreatureState::Chase || state_ == CreatureState::Attack || state_ == CreatureState::Flee;
   switch (temperament) {
     case CreatureTemperament::Grazer:
       if (playerAlive && playerDist < sightRange) {
@@ -320,10 +327,18 @@ void CreatureAI::Update() {
 
   switch (state_) {
     case CreatureState::Flee:
-    case CreatureState::Chase: Play("Run"); break;
-    case CreatureState::Attack: Play("Attack"); break;
-    case CreatureState::Wander: Play("Walk"); break;
-    default: Play("Idle"); break;
+    case CreatureState::Chase:
+      Play("Run");
+      break;
+    case CreatureState::Attack:
+      Play("Attack");
+      break;
+    case CreatureState::Wander:
+      Play("Walk");
+      break;
+    default:
+      Play("Idle");
+      break;
   }
 }
 

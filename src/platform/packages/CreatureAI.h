@@ -41,8 +41,8 @@ class CreatureAI : public Component, public Damageable {
 
   float startingHealth = 100;  // what currentHealth is set to when the creature awakes
   float currentHealth = 100;
-  float damage = 10;           // per attack on the player
-  float attackRange = 1.2f;    // beyond the two bodies' radii
+  float damage = 10;         // per attack on the player
+  float attackRange = 1.2f;  // beyond the two bodies' radii
   float attackInterval = 1.5f;
   float walkSpeed = 1.5f;
   float runSpeed = 7.0f;

@@ -8,7 +8,9 @@
 
 namespace bf {
 
-void Minimap::Awake() { Instance = this; }
+void Minimap::Awake() {
+  Instance = this;
+}
 
 void Minimap::OnDestroy() {
   if (Instance.get() == this) Instance = nullptr;
@@ -50,7 +52,8 @@ void Minimap::Populate(DrawList2D& out, const GraphicDraw& d) {
   };
   if (showAllCreatures || !shownGroups.empty()) {
     AnimalWorld::Current().ForEach([&](const BodyInfo& b) {
-      if (b.kind != BodyKind::Creature || !wanted(b.group) || !b.damageable || !b.damageable->IsAlive()) return;
+      if (b.kind != BodyKind::Creature || !wanted(b.group) || !b.damageable || !b.damageable->IsAlive())
+        return;
       dotAt(MapPoint(b.owner->transform()->position()), creatureColor, dot);
     });
   }
@@ -64,7 +67,8 @@ void Minimap::Populate(DrawList2D& out, const GraphicDraw& d) {
     Vector2 h{f.x, f.z};
     if (glm::length(h) > 1e-3f) {
       h = glm::normalize(h);
-      dotAt({0.5f + h.x * dot * 1.2f / r.width, 0.5f + h.y * dot * 1.2f / r.height}, Color{1, 1, 1, 1}, dot * 0.6f);
+      dotAt({0.5f + h.x * dot * 1.2f / r.width, 0.5f + h.y * dot * 1.2f / r.height}, Color{1, 1, 1, 1},
+            dot * 0.6f);
     }
   }
 }

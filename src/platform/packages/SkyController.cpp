@@ -18,10 +18,14 @@ Color Lerp(Color a, Color b, float t) {
 // How much a weather greys the sky over (0 clear .. 1 overcast).
 float Overcast(SkyWeather w) {
   switch (w) {
-    case SkyWeather::Clear: return 0.0f;
-    case SkyWeather::Cloudy: return 0.55f;
-    case SkyWeather::Rain: return 0.8f;
-    case SkyWeather::Snow: return 0.7f;
+    case SkyWeather::Clear:
+      return 0.0f;
+    case SkyWeather::Cloudy:
+      return 0.55f;
+    case SkyWeather::Rain:
+      return 0.8f;
+    case SkyWeather::Snow:
+      return 0.7f;
   }
   return 0.0f;
 }
@@ -34,13 +38,17 @@ float WrapHour(float h) {
 
 }  // namespace
 
-void SkyController::Awake() { Instance = this; }
+void SkyController::Awake() {
+  Instance = this;
+}
 
 void SkyController::OnDestroy() {
   if (Instance.get() == this) Instance = nullptr;
 }
 
-void SkyController::SetTimeOfDay(float hour) { hour_ = WrapHour(hour); }
+void SkyController::SetTimeOfDay(float hour) {
+  hour_ = WrapHour(hour);
+}
 
 void SkyController::SetWeather(SkyWeather w, float seconds) {
   // A change that starts midway begins from what the sky shows now, rounded to the dominant weather.
@@ -62,7 +70,9 @@ float SkyController::sunElevation() const {
   return std::sin((hour_ - 6.0f) / 12.0f * Mathf::PI) * 70.0f;
 }
 
-float SkyController::daylight() const { return Mathf::Clamp01(sunElevation() / 25.0f + 0.15f); }
+float SkyController::daylight() const {
+  return Mathf::Clamp01(sunElevation() / 25.0f + 0.15f);
+}
 
 Color SkyController::zenithColor() const {
   const float cloud = Overcast(from_) * (1 - progress_) + Overcast(target_) * progress_;
@@ -89,7 +99,8 @@ Color SkyController::sunColor() const {
 
 void SkyController::Update() {
   const float dt = Time::deltaTime();
-  if (dt > 0 && std::isfinite(hoursPerSecond) && hoursPerSecond != 0) SetTimeOfDay(hour_ + hoursPerSecond * dt);
+  if (dt > 0 && std::isfinite(hoursPerSecond) && hoursPerSecond != 0)
+    SetTimeOfDay(hour_ + hoursPerSecond * dt);
   if (progress_ < 1 && dt > 0) progress_ = duration_ > 0 ? std::min(1.0f, progress_ + dt / duration_) : 1.0f;
   Apply();
 }
@@ -123,7 +134,8 @@ void SkyController::Apply() {
     skyMaterial_->SetFloat("_Stars", 1 - daylight());
     skyMaterial_->SetFloat("_SunSize", sunElevation() > 0 ? 2.5f : 0.0f);
     RenderSettings::skybox = skyMaterial_;
-    RenderSettings::ambientLight = Lerp(Color{0.08f, 0.09f, 0.16f, 1}, Color{0.38f, 0.40f, 0.45f, 1}, daylight());
+    RenderSettings::ambientLight =
+        Lerp(Color{0.08f, 0.09f, 0.16f, 1}, Color{0.38f, 0.40f, 0.45f, 1}, daylight());
     RenderSettings::fogColor = horizonColor();
   }
 }

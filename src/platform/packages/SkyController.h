@@ -46,8 +46,8 @@ class SkyController : public Component {
   Color zenithColor() const;
   Color horizonColor() const;
   Color sunColor() const;
-  float sunElevation() const;  // degrees above the horizon; negative at night
-  float daylight() const;      // 0 at night .. 1 at noon
+  float sunElevation() const;       // degrees above the horizon; negative at night
+  float daylight() const;           // 0 at night .. 1 at noon
   float share(SkyWeather w) const;  // the weight of `w` in the blend of old and new weather
 
   void Awake() override;

@@ -11,10 +11,14 @@ namespace {
 float Ease(TweenEase e, float t) {
   t = Mathf::Clamp01(t);
   switch (e) {
-    case TweenEase::Linear: return t;
-    case TweenEase::InQuad: return t * t;
-    case TweenEase::OutQuad: return 1 - (1 - t) * (1 - t);
-    case TweenEase::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case TweenEase::Linear:
+      return t;
+    case TweenEase::InQuad:
+      return t * t;
+    case TweenEase::OutQuad:
+      return 1 - (1 - t) * (1 - t);
+    case TweenEase::InOutQuad:
+      return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
     case TweenEase::OutBack: {
       const float c1 = 1.70158f, c3 = c1 + 1;
       const float u = t - 1;
@@ -92,7 +96,8 @@ void TweenAnimation::Update() {
     Run& r = runs_[i];
     if (r.direction == 0) continue;
     const float d = tweens[i].duration;
-    r.progress = d > 0 ? Mathf::Clamp01(r.progress + static_cast<float>(r.direction) * dt / d) : (r.direction > 0 ? 1.0f : 0.0f);
+    r.progress = d > 0 ? Mathf::Clamp01(r.progress + static_cast<float>(r.direction) * dt / d)
+                       : (r.direction > 0 ? 1.0f : 0.0f);
     ApplyAt(i);
     const bool done = r.direction > 0 ? r.progress >= 1 : r.progress <= 0;
     if (done) {

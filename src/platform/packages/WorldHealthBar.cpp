@@ -34,7 +34,9 @@ MeshRenderer* AddQuad(GameObject* g, Color c) {
 
 }  // namespace
 
-CreatureAI* WorldHealthBar::creature() const { return GetComponentInParent<CreatureAI>(); }
+CreatureAI* WorldHealthBar::creature() const {
+  return GetComponentInParent<CreatureAI>();
+}
 
 bool WorldHealthBar::barVisible() const {
   GameObject* b = bar_.get();

@@ -9,7 +9,8 @@ namespace bf {
 
 Collider::Collider() = default;
 
-Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), center(other.center) {}
+Collider::Collider(const Collider& other)
+    : Component(other), isTrigger(other.isTrigger), center(other.center) {}
 
 Collider::~Collider() {
   if (world_) world_->Remove(this);

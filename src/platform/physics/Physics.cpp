@@ -5,9 +5,12 @@
 
 namespace bf {
 
-GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+GameObject* RaycastHit::gameObject() const {
+  return collider ? collider->gameObject() : nullptr;
+}
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction q) {
   PhysicsWorld* w = PhysicsWorld::Current();
   return w && w->Raycast(origin, direction, nullptr, maxDistance, layerMask, q);
 }
@@ -22,12 +25,13 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTri
   return Raycast(ray.origin, ray.direction, maxDistance, layerMask, q);
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction q) {
   return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, q);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                            QueryTriggerInteraction q) {
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            int layerMask, QueryTriggerInteraction q) {
   PhysicsWorld* w = PhysicsWorld::Current();
   return w ? w->RaycastAll(origin, direction, maxDistance, layerMask, q) : std::vector<RaycastHit>{};
 }
@@ -47,6 +51,12 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, in
                                               QueryTriggerInteraction q) {
   PhysicsWorld* w = PhysicsWorld::Current();
   return w ? w->OverlapSphere(position, radius, layerMask, q) : std::vector<Collider*>{};
+}
+
+std::vector<Collider*> Physics::CollidersInBounds(const Bounds& area, int layerMask,
+                                                  QueryTriggerInteraction q) {
+  PhysicsWorld* w = PhysicsWorld::Current();
+  return w ? w->CollidersInBounds(area, layerMask, q) : std::vector<Collider*>{};
 }
 
 bool Physics::TerrainHeight(float x, float z, float& height) {

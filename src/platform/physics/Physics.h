@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/physics/Bounds.h"
 #include "platform/physics/Ray.h"
 
 namespace bf {
@@ -41,13 +42,15 @@ struct Physics {
   static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
                       int layerMask = DefaultRaycastLayers,
                       QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-  static bool Raycast(const Ray& ray, float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+  static bool Raycast(const Ray& ray, float maxDistance = Mathf::Infinity,
+                      int layerMask = DefaultRaycastLayers,
                       QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,
                       int layerMask = DefaultRaycastLayers,
                       QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   // Every collider along the ray, nearest first, one hit per collider.
-  static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+  static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
+                                            float maxDistance = Mathf::Infinity,
                                             int layerMask = DefaultRaycastLayers,
                                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Mathf::Infinity,
@@ -59,6 +62,11 @@ struct Physics {
                          QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   static std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask = AllLayers,
                                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+  // Colliders whose world bounds meet `area` (the broad phase alone: no exact shape test), for
+  // cheap push-out and proximity checks run by many animals every frame.
+  static std::vector<Collider*> CollidersInBounds(
+      const Bounds& area, int layerMask = AllLayers,
+      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   // The ground height at (x, z) from the first enabled terrain that covers the point.
   static bool TerrainHeight(float x, float z, float& height);
   // The ground rectangle (x, y = world x, z) of the first enabled terrain; false without one.

@@ -17,9 +17,13 @@ namespace {
 // Contacts closer than this count as touching.
 constexpr float kTouch = 1e-4f;
 
-Collider* ColliderOf(const btCollisionObject* o) { return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr; }
+Collider* ColliderOf(const btCollisionObject* o) {
+  return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
+}
 
-bool IsTriggerObject(const btCollisionObject* o) { return o->getUserIndex() == 1; }
+bool IsTriggerObject(const btCollisionObject* o) {
+  return o->getUserIndex() == 1;
+}
 
 // Only pairs with a trigger in them need the narrow phase: nothing else reacts to contact.
 struct TriggerPairFilter : btOverlapFilterCallback {
@@ -52,11 +56,14 @@ struct QueryFilter {
   }
 };
 
-const btCollisionObject* ProxyObject(btBroadphaseProxy* p) { return static_cast<const btCollisionObject*>(p->m_clientObject); }
+const btCollisionObject* ProxyObject(btBroadphaseProxy* p) {
+  return static_cast<const btCollisionObject*>(p->m_clientObject);
+}
 
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
   QueryFilter filter;
-  ClosestRay(const RaySpan& s, QueryFilter f) : ClosestRayResultCallback(ToBt(s.from), ToBt(s.to)), filter(f) {}
+  ClosestRay(const RaySpan& s, QueryFilter f)
+      : ClosestRayResultCallback(ToBt(s.from), ToBt(s.to)), filter(f) {}
   bool needsCollision(btBroadphaseProxy* p) const override { return filter.Accept(ProxyObject(p)); }
 };
 
@@ -68,7 +75,8 @@ struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
 
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
   QueryFilter filter;
-  ClosestSweep(const RaySpan& s, QueryFilter f) : ClosestConvexResultCallback(ToBt(s.from), ToBt(s.to)), filter(f) {}
+  ClosestSweep(const RaySpan& s, QueryFilter f)
+      : ClosestConvexResultCallback(ToBt(s.from), ToBt(s.to)), filter(f) {}
   bool needsCollision(btBroadphaseProxy* p) const override { return filter.Accept(ProxyObject(p)); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     if (r.m_hitFraction <= 0) return m_closestHitFraction;  // overlapping at the start: not a hit
@@ -84,8 +92,10 @@ struct OverlapContacts : btCollisionWorld::ContactResultCallback {
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
     if (cp.getDistance() > kTouch) return 0;
-    const btCollisionObject* o = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
-    if (Collider* c = ColliderOf(o); c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+    const btCollisionObject* o =
+        a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+    if (Collider* c = ColliderOf(o); c && std::find(found.begin(), found.end(), c) == found.end())
+      found.push_back(c);
     return 0;
   }
 };
@@ -100,7 +110,9 @@ RaycastHit MakeHit(const RaySpan& s, float fraction, const btVector3& normal, co
   return h;
 }
 
-bool FiniteVec(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool FiniteVec(Vector3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -201,7 +213,8 @@ void PhysicsWorld::Remove(Collider* c) {
   std::erase(terrains_, c);
   // Overlaps end silently when a collider leaves the world; a later return is a new entry.
   const uint64_t id = c->GetInstanceID();
-  std::erase_if(impl_->overlaps, [id](const auto& kv) { return kv.first.first == id || kv.first.second == id; });
+  std::erase_if(impl_->overlaps,
+                [id](const auto& kv) { return kv.first.first == id || kv.first.second == id; });
   c->world_ = nullptr;
 }
 
@@ -225,8 +238,8 @@ void PhysicsWorld::Sync(Collider* c) {
   Vector3 pos;
   Quaternion rot;
   c->Placement(pos, rot);
-  const bool placeable = FiniteVec(pos) && std::isfinite(rot.w) && std::isfinite(rot.x) && std::isfinite(rot.y) &&
-                         std::isfinite(rot.z);
+  const bool placeable = FiniteVec(pos) && std::isfinite(rot.w) && std::isfinite(rot.x) &&
+                         std::isfinite(rot.y) && std::isfinite(rot.z);
   if (placeable) b.object.setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
 
   if (reshape || trigger != b.trigger || !placeable || !b.inWorld) {
@@ -246,7 +259,8 @@ void PhysicsWorld::Sync(Collider* c) {
     b.object.setUserIndex(trigger ? 1 : 0);
     // An object at a non-finite place (a fault upstream) stays out until it is put somewhere real.
     if (b.built.shape && placeable) {
-      impl_->world.addCollisionObject(&b.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      impl_->world.addCollisionObject(&b.object, btBroadphaseProxy::DefaultFilter,
+                                      btBroadphaseProxy::AllFilter);
       b.inWorld = true;
     }
   } else {
@@ -275,7 +289,8 @@ void PhysicsWorld::FindTriggerContacts() {
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* mf = im.dispatcher.getManifoldByIndexInternal(i);
     bool touching = false;
-    for (int k = 0; k < mf->getNumContacts() && !touching; ++k) touching = mf->getContactPoint(k).getDistance() <= kTouch;
+    for (int k = 0; k < mf->getNumContacts() && !touching; ++k)
+      touching = mf->getContactPoint(k).getDistance() <= kTouch;
     if (!touching) continue;
     Collider* a = ColliderOf(mf->getBody0());
     Collider* b = ColliderOf(mf->getBody1());
@@ -336,7 +351,9 @@ void PhysicsWorld::AfterFixedSteps() {
 
 // --- Pointer ---
 
-void PhysicsWorld::AfterUpdate() { DeliverPointer(); }
+void PhysicsWorld::AfterUpdate() {
+  DeliverPointer();
+}
 
 void PhysicsWorld::DeliverPointer() {
   if (!pointer) return;
@@ -374,7 +391,8 @@ void PhysicsWorld::DeliverPointer() {
   if (released) {
     if (Collider* c = im.pressed.get()) {
       send(c, &PhysicsMessages::OnMouseUp, "OnMouseUp");
-      if (im.pressed.get() == c && pick() == c) send(c, &PhysicsMessages::OnMouseUpAsButton, "OnMouseUpAsButton");
+      if (im.pressed.get() == c && pick() == c)
+        send(c, &PhysicsMessages::OnMouseUpAsButton, "OnMouseUpAsButton");
     }
     im.pressed = nullptr;
   }
@@ -382,8 +400,8 @@ void PhysicsWorld::DeliverPointer() {
 
 // --- Queries ---
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
-                           QueryTriggerInteraction q) {
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance,
+                           int layerMask, QueryTriggerInteraction q) {
   RaySpan span;
   if (!PrepareRay(origin, direction, maxDistance, span)) return false;
   ClosestRay cb(span, QueryFilter::Make(layerMask, q));
@@ -403,21 +421,24 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
   for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
     RaycastHit h = MakeHit(span, cb.m_hitFractions[i], cb.m_hitNormalWorld[i], cb.m_collisionObjects[i]);
     // A height field reports every triangle it meets; keep the nearest per collider.
-    auto same = std::find_if(out.begin(), out.end(), [&](const RaycastHit& o) { return o.collider == h.collider; });
+    auto same =
+        std::find_if(out.begin(), out.end(), [&](const RaycastHit& o) { return o.collider == h.collider; });
     if (same == out.end()) {
       out.push_back(h);
     } else if (h.distance < same->distance) {
       *same = h;
     }
   }
-  std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::sort(out.begin(), out.end(),
+            [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return out;
 }
 
-bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit, float maxDistance,
-                              int layerMask, QueryTriggerInteraction q) {
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit,
+                              float maxDistance, int layerMask, QueryTriggerInteraction q) {
   RaySpan span;
-  if (!(radius > 0) || !std::isfinite(radius) || !PrepareRay(origin, direction, maxDistance, span)) return false;
+  if (!(radius > 0) || !std::isfinite(radius) || !PrepareRay(origin, direction, maxDistance, span))
+    return false;
   btSphereShape sphere(radius);
   ClosestSweep cb(span, QueryFilter::Make(layerMask, q));
   const btTransform from(btQuaternion::getIdentity(), ToBt(span.from));
@@ -442,6 +463,24 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 position, float radiu
   cb.filter = QueryFilter::Make(layerMask, q);
   cb.probe = &probe;
   impl_->world.contactTest(&probe, cb);
+  return cb.found;
+}
+
+std::vector<Collider*> PhysicsWorld::CollidersInBounds(const Bounds& area, int layerMask,
+                                                       QueryTriggerInteraction q) {
+  const Vector3 lo = area.min(), hi = area.max();
+  if (!FiniteVec(lo) || !FiniteVec(hi)) return {};
+  struct Collect : btBroadphaseAabbCallback {
+    QueryFilter filter;
+    std::vector<Collider*> found;
+    bool process(const btBroadphaseProxy* p) override {
+      auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+      if (o && filter.Accept(o)) found.push_back(ColliderOf(o));
+      return true;
+    }
+  } cb;
+  cb.filter = QueryFilter::Make(layerMask, q);
+  impl_->broadphase.aabbTest(ToBt(lo), ToBt(hi), cb);
   return cb.found;
 }
 

@@ -47,7 +47,9 @@ class PhysicsWorld : public Subsystem {
                                      QueryTriggerInteraction q);
   bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit, float maxDistance,
                   int layerMask, QueryTriggerInteraction q);
-  std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask, QueryTriggerInteraction q);
+  std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask,
+                                       QueryTriggerInteraction q);
+  std::vector<Collider*> CollidersInBounds(const Bounds& area, int layerMask, QueryTriggerInteraction q);
   bool TerrainHeight(float x, float z, float& height) const;
   bool TerrainBounds(Rect& area) const;
   void SyncTransforms();

@@ -15,9 +15,15 @@
 namespace bf {
 
 namespace {
-bool Finite(float v) { return std::isfinite(v); }
-bool Positive(float v) { return Finite(v) && v > 0; }
-float MaxAbs(Vector3 s) { return std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)}); }
+bool Finite(float v) {
+  return std::isfinite(v);
+}
+bool Positive(float v) {
+  return Finite(v) && v > 0;
+}
+float MaxAbs(Vector3 s) {
+  return std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+}
 }  // namespace
 
 bool PrepareRay(Vector3 origin, Vector3 direction, float maxDistance, RaySpan& out) {
@@ -34,7 +40,9 @@ bool PrepareRay(Vector3 origin, Vector3 direction, float maxDistance, RaySpan& o
 
 // --- Sphere ---
 
-Collider::ShapeParams SphereCollider::Params() const { return {radius, center.x, center.y, center.z}; }
+Collider::ShapeParams SphereCollider::Params() const {
+  return {radius, center.x, center.y, center.z};
+}
 
 bool SphereCollider::BuildShape(Vector3 s, BuiltShape& out) const {
   const float r = radius * MaxAbs(s);
@@ -69,7 +77,9 @@ bool CapsuleCollider::BuildShape(Vector3 s, BuiltShape& out) const {
 
 // --- Box ---
 
-Collider::ShapeParams BoxCollider::Params() const { return {size.x, size.y, size.z, center.x, center.y, center.z}; }
+Collider::ShapeParams BoxCollider::Params() const {
+  return {size.x, size.y, size.z, center.x, center.y, center.z};
+}
 
 bool BoxCollider::BuildShape(Vector3 s, BuiltShape& out) const {
   Vector3 half = glm::abs(size * s) * 0.5f;
@@ -84,7 +94,8 @@ bool BoxCollider::BuildShape(Vector3 s, BuiltShape& out) const {
 
 // --- Terrain ---
 
-bool TerrainCollider::SetHeights(int resolutionX, int resolutionZ, std::vector<float> heights, Vector2 extent) {
+bool TerrainCollider::SetHeights(int resolutionX, int resolutionZ, std::vector<float> heights,
+                                 Vector2 extent) {
   constexpr int kMaxSide = 8193;
   auto refuse = [&](const char* why) {
     Debug::LogError(fmt::format("TerrainCollider on {}: height data refused: {}",
@@ -113,14 +124,17 @@ bool TerrainCollider::SetHeights(int resolutionX, int resolutionZ, std::vector<f
 }
 
 Collider::ShapeParams TerrainCollider::Params() const {
-  return {static_cast<float>(resX_), static_cast<float>(resZ_), size_.x, size_.y, static_cast<float>(revision_)};
+  return {static_cast<float>(resX_), static_cast<float>(resZ_), size_.x, size_.y,
+          static_cast<float>(revision_)};
 }
 
 bool TerrainCollider::BuildShape(Vector3 /*worldScale*/, BuiltShape& out) const {
   if (!hasData()) return false;
   out.heights = heights_;
-  auto field = std::make_unique<btHeightfieldTerrainShape>(resX_, resZ_, out.heights.data(), minH_, maxH_, 1, false);
-  field->setLocalScaling(btVector3(size_.x / static_cast<float>(resX_ - 1), 1.0f, size_.y / static_cast<float>(resZ_ - 1)));
+  auto field =
+      std::make_unique<btHeightfieldTerrainShape>(resX_, resZ_, out.heights.data(), minH_, maxH_, 1, false);
+  field->setLocalScaling(
+      btVector3(size_.x / static_cast<float>(resX_ - 1), 1.0f, size_.y / static_cast<float>(resZ_ - 1)));
   field->buildAccelerator();
   out.shape = std::move(field);
   return true;
@@ -141,8 +155,10 @@ bool TerrainCollider::Covers(float x, float z) const {
 float TerrainCollider::HeightAt(float x, float z) const {
   const Vector3 p = transform()->position();
   if (!hasData() || !Finite(x) || !Finite(z)) return p.y;
-  const float u = Mathf::Clamp((x - p.x) / size_.x * static_cast<float>(resX_ - 1), 0.0f, static_cast<float>(resX_ - 1));
-  const float v = Mathf::Clamp((z - p.z) / size_.y * static_cast<float>(resZ_ - 1), 0.0f, static_cast<float>(resZ_ - 1));
+  const float u =
+      Mathf::Clamp((x - p.x) / size_.x * static_cast<float>(resX_ - 1), 0.0f, static_cast<float>(resX_ - 1));
+  const float v =
+      Mathf::Clamp((z - p.z) / size_.y * static_cast<float>(resZ_ - 1), 0.0f, static_cast<float>(resZ_ - 1));
   const int i = std::min(static_cast<int>(u), resX_ - 2);
   const int j = std::min(static_cast<int>(v), resZ_ - 2);
   const float fu = u - static_cast<float>(i), fv = v - static_cast<float>(j);

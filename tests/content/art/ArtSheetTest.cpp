@@ -7,16 +7,22 @@
 #include <filesystem>
 
 #include "content/art/AnimalArt.h"
+#include "content/art/AnimalTemplates.h"
 #include "content/art/Canvas.h"
 #include "content/art/MeshBuilder.h"
+#include "content/art/TerrainArt.h"
 #include "core/AnimalBody.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/packages/CreatureAI.h"
+#include "platform/packages/SkyController.h"
+#include "platform/physics/TerrainCollider.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
@@ -88,17 +94,7 @@ struct Cell {
   std::string label;
 };
 
-Bitmap Compose(const std::vector<Cell>& cells, int columns) {
-  const int rows = (static_cast<int>(cells.size()) + columns - 1) / columns;
-  const int cellH = kCellH + kLabelH;
-  Canvas sheet(columns * kCellW, rows * cellH, Color{0.15f, 0.16f, 0.15f, 1});
-  for (size_t i = 0; i < cells.size(); ++i) {
-    const int cx = static_cast<int>(i) % columns * kCellW, cy = static_cast<int>(i) / columns * cellH;
-    const Bitmap& b = cells[i].image;
-    for (int y = 0; y < b.height && y < kCellH; ++y)
-      for (int x = 0; x < b.width && x < kCellW; ++x) sheet.Set(cx + x, cy + (kCellH - 1 - y), b.At(x, y));
-    sheet.Text(cells[i].label, static_cast<float>(cx + 8), static_cast<float>(cy + kCellH + 16), 15, Color::white());
-  }
+Bitmap ToBitmap(const Canvas& sheet) {
   Bitmap out;
   out.width = sheet.width();
   out.height = sheet.height();
@@ -115,13 +111,29 @@ Bitmap Compose(const std::vector<Cell>& cells, int columns) {
   return out;
 }
 
+Bitmap Compose(const std::vector<Cell>& cells, int columns, int cellW = kCellW, int cellH = kCellH) {
+  const int rows = (static_cast<int>(cells.size()) + columns - 1) / columns;
+  const int rowH = cellH + kLabelH;
+  Canvas sheet(columns * cellW, rows * rowH, Color{0.15f, 0.16f, 0.15f, 1});
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const int cx = static_cast<int>(i) % columns * cellW, cy = static_cast<int>(i) / columns * rowH;
+    const Bitmap& b = cells[i].image;
+    for (int y = 0; y < b.height && y < cellH; ++y)
+      for (int x = 0; x < b.width && x < cellW; ++x) sheet.Set(cx + x, cy + (cellH - 1 - y), b.At(x, y));
+    sheet.Text(cells[i].label, static_cast<float>(cx + 8), static_cast<float>(cy + cellH + 16), 15,
+               Color::white());
+  }
+  return ToBitmap(sheet);
+}
+
 // How much of the frame the model covers, as a share of pixels unlike the background.
 float Coverage(const Bitmap& b, Color background) {
   int n = 0;
   for (int y = 0; y < b.height; ++y)
     for (int x = 0; x < b.width; ++x) {
       const Color c = b.At(x, y);
-      if (std::abs(c.r - background.r) + std::abs(c.g - background.g) + std::abs(c.b - background.b) > 0.06f) ++n;
+      if (std::abs(c.r - background.r) + std::abs(c.g - background.g) + std::abs(c.b - background.b) > 0.06f)
+        ++n;
     }
   return static_cast<float>(n) / static_cast<float>(b.width * b.height);
 }
@@ -150,13 +162,105 @@ TEST_F(ArtSheetTest, EveryModelRendersAsItsOwnAnimal) {
 
 TEST_F(ArtSheetTest, EverySkinOfThePlayableAnimals) {
   std::vector<Cell> cells;
-  const Species playable[] = {Species::Wolf, Species::Fox, Species::Bear, Species::Lion, Species::Tiger, Species::WolfCub};
+  const Species playable[] = {Species::Wolf, Species::Fox,   Species::Bear,
+                              Species::Lion, Species::Tiger, Species::WolfCub};
   for (Species s : playable) {
     ASSERT_GE(SkinCount(s), 5);
     for (int k = 0; k < SkinCount(s); ++k)
       cells.push_back({Shoot(s, k), std::string(ModelName(s)) + " - " + std::string(SkinName(s, k))});
   }
   WriteSheet("animals-skins.png", Compose(cells, 5));
+}
+
+// The pictures the menus and the HUD show: species badges, attack badges, every skin's portrait
+// and the title logo, drawn on the CPU.
+TEST_F(ArtSheetTest, IconsPortraitsAndLogo) {
+  const int icon = 96;
+  Canvas sheet(15 * icon, icon * 4 + 40 + 330, Color{0.15f, 0.16f, 0.15f, 1});
+  auto paste = [&](const Sprite& sp, int x0, int y0, int size) {
+    const Texture& t = *sp.texture;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const Color c = t.GetPixel(x * t.width() / size, (size - 1 - y) * t.height() / size);
+        sheet.Blend(x0 + x, y0 + y, c);
+      }
+  };
+  int col = 0;
+  for (Species s : kAllSpecies) {
+    auto sp = SpeciesIcon(s);
+    ASSERT_TRUE(sp && sp->texture);
+    paste(*sp, col++ * icon, 0, icon);
+  }
+  col = 0;
+  for (const char* a : {"Bite", "Claw Swipe", "Pounce", "Howl", "Lunge", "Frenzy"})
+    paste(*AttackIcon(a), col++ * icon, icon, icon);
+  col = 0;
+  int row = 2;
+  for (Species s :
+       {Species::Wolf, Species::Fox, Species::Bear, Species::Lion, Species::Tiger, Species::WolfCub})
+    for (int k = 0; k < SkinCount(s); ++k) {
+      paste(*SkinPortrait(s, k), col * icon, row * icon, icon);
+      if (++col == 15) col = 0, ++row;
+    }
+  const Sprite& logo = *TitleLogo();
+  const int lw = logo.texture->width(), lh = logo.texture->height();
+  for (int y = 0; y < lh; ++y)
+    for (int x = 0; x < lw; ++x)
+      sheet.Blend(200 + x, icon * 4 + 20 + y, logo.texture->GetPixel(x, lh - 1 - y));
+  WriteSheet("animals-icons.png", ToBitmap(sheet));
+}
+
+// The two ground looks with their weather, and a few animals in the clearing.
+TEST_F(ArtSheetTest, TerrainLooksWithWeather) {
+  const int w = 800, h = 450;
+  device->Resize(w, h);
+  Camera::SetScreenSize(w, h);
+  camera->clearFlags = CameraClearFlags::Skybox;
+  camera->fieldOfView = 50;
+  auto* sky = GameObject::Create("Sky")->AddComponent<SkyController>();
+  sky->sun = Light::sun();
+  std::vector<Cell> cells;
+  for (TerrainLook look : {TerrainLook::Forest, TerrainLook::Snow}) {
+    for (float hour : {10.0f, 16.5f}) {
+      TerrainOptions o;
+      o.size = 160;
+      BuiltTerrain t = BuildTerrain(look, o);
+      GameObject* weather =
+          BuildWeatherEffect(look == TerrainLook::Snow ? WeatherEffect::Snow : WeatherEffect::Rain);
+      weather->GetComponent<ParticleSystem>()->maxParticles = hour > 12 ? 1500 : 0;
+      std::vector<GameObject*> animals;
+      const Species herd[] = {Species::Wolf, Species::Zebra, Species::Zebra, Species::Giraffe,
+                              Species::Elephant};
+      for (int i = 0; i < 5; ++i) {
+        // Opponents come from their templates, so their health bars show (one zebra is hurt).
+        GameObject* a = i == 0 ? BuildAnimalModel(herd[i], 0) : Instantiate(BuildOpponentTemplate(herd[i]));
+        if (i == 1) a->GetComponent<CreatureAI>()->startingHealth *= 2.5f;  // shows as 40% left
+        const Vector3 at{-9.0f + i * 5.0f, 0, 6.0f + (i % 2) * 4.0f};
+        a->transform()->SetPosition(at + Vector3(0, t.collider->HeightAt(at.x, at.z), 0));
+        a->transform()->SetRotation(Quat::Euler(0, 200.0f + i * 25.0f, 0));
+        animals.push_back(a);
+      }
+      sky->SetTimeOfDay(hour);
+      sky->SetWeather(
+          hour > 12 ? (look == TerrainLook::Snow ? SkyWeather::Snow : SkyWeather::Rain) : SkyWeather::Clear,
+          0);
+      camera->transform()->SetPosition({0, 7, -11});
+      camera->transform()->LookAt(Vector3(0, 2, 12));
+      for (int i = 0; i < 4; ++i) engine.Frame(1.0f / 60.0f);
+      Bitmap b = render->ReadFrame();
+      ASSERT_FALSE(b.empty());
+      cells.push_back(
+          {std::move(b),
+           std::string(look == TerrainLook::Forest ? "forest" : "snow") +
+               (hour > 12 ? ", evening, " + std::string(look == TerrainLook::Snow ? "snow" : "rain")
+                          : ", morning, clear")});
+      Destroy(t.root);
+      Destroy(weather);
+      for (GameObject* a : animals) Destroy(a);
+      engine.Frame(1.0f / 60.0f);
+    }
+  }
+  WriteSheet("animals-terrain.png", Compose(cells, 2, w, h));
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "content/art/AnimalTemplates.h"
 #include "content/art/MeshBuilder.h"
 #include "content/art/TerrainArt.h"
 #include "core/AnimalBody.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/packages/AnimalController.h"
+#include "platform/packages/CreatureAI.h"
+#include "platform/packages/WorldHealthBar.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/TerrainCollider.h"
@@ -22,7 +25,8 @@ namespace {
 class ArtTest : public test::EngineFixture {};
 
 TEST_F(ArtTest, EveryAnimalHasItsPartsAWiredBodyAndSoundMeshes) {
-  const char* parts[] = {"Body", "Head", "Leg_FL", "Leg_FR", "Leg_BL", "Leg_BR", "Tail"};
+  const char* parts[] = {"Body",        "Body/Head",   "Body/Leg_FL", "Body/Leg_FR",
+                         "Body/Leg_BL", "Body/Leg_BR", "Body/Tail"};
   for (Species s : kAllSpecies) {
     SCOPED_TRACE(std::string(ModelName(s)));
     EXPECT_EQ(SpeciesFromModelName(ModelName(s)), s);
@@ -60,7 +64,8 @@ TEST_F(ArtTest, SkinsAreDistinctAndAnIndexOutOfRangeReadsAsTheFirst) {
     SCOPED_TRACE(std::string(ModelName(s)));
     ASSERT_GE(SkinCount(s), 5);
     for (int a = 0; a < SkinCount(s); ++a)
-      for (int b = a + 1; b < SkinCount(s); ++b) EXPECT_NE(SkinTexture(s, a)->pixels(), SkinTexture(s, b)->pixels());
+      for (int b = a + 1; b < SkinCount(s); ++b)
+        EXPECT_NE(SkinTexture(s, a)->pixels(), SkinTexture(s, b)->pixels());
     for (int bad : {-1, SkinCount(s), 1 << 30}) {
       EXPECT_EQ(SkinTexture(s, bad), SkinTexture(s, 0));
       EXPECT_EQ(SkinName(s, bad), SkinName(s, 0));
@@ -76,11 +81,22 @@ TEST_F(ArtTest, ContentNamesResolveToPicturesAndUnknownNamesToNothing) {
     const char* name;
     bool texture, sprite;
   } cases[] = {
-      {"wolf-skin-0", true, true},  {"fox-skin-4", true, true},   {"bear-skin-2", true, true},
-      {"wolf-skin-5", false, false}, {"wolf-skin--1", false, false}, {"wolf-skin-", false, false},
-      {"wolf-skin-99999999999", false, false}, {"dragon-skin-0", false, false}, {"attack-bite", false, true},
-      {"attack-claw-swipe", false, true}, {"attack-", false, false}, {"icon-zebra", false, true},
-      {"icon-Geraffe", false, true}, {"icon-", false, false}, {"logo", false, true}, {"", false, false},
+      {"wolf-skin-0", true, true},
+      {"fox-skin-4", true, true},
+      {"bear-skin-2", true, true},
+      {"wolf-skin-5", false, false},
+      {"wolf-skin--1", false, false},
+      {"wolf-skin-", false, false},
+      {"wolf-skin-99999999999", false, false},
+      {"dragon-skin-0", false, false},
+      {"attack-bite", false, true},
+      {"attack-claw-swipe", false, true},
+      {"attack-", false, false},
+      {"icon-zebra", false, true},
+      {"icon-Geraffe", false, true},
+      {"icon-", false, false},
+      {"logo", false, true},
+      {"", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,6 +141,37 @@ TEST_F(ArtTest, WalkCycleFollowsTheControllersSpeed) {
   EXPECT_NEAR(fast, normal * 1.5f, normal * 0.02f);
   EXPECT_EQ(frozen, 0.0f);
   EXPECT_EQ(noSwing, 0.0f);
+}
+
+// Spawned from the templates, an opponent is a working creature of its species and the player's
+// animal is what the follow camera's tap looks for (tag "Player" on layer 8).
+TEST_F(ArtTest, TemplatesSpawnWorkingAnimals) {
+  engine().AddSubsystem(std::make_unique<PhysicsWorld>());
+  GameObject* zebraT = BuildOpponentTemplate(Species::Zebra);
+  GameObject* wolfT = BuildPlayerTemplate(Species::Wolf, 2);
+  EXPECT_TRUE(zebraT->isTemplate());
+  GameObject* zebra = Instantiate(zebraT, Vector3(0, 0, 40), Quat::identity);
+  GameObject* wolf = Instantiate(wolfT, Vector3(0, 0, 0), Quat::identity);
+  Step(3);
+  auto* ai = zebra->GetComponent<CreatureAI>();
+  ASSERT_NE(ai, nullptr);
+  EXPECT_EQ(ai->temperament, CreatureTemperament::Grazer);
+  EXPECT_EQ(ai->herdGroup, static_cast<int>(Species::Zebra));
+  EXPECT_TRUE(zebra->GetComponent<WorldHealthBar>()->barVisible());
+  EXPECT_NE(zebra->GetComponentInChildren<AnimalModel>(), nullptr);
+  EXPECT_EQ(wolf->GetComponentInChildren<AnimalModel>()->skin, 2);
+  struct Case {
+    Vector3 from;
+    GameObject* expected;
+  } cases[] = {{{0, 0.5f, 30}, zebra}, {{0, 0.5f, -10}, wolf}};
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(c.from, c.expected->transform()->position() + Vector3(0, 0.5f, 0) - c.from,
+                                 hit, 100, 1 << kAnimalLayer));
+    EXPECT_EQ(hit.gameObject(), c.expected);
+  }
+  EXPECT_EQ(wolf->tag(), "Player");
+  EXPECT_EQ(wolf->layer(), kAnimalLayer);
 }
 
 TEST_F(ArtTest, TerrainLooksCarryTaggedObstaclesAPondAndMatchingGround) {

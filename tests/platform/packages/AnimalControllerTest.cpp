@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/packages/CreatureAI.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TerrainCollider.h"
 #include "support/EngineFixture.h"
 
 namespace bf {
@@ -27,13 +29,13 @@ TEST_F(AnimalControllerTest, AnimatorSpeedAndTimeScaleScaleDistanceAndAnimation)
     int frames;
     float expectedFactor;  // against animator speed 1 at time scale 1 for 60 frames
   } cases[] = {
-      {1.0f, 1.0f, 60, 1.0f},  {1.5f, 1.0f, 60, 1.5f},  {0.5f, 1.0f, 60, 0.5f},
-      {0.0f, 1.0f, 60, 0.0f},  {1.0f, 0.1f, 60, 0.1f},  {1.0f, 0.1f, 600, 1.0f},
-      {1.5f, 0.1f, 600, 1.5f}, {1.0f, 0.0f, 60, 0.0f},
+      {1.0f, 1.0f, 60, 1.0f}, {1.5f, 1.0f, 60, 1.5f},  {0.5f, 1.0f, 60, 0.5f},  {0.0f, 1.0f, 60, 0.0f},
+      {1.0f, 0.1f, 60, 0.1f}, {1.0f, 0.1f, 600, 1.0f}, {1.5f, 0.1f, 600, 1.5f}, {1.0f, 0.0f, 60, 0.0f},
   };
   float x = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "animator speed " << c.animatorSpeed << ", time scale " << c.timeScale);
+    SCOPED_TRACE(testing::Message() << "animator speed " << c.animatorSpeed << ", time scale "
+                                    << c.timeScale);
     Time::SetTimeScale(1);
     AnimalController* a = MakeAnimal(Vector3(x, 0, 0));
     x += 100;  // far from the others
@@ -50,6 +52,44 @@ TEST_F(AnimalControllerTest, AnimatorSpeedAndTimeScaleScaleDistanceAndAnimation)
       EXPECT_EQ(a->currentAnimation(), "Trot");
     }
     EXPECT_NEAR(a->animationTime() - clipFrom, c.expectedFactor, 0.01f);
+  }
+}
+
+// Forward on the stick is the view's ground heading, whatever the camera's pitch; the animal
+// turns to face where it goes and keeps its feet on the terrain.
+TEST_F(AnimalControllerTest, MovesAlongTheViewAndFollowsTheGround) {
+  engine().AddSubsystem(std::make_unique<PhysicsWorld>());
+  GameObject* ground = Make("Terrain");
+  ground->transform()->SetPosition({-100, 0, -100});
+  // A slope rising 0.1 along +x.
+  ground->AddComponent<TerrainCollider>()->SetHeights(2, 2, {0, 20, 0, 20}, {200, 200});
+  GameObject* view = Make("View");
+  struct Case {
+    Vector3 viewEuler;
+    Vector2 stick;
+    Vector3 expectedDir;
+  } cases[] = {
+      {{0, 0, 0}, {0, 1}, {0, 0, 1}},   {{30, 90, 0}, {0, 1}, {1, 0, 0}},  // looking down at the animal
+      {{0, 90, 0}, {1, 0}, {0, 0, -1}}, {{0, 180, 0}, {0, -1}, {0, 0, 1}},
+      {{90, 0, 0}, {0, 1}, {0, 0, 1}},  // straight down: the camera's up gives the heading
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.viewEuler.x << "," << c.viewEuler.y);
+    view->transform()->SetRotation(Quat::Euler(c.viewEuler));
+    AnimalController* a = MakeAnimal(Vector3(0));
+    a->cameraTransform = view->transform();
+    a->turnSpeed = 1e6f;
+    a->SetJoystick(c.stick);
+    Step(3);  // the collision world has the terrain from the first fixed step on
+    const Vector3 from = a->transform()->position();
+    Step(30);
+    const Vector3 d = a->transform()->position() - from;
+    EXPECT_NEAR(glm::dot(glm::normalize(Vector3(d.x, 0, d.z)), c.expectedDir), 1.0f, 1e-3f);
+    EXPECT_NEAR(glm::dot(a->transform()->forward(), c.expectedDir), 1.0f, 1e-3f);
+    const Vector3 p = a->transform()->position();
+    EXPECT_NEAR(p.y, (p.x + 100) * 0.1f, 1e-3f);
+    Destroy(a->gameObject());
+    Step();
   }
 }
 

@@ -43,9 +43,9 @@ TEST_F(CreatureAITest, ProfilesPutEachSpeciesInItsFamily) {
     const char* name;
     T family;
   } cases[] = {
-      {"Gazelle", T::Grazer},   {"Zebra", T::Grazer},     {"Geraffe", T::Grazer},  {"giraffe", T::Grazer},
-      {"Buffalo", T::Defender}, {"Elephant", T::Defender}, {"Rhino", T::Defender},  {"Hippo", T::Defender},
-      {"Loin", T::Predator},    {"LION", T::Predator},    {"Tiger", T::Predator},  {"Hyena", T::Predator},
+      {"Gazelle", T::Grazer},   {"Zebra", T::Grazer},      {"Geraffe", T::Grazer}, {"giraffe", T::Grazer},
+      {"Buffalo", T::Defender}, {"Elephant", T::Defender}, {"Rhino", T::Defender}, {"Hippo", T::Defender},
+      {"Loin", T::Predator},    {"LION", T::Predator},     {"Tiger", T::Predator}, {"Hyena", T::Predator},
       {"Cheetah", T::Predator},
   };
   for (const Case& c : cases) {
@@ -68,10 +68,9 @@ TEST_F(CreatureAITest, EachFamilyMeetsThePlayerInItsOwnWay) {
     bool hurtFirst;
     bool approaches;  // ends closer than it began and hurts the player
   } cases[] = {
-      {"Gazelle", false, false}, {"Zebra", true, false},    {"Buffalo", false, false},
-      {"Buffalo", true, true},   {"Elephant", true, true},  {"Hippo", false, false},
-      {"Rhino", true, true},     {"Lion", false, true},     {"Tiger", false, true},
-      {"Hyena", false, true},    {"Cheetah", false, true},
+      {"Gazelle", false, false}, {"Zebra", true, false},  {"Buffalo", false, false}, {"Buffalo", true, true},
+      {"Elephant", true, true},  {"Hippo", false, false}, {"Rhino", true, true},     {"Lion", false, true},
+      {"Tiger", false, true},    {"Hyena", false, true},  {"Cheetah", false, true},
   };
   float x = 0;
   for (const Case& c : cases) {
@@ -119,7 +118,8 @@ TEST_F(CreatureAITest, AHurtAnimalsHerdReactsWithIt) {
     Step(3);
     EXPECT_EQ(mate->state(), c.herdState);
     EXPECT_NE(stranger->state(), c.herdState);
-    for (Component* k : std::initializer_list<Component*>{player, hurt, mate, stranger}) Destroy(k->gameObject());
+    for (Component* k : std::initializer_list<Component*>{player, hurt, mate, stranger})
+      Destroy(k->gameObject());
     Step();
   }
 }

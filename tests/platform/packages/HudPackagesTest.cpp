@@ -27,7 +27,7 @@ TEST_F(HudPackagesTest, HourOfDayWrapsAndSetsSunAndSky) {
   struct Case {
     float set, hour;
     bool sunUp;
-  } cases[] = {{12, 12, true}, {0, 0, false}, {25, 1, false}, {-1, 23, false},
+  } cases[] = {{12, 12, true},     {0, 0, false},       {25, 1, false}, {-1, 23, false},
                {7.5f, 7.5f, true}, {48 + 15, 15, true}, {NAN, 12, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.set);
@@ -122,7 +122,7 @@ TEST_F(HudPackagesTest, MinimapIsNorthUpCentredOnThePlayerAndShowsHuntedSpeciesO
     Vector3 world;
     Vector2 at;
   } cases[] = {
-      {{100, 0, 100}, {0.5f, 0.5f}}, {{100, 0, 125}, {0.5f, 0.75f}},  // north is up
+      {{100, 0, 100}, {0.5f, 0.5f}},  {{100, 0, 125}, {0.5f, 0.75f}},  // north is up
       {{125, 0, 100}, {0.75f, 0.5f}}, {{75, 0, 75}, {0.25f, 0.25f}},
       {{100, 0, 1000}, {0.5f, 1.0f}},  // far away: on the rim, in its direction
       {{NAN, 0, 0}, {0.5f, 0.5f}},

@@ -63,8 +63,12 @@ TEST_P(RayRange, HundredUnitRayReachesOnlyWhatIsWithinIt) {
   Collider* col = nullptr;
   const Vector3 at(0, 0, c.surface + 0.5f);
   switch (c.shape) {
-    case Shape::Sphere: col = Make<SphereCollider>("target", at); break;
-    case Shape::Box: col = Make<BoxCollider>("target", at); break;
+    case Shape::Sphere:
+      col = Make<SphereCollider>("target", at);
+      break;
+    case Shape::Box:
+      col = Make<BoxCollider>("target", at);
+      break;
     case Shape::Capsule: {
       auto* cap = Make<CapsuleCollider>("target", at);
       cap->direction = 0;  // lying across the ray
@@ -85,7 +89,8 @@ TEST_P(RayRange, HundredUnitRayReachesOnlyWhatIsWithinIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RayRange,
-                         ::testing::Values(RangeCase{Shape::Sphere, 99, true}, RangeCase{Shape::Sphere, 101, false},
+                         ::testing::Values(RangeCase{Shape::Sphere, 99, true},
+                                           RangeCase{Shape::Sphere, 101, false},
                                            RangeCase{Shape::Box, 99, true}, RangeCase{Shape::Box, 101, false},
                                            RangeCase{Shape::Capsule, 99, true},
                                            RangeCase{Shape::Capsule, 101, false},
@@ -333,6 +338,35 @@ TEST_F(PhysicsTest, SphereCastAndOverlapSphere) {
   EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 0, 30), 25.0f).size(), 2u);
 }
 
+TEST_F(PhysicsTest, CollidersInBoundsFindsWhatTheAreaMeetsByLayerAndTriggerRole) {
+  auto* tree = Make<CapsuleCollider>("tree", Vector3(5, 1, 0));
+  tree->gameObject()->SetLayer(8);
+  auto* zone = Make<BoxCollider>("zone", Vector3(5, 1, 1));
+  zone->isTrigger = true;
+  Make<SphereCollider>("far", Vector3(50, 0, 0));
+  Step();
+  struct Case {
+    Vector3 centre;
+    int mask;
+    QueryTriggerInteraction q;
+    std::vector<Collider*> expected;
+  } cases[] = {
+      {{5, 1, 0}, Physics::AllLayers, QueryTriggerInteraction::Collide, {tree, zone}},
+      {{5, 1, 0}, Physics::AllLayers, QueryTriggerInteraction::Ignore, {tree}},
+      {{5, 1, 0}, 1 << 0, QueryTriggerInteraction::Collide, {zone}},
+      {{20, 1, 0}, Physics::AllLayers, QueryTriggerInteraction::Collide, {}},
+      {{NAN, 0, 0}, Physics::AllLayers, QueryTriggerInteraction::Collide, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.centre.x << " mask " << c.mask);
+    auto found = Physics::CollidersInBounds(Bounds(c.centre, Vector3(1)), c.mask, c.q);
+    std::sort(found.begin(), found.end());
+    auto expected = c.expected;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+  }
+}
+
 // --- Terrain ---
 
 TEST_F(PhysicsTest, TerrainHeightMatchesWhatARayMeets) {
@@ -348,7 +382,8 @@ TEST_F(PhysicsTest, TerrainHeightMatchesWhatARayMeets) {
 
   // Sample (3, 4) lies at world (-20, -10); the rest probe both triangles of several cells.
   EXPECT_FLOAT_EQ(terrain->HeightAt(-20, -10), 2 + h[4 * n + 3]);
-  const Vector2 points[] = {{-20, -10}, {-17, -8}, {-13, -2}, {12.5f, 33.3f}, {44, -49}, {0.1f, 0.1f}, {9.9f, 9.9f}};
+  const Vector2 points[] = {{-20, -10}, {-17, -8},    {-13, -2},   {12.5f, 33.3f},
+                            {44, -49},  {0.1f, 0.1f}, {9.9f, 9.9f}};
   for (Vector2 p : points) {
     SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
     RaycastHit hit;
@@ -390,11 +425,11 @@ TEST_F(PhysicsTest, PointerPressDragAndReleaseReachTheObjectPressed) {
     bool overUI;
     int downs, drags, ups, clicks;
   } script[] = {
-      {true, {5, 5}, false, 0, 0, 0, 0},   // pressed beside it
+      {true, {5, 5}, false, 0, 0, 0, 0},  // pressed beside it
       {false, {5, 5}, false, 0, 0, 0, 0},
-      {true, {0, 0}, true, 0, 0, 0, 0},    // pressed on it, but over a widget
+      {true, {0, 0}, true, 0, 0, 0, 0},  // pressed on it, but over a widget
       {false, {0, 0}, false, 0, 0, 0, 0},
-      {true, {0, 0}, false, 1, 0, 0, 0},   // pressed on it
+      {true, {0, 0}, false, 1, 0, 0, 0},  // pressed on it
       {true, {0.2f, 0}, false, 1, 1, 0, 0},
       {true, {9, 9}, false, 1, 2, 0, 0},   // dragged off it: still its drag
       {false, {9, 9}, false, 1, 2, 1, 0},  // released elsewhere: up, not a click
