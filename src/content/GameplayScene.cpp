@@ -321,9 +321,10 @@ GameObject* OpponentTemplate(int species) {
 
 // The player's animal: children 0 aim origin, 1 minimap marker, 2 the playing body, 3 the victory
 // pose (its first child the posed body) and 4 the victory camera.
-GameObject* PlayerTemplate(const CharacterManager::Character& c, const std::string& model) {
+GameObject* PlayerTemplate(int index, const CharacterManager::Character& c, const std::string& model) {
   const AnimalLook& look = LookOf(model);
-  return CachedTemplate("GameplayArt/Player/" + model, [&](GameObject* t) {
+  // One template per catalogue entry: two animals may share a model but not their attacks.
+  return CachedTemplate(fmt::format("GameplayArt/Player/{}-{}", index, model), [&](GameObject* t) {
     t->SetTag("Player");
     auto* controller = t->AddComponent<AnimalController>();
     controller->stats.stats = {Stat("Stamina", 100, 100, 8), Stat("Health", 100, 100)};
@@ -384,9 +385,10 @@ GameObject* PlayerTemplate(const CharacterManager::Character& c, const std::stri
 
 // Art names of the catalogue resolved to the generated models, skins and portraits.
 void ResolveAnimalArt(CharacterManager& animals) {
-  for (auto& c : animals.Characters) {
+  for (size_t i = 0; i < animals.Characters.size(); ++i) {
+    auto& c = animals.Characters[i];
     const std::string model = c.CharacterModel.name.empty() ? "wolf" : c.CharacterModel.name;
-    if (!c.CharacterModel) c.CharacterModel.value = PlayerTemplate(c, model);
+    if (!c.CharacterModel) c.CharacterModel.value = PlayerTemplate(static_cast<int>(i), c, model);
     const AnimalLook& look = LookOf(model);
     for (size_t k = 0; k < c.CharacterTextures.size(); ++k) {
       auto& skin = c.CharacterTextures[k];
