@@ -22,9 +22,11 @@
 #include "gameplay/AttackPress.h"
 #include "gameplay/AttackTimer.h"
 #include "gameplay/CompassWindow.h"
+#include "gameplay/CubFollow.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/HudSlider.h"
 #include "gameplay/InitSpcialAttack.h"
+#include "gameplay/IntroFlyover.h"
 #include "gameplay/MeatPiece.h"
 #include "gameplay/MinimapFollow.h"
 #include "gameplay/MissionShortcuts.h"
@@ -887,10 +889,11 @@ void BuildGameplayScene(Scene&, const GameContent&) {
   cub->AddComponent<AnimalBody>()->AnimalBodyMesh = cubBody;
   cub->AddComponent<Assigner>()->babyWolfMesh = cubBody;
   cub->AddComponent<BlobShadow>()->radius = 0.4f;
+  cub->AddComponent<CubFollow>()->walkArea = {-kPlayArea, -kPlayArea, 2 * kPlayArea, 2 * kPlayArea};
 
   GameObject* intro = GameObject::Create("cameraanim");
-  intro->transform()->SetPosition({10, 4, -10});
-  intro->transform()->LookAt(Vector3(0, 1, 4));
+  auto* flyover = intro->AddComponent<IntroFlyover>();
+  flyover->centre = {0, GroundAt(0, 5) + 1, 5};
   auto* introCam = intro->AddComponent<Camera>();
   introCam->depth = 2;
   introCam->cullingMask = ~(1 << kMinimapLayer);
