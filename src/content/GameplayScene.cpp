@@ -21,9 +21,12 @@
 #include "gameplay/AiHealthSystem.h"
 #include "gameplay/AttackPress.h"
 #include "gameplay/AttackTimer.h"
+#include "gameplay/CompassWindow.h"
+#include "gameplay/CubFollow.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/HudSlider.h"
 #include "gameplay/InitSpcialAttack.h"
+#include "gameplay/IntroFlyover.h"
 #include "gameplay/MeatPiece.h"
 #include "gameplay/MinimapFollow.h"
 #include "gameplay/MissionShortcuts.h"
@@ -173,12 +176,12 @@ std::shared_ptr<Mesh> AnimalMesh(const AnimalLook& a, bool victory = false) {
   const std::string key = std::string(a.name) + (victory ? "-victory" : "");
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   art::MeshBuilder b;
-  const float L = a.length, H = a.bodyHeight, leg = a.legLength, W = H * 0.75f;
+  const float L = a.length, H = a.bodyHeight, leg = a.legLength, W = H * 0.85f;
   const float bodyY = leg + H * 0.45f;
   b.SetColor(Color::white());
   b.Ellipsoid({0, bodyY, 0}, {W * 0.5f, H * 0.5f, L * 0.5f}, 10, 6);
   // Neck and head, raised for the victory pose.
-  const float lift = victory ? 0.6f : 0.0f;
+  const float lift = victory ? a.head * 0.6f : 0.0f;
   Vector3 neckBase{0, bodyY + H * 0.2f, L * 0.38f};
   Vector3 headC{0, bodyY + H * 0.25f + a.neck + lift, L * 0.5f + a.head * 0.8f + a.neck * 0.25f};
   b.Loft({{neckBase, W * 0.28f, H * 0.3f}, {headC - Vector3(0, a.head * 0.2f, a.head * 0.3f), a.head * 0.35f, a.head * 0.4f}}, 6);
@@ -188,7 +191,9 @@ std::shared_ptr<Mesh> AnimalMesh(const AnimalLook& a, bool victory = false) {
   for (int side = -1; side <= 1; side += 2)
     for (int end = -1; end <= 1; end += 2) {
       float x = side * W * 0.3f, z = end * L * 0.32f;
-      b.Loft({{{x, bodyY, z}, W * 0.16f, W * 0.16f}, {{x, 0.05f, z}, W * 0.09f, W * 0.09f}}, 5, false, true);
+      b.Loft({{{x, bodyY - H * 0.1f, z}, W * 0.2f, W * 0.2f}, {{x, leg * 0.45f, z}, W * 0.13f, W * 0.13f},
+              {{x, 0.02f, z}, W * 0.11f, W * 0.11f}},
+             5, false, true);
     }
   // Ears.
   const float ear = a.bigEars ? a.head * 1.1f : a.head * 0.35f;
@@ -318,9 +323,10 @@ GameObject* OpponentTemplate(int species) {
 
 // The player's animal: children 0 aim origin, 1 minimap marker, 2 the playing body, 3 the victory
 // pose (its first child the posed body) and 4 the victory camera.
-GameObject* PlayerTemplate(const CharacterManager::Character& c, const std::string& model) {
+GameObject* PlayerTemplate(int index, const CharacterManager::Character& c, const std::string& model) {
   const AnimalLook& look = LookOf(model);
-  return CachedTemplate("GameplayArt/Player/" + model, [&](GameObject* t) {
+  // One template per catalogue entry: two animals may share a model but not their attacks.
+  return CachedTemplate(fmt::format("GameplayArt/Player/{}-{}", index, model), [&](GameObject* t) {
     t->SetTag("Player");
     auto* controller = t->AddComponent<AnimalController>();
     controller->stats.stats = {Stat("Stamina", 100, 100, 8), Stat("Health", 100, 100)};
@@ -354,8 +360,11 @@ GameObject* PlayerTemplate(const CharacterManager::Character& c, const std::stri
     AddBody(GameObject::Create("VictoryBody", pose->transform()), look, 0, true);
     pose->SetActive(false);
     GameObject* camera = GameObject::Create("VictoryCamera", t->transform());
-    camera->transform()->SetLocalPosition({look.length * 1.3f, look.legLength + 1.2f, look.length * 1.8f});
-    camera->transform()->LookAt(camera->transform()->position() + Vector3(-look.length * 1.3f, -0.9f, -look.length * 1.8f));
+    // Beside and in front of the animal, turned so that the animal stands left of the screen's centre,
+    // clear of the completion panel on the right.
+    camera->transform()->SetLocalPosition({look.length * 1.6f, look.legLength + 1.0f, look.length * 2.2f});
+    camera->transform()->LookAt(Vector3(0, look.legLength + look.bodyHeight * 0.5f, 0));
+    camera->transform()->Rotate({0, 24, 0}, true);
     auto* cam = camera->AddComponent<Camera>();
     cam->depth = 4;
     cam->cullingMask = ~(1 << kMinimapLayer);
@@ -378,9 +387,10 @@ GameObject* PlayerTemplate(const CharacterManager::Character& c, const std::stri
 
 // Art names of the catalogue resolved to the generated models, skins and portraits.
 void ResolveAnimalArt(CharacterManager& animals) {
-  for (auto& c : animals.Characters) {
+  for (size_t i = 0; i < animals.Characters.size(); ++i) {
+    auto& c = animals.Characters[i];
     const std::string model = c.CharacterModel.name.empty() ? "wolf" : c.CharacterModel.name;
-    if (!c.CharacterModel) c.CharacterModel.value = PlayerTemplate(c, model);
+    if (!c.CharacterModel) c.CharacterModel.value = PlayerTemplate(static_cast<int>(i), c, model);
     const AnimalLook& look = LookOf(model);
     for (size_t k = 0; k < c.CharacterTextures.size(); ++k) {
       auto& skin = c.CharacterTextures[k];
@@ -439,7 +449,8 @@ void BuildTerrain(bool snow) {
 void BuildScenery(bool snow) {
   art::MeshBuilder tree;
   tree.SetColor({0.4f, 0.27f, 0.15f});
-  tree.Loft({{{0, 0, 0}, 0.28f, 0.28f}, {{0, 2.2f, 0}, 0.2f, 0.2f}}, 6, false, false);
+  const Color bark{0.4f, 0.27f, 0.15f};
+  tree.Loft({{{0, 0, 0}, 0.28f, 0.28f, bark}, {{0, 2.2f, 0}, 0.2f, 0.2f, bark}}, 6, false, false);
   const Color leaf = snow ? Color(0.25f, 0.4f, 0.32f) : Color(0.16f, 0.38f, 0.16f);
   tree.SetColor(leaf);
   tree.Cone({0, 1.6f, 0}, {0, 4.4f, 0}, 1.6f, 7);
@@ -509,6 +520,7 @@ std::shared_ptr<Material> SkyMaterial(bool night) {
 // Widgets
 
 const Color kPanel{0.06f, 0.08f, 0.1f, 0.78f};
+const Vector2 kBiteCentre{-130, 130};  // from the bottom right corner; the attack buttons arc round it
 const Color kAccent{0.96f, 0.68f, 0.16f, 1};
 
 GameObject* MakeCanvas(const char* name, int order) {
@@ -560,14 +572,15 @@ std::shared_ptr<Sprite> CircleSprite(Color fill, Color rim) {
 }
 
 std::shared_ptr<Sprite> CompassStrip() {
-  art::Canvas c(720, 40);
+  // Two turns, two pixels per degree, north at 0.
+  art::Canvas c(1440, 40);
   const char* marks[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
   for (int rep = 0; rep < 2; ++rep)
     for (int k = 0; k < 8; ++k) {
-      float x = rep * 360 + k * 45.0f + 22;
+      float x = rep * 720 + k * 90.0f;
       float w = art::Canvas::MeasureText(marks[k], 22);
       c.Text(marks[k], x - w / 2, 29, 22, k == 0 ? Color(1, 0.4f, 0.3f) : Color::white());
-      c.Line({x + 22, 14}, {x + 22, 26}, 2, {1, 1, 1, 0.6f});
+      c.Line({x + 45, 14}, {x + 45, 26}, 2, {1, 1, 1, 0.6f});
     }
   return Sprite::Create(c.ToTexture("compass"), "compass");
 }
@@ -609,12 +622,20 @@ void BuildHud(GameManager* gm, int attackButtons) {
   gm->SliderTextPlayerXP = Label("XPText", p, "", 16, {0, 1}, {236, 22}, {130, -100}, TextAnchor::MiddleLeft);
   gm->SliderTextPlayerXP->rectTransform()->pivot = {0, 1};
 
-  // Compass strip, top centre.
+  // Compass strip, top centre: the compass slides an invisible strip, the window shows the part under the frame.
   GameObject* compassFrame = Box("Compass", root, {0.5f, 1}, {380, 40}, {0, -34}, kPanel);
-  GameObject* strip = Box("Strip", compassFrame->transform(), {0.5f, 0.5f}, {720, 40}, {0, 0}, Color::white());
-  strip->GetComponent<Image>()->sprite = CompassStrip();
-  strip->GetComponent<Image>()->raycastTarget = false;
+  GameObject* strip = GameObject::CreateUI("Strip", compassFrame->transform());
+  strip->rectTransform()->Anchor({0.5f, 0.5f}, {360, 40});
+  GameObject* window = Box("Window", compassFrame->transform(), {0.5f, 0.5f}, {360, 40}, {0, 0}, Color::white());
+  window->GetComponent<Image>()->sprite = CompassStrip();
+  window->GetComponent<Image>()->raycastTarget = false;
+  GameObject* needle = Box("Needle", compassFrame->transform(), {0.5f, 0}, {4, 12}, {0, 0}, kAccent);
+  needle->GetComponent<Image>()->raycastTarget = false;
   compassFrame->AddComponent<Compass>()->CompassImage = strip->rectTransform();
+  auto* compassWindow = compassFrame->AddComponent<CompassWindow>();
+  compassWindow->pixelsPerDegree = 2;
+  compassWindow->strip = strip->rectTransform();
+  compassWindow->window = window->GetComponent<Image>();
 
   // Clock of timed missions, under the compass.
   GameObject* timePanel = Box("TimePanel", root, {0.5f, 1}, {220, 48}, {0, -92}, kPanel);
@@ -624,7 +645,7 @@ void BuildHud(GameManager* gm, int attackButtons) {
   timePanel->SetActive(false);
 
   // Minimap frame, top right (the minimap camera draws inside it).
-  GameObject* mapFrame = Box("Minimap", root, {1, 1}, {236, 236}, {-120 - 16, -120 - 16}, {0, 0, 0, 0});
+  GameObject* mapFrame = Box("Minimap", root, {1, 1}, {236, 236}, {-16, -16}, {0, 0, 0, 0});
   GameObject* rim = Box("Rim", mapFrame->transform(), {0.5f, 0.5f}, {236, 6}, {0, 115}, kAccent);
   rim->GetComponent<Image>()->raycastTarget = false;
   Box("RimB", mapFrame->transform(), {0.5f, 0.5f}, {236, 6}, {0, -115}, kAccent)->GetComponent<Image>()->raycastTarget = false;
@@ -641,11 +662,10 @@ void BuildHud(GameManager* gm, int attackButtons) {
   });
 
   // The sliding objective list, left, with its open/close button.
-  GameObject* quest = Box("QuestPanel", root, {0, 1}, {300, 260}, {-300, -170}, kPanel);
-  quest->rectTransform()->pivot = {0, 1};
+  GameObject* quest = Box("QuestPanel", root, {0, 1}, {300, 220}, {-320, -228}, kPanel);
   auto* slide = quest->AddComponent<SlideTween>();
-  slide->from = {-300, -170};
-  slide->to = {16, -170};
+  slide->from = {-320, -228};
+  slide->to = {16, -228};
   gm->QuestPanel = quest;
   Label("Title", quest->transform(), "Objectives", 22, {0.5f, 1}, {280, 34}, {0, -20}, TextAnchor::MiddleCenter, kAccent, FontStyle::Bold);
   GameObject* content = GameObject::CreateUI("QuestContent", quest->transform());
@@ -654,7 +674,7 @@ void BuildHud(GameManager* gm, int attackButtons) {
   content->rectTransform()->anchoredPosition = {0, -22};
   content->AddComponent<VerticalStack>();
   gm->QuestContent = content->transform();
-  Button* questButton = MakeButton("QuestButton", root, "", {0, 1}, {56, 56}, {44, -200}, kPanel, [ref] {
+  Button* questButton = MakeButton("QuestButton", root, "", {0, 1}, {56, 56}, {16, -160}, kPanel, [ref] {
     if (ref) ref->OpenQuestPanel();
   });
   gm->OpenImage = Label("OpenImage", questButton->transform(), ">", 30, {0.5f, 0.5f}, {56, 56}, {0, 0}, TextAnchor::MiddleCenter,
@@ -670,7 +690,7 @@ void BuildHud(GameManager* gm, int attackButtons) {
   icon->rectTransform()->Anchor({0, 0.5f}, {40, 40}, {26, 0});
   icon->AddComponent<Image>()->sprite = CircleSprite({0.5f, 0.5f, 0.5f}, Color::white());
   GameObject* rowText = GameObject::CreateUI("KillDescription", row->transform());
-  rowText->rectTransform()->Anchor({0, 0.5f}, {220, 40}, {160, 0});
+  rowText->rectTransform()->Anchor({0, 0.5f}, {200, 40}, {80, 0});
   auto* killText = rowText->AddComponent<Text>();
   killText->fontSize = 22;
   killText->alignment = TextAnchor::MiddleLeft;
@@ -685,9 +705,10 @@ void BuildHud(GameManager* gm, int attackButtons) {
   shortcuts->pauseScreen = pauseCanvas;
   auto ring = CircleSprite({0.85f, 0.35f, 0.1f}, {1, 0.9f, 0.7f});
   for (int a = 0; a < attackButtons; ++a) {
-    const float angle = (100.0f + a * (80.0f / std::max(1, attackButtons - 1))) * Mathf::Deg2Rad;
-    Vector2 at{-150 + std::cos(angle) * 200, 150 + std::sin(angle) * 200 - 60};
+    const float angle = (90.0f + a * (110.0f / std::max(1, attackButtons - 1))) * Mathf::Deg2Rad;
+    Vector2 at{kBiteCentre.x + std::cos(angle) * 215, kBiteCentre.y + std::sin(angle) * 215};
     GameObject* button = Box(fmt::format("AttackButton{}", a).c_str(), root, {1, 0}, {84, 84}, at, Color::white());
+    button->rectTransform()->pivot = {0.5f, 0.5f};
     auto* img = button->GetComponent<Image>();
     img->sprite = ring;
     img->type = Image::Type::Filled;
@@ -729,15 +750,17 @@ void BuildHud(GameManager* gm, int attackButtons) {
 void BuildTouchControls(GameManager* gm) {
   GameObject* mobile = MakeCanvas("MobileCanvas", 1);
   gm->MobileCanvas = mobile;
-  GameObject* ring = Box("Joystick", mobile->transform(), {0, 0}, {220, 220}, {150, 150}, {1, 1, 1, 0.9f});
+  GameObject* ring = Box("Joystick", mobile->transform(), {0, 0}, {220, 220}, {170, 150}, {1, 1, 1, 0.9f});
+  ring->rectTransform()->pivot = {0.5f, 0.5f};
   ring->GetComponent<Image>()->sprite = CircleSprite({0.1f, 0.1f, 0.12f, 0.35f}, {1, 1, 1, 0.6f});
   GameObject* knob = Box("Knob", ring->transform(), {0.5f, 0.5f}, {96, 96}, {0, 0}, Color::white());
   knob->GetComponent<Image>()->sprite = CircleSprite({0.9f, 0.9f, 0.92f, 0.85f}, {1, 1, 1, 1});
   knob->GetComponent<Image>()->raycastTarget = false;
   ring->AddComponent<TouchJoystick>()->knob = knob->rectTransform();
-  Button* bite = MakeButton("BiteButton", mobile->transform(), "Bite", {1, 0}, {120, 120}, {-110, 110}, Color::white(), [] {
+  Button* bite = MakeButton("BiteButton", mobile->transform(), "Bite", {1, 0}, {130, 130}, kBiteCentre, Color::white(), [] {
     if (AnimalController* c = PlayerController()) c->Bite();
-  });
+  }, 28);
+  bite->gameObject()->rectTransform()->pivot = {0.5f, 0.5f};
   bite->GetComponent<Image>()->sprite = CircleSprite({0.75f, 0.15f, 0.12f}, {1, 0.9f, 0.8f});
 }
 
@@ -762,14 +785,14 @@ void BuildEndScreens(GameManager* gm) {
   // Completion.
   GameObject* done = MakeCanvas("CanvasGameCompleted", 20);
   gm->CanvasGameCompleted = done;
-  GameObject* box = Box("Panel", done->transform(), {0.5f, 0.5f}, {560, 380}, {0, -40}, kPanel);
+  GameObject* box = Box("Panel", done->transform(), {0.72f, 0.5f}, {520, 380}, {0, -20}, kPanel);
   Transform* b = box->transform();
-  Label("Title", b, "Mission Completed", 44, {0.5f, 1}, {540, 70}, {0, -48}, TextAnchor::MiddleCenter, kAccent, FontStyle::Bold);
+  Label("Title", b, "Mission Completed", 42, {0.5f, 1}, {500, 70}, {0, -48}, TextAnchor::MiddleCenter, kAccent, FontStyle::Bold);
   Label("CoinsLabel", b, "Coins", 26, {0.5f, 0.5f}, {200, 40}, {-120, 50}, TextAnchor::MiddleRight);
-  Text* coins = Label("Scorecounter", b, "0", 40, {0.5f, 0.5f}, {220, 50}, {90, 50}, TextAnchor::MiddleLeft, {1, 0.85f, 0.2f}, FontStyle::Bold);
+  Text* coins = Label("Scorecounter", b, "0", 40, {0.5f, 0.5f}, {220, 50}, {100, 50}, TextAnchor::MiddleLeft, {1, 0.85f, 0.2f}, FontStyle::Bold);
   coins->gameObject()->AddComponent<Scorecounter>();
   Label("DiamondsLabel", b, "Diamonds", 26, {0.5f, 0.5f}, {200, 40}, {-120, -5}, TextAnchor::MiddleRight);
-  gm->DiamondText = Label("DiamondText", b, "0", 40, {0.5f, 0.5f}, {220, 50}, {90, -5}, TextAnchor::MiddleLeft, {0.5f, 0.85f, 1}, FontStyle::Bold);
+  gm->DiamondText = Label("DiamondText", b, "0", 40, {0.5f, 0.5f}, {220, 50}, {100, -5}, TextAnchor::MiddleLeft, {0.5f, 0.85f, 1}, FontStyle::Bold);
   MakeButton("NextButton", b, "Next", {0.5f, 0}, {200, 64}, {110, 60}, {0.2f, 0.55f, 0.25f, 1}, [ref] {
     if (ref) ref->OnNext();
   });
@@ -866,10 +889,11 @@ void BuildGameplayScene(Scene&, const GameContent&) {
   cub->AddComponent<AnimalBody>()->AnimalBodyMesh = cubBody;
   cub->AddComponent<Assigner>()->babyWolfMesh = cubBody;
   cub->AddComponent<BlobShadow>()->radius = 0.4f;
+  cub->AddComponent<CubFollow>()->walkArea = {-kPlayArea, -kPlayArea, 2 * kPlayArea, 2 * kPlayArea};
 
   GameObject* intro = GameObject::Create("cameraanim");
-  intro->transform()->SetPosition({10, 4, -10});
-  intro->transform()->LookAt(Vector3(0, 1, 4));
+  auto* flyover = intro->AddComponent<IntroFlyover>();
+  flyover->centre = {0, GroundAt(0, 5) + 1, 5};
   auto* introCam = intro->AddComponent<Camera>();
   introCam->depth = 2;
   introCam->cullingMask = ~(1 << kMinimapLayer);
@@ -898,7 +922,8 @@ void BuildGameplayScene(Scene&, const GameContent&) {
   auto* mapCam = mapCamera->AddComponent<Camera>();
   mapCam->depth = 1;
   mapCam->fieldOfView = 60;
-  mapCam->rect = {1 - (236.0f - 12) / 1280 - 16.0f / 1280, 1 - (236.0f - 12) / 720 - 16.0f / 720, (236.0f - 12) / 1280, (236.0f - 12) / 720};
+  // Inside the display's minimap frame (236 units square, 16 from the top right corner, 6 of rim).
+  mapCam->rect = {1 - (224.0f + 22) / 1280, 1 - (224.0f + 22) / 720, 224.0f / 1280, 224.0f / 720};
   mapCam->clearFlags = CameraClearFlags::SolidColor;
   mapCam->backgroundColor = {0.1f, 0.2f, 0.1f, 1};
   mapCamera->transform()->SetEulerAngles({90, 0, 0});

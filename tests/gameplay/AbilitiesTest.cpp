@@ -6,6 +6,8 @@
 #include "gameplay/GameplayFixture.h"
 #include "gameplay/HudSlider.h"
 #include "gameplay/InitSpcialAttack.h"
+#include "gameplay/SkyClock.h"
+#include "gameplay/SkyControlPanel.h"
 #include "gameplay/SpecialAttackEffect.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/SphereCollider.h"
@@ -148,6 +150,37 @@ TEST_F(AbilitiesTest, PlayersDeathFailsTheMissionOneSecondLater) {
   EXPECT_TRUE(Shown(gm().CanvasGameFailed));
   EXPECT_TRUE(gm().isFinished);
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
+}
+
+}  // namespace
+}  // namespace bf::test
+
+namespace bf::test {
+namespace {
+
+class SkyPanelTest : public GameplayFixture {};
+
+TEST_F(SkyPanelTest, SliderDrivesTheHourAndTheBarShowsTheTransition) {
+  StartMission({MakeLevel({{Species::Zebra, 1}})});
+  GameObject* panel = GameObject::CreateUI("SkyControlPanel");
+  auto* sky = GameObject::Create("Sky")->AddComponent<SkyClock>();
+  auto* slider = GameObject::CreateUI("Hour", panel->transform())->AddComponent<HudSlider>();
+  slider->maxValue = 24;
+  auto* bar = GameObject::CreateUI("Transition", panel->transform())->AddComponent<Image>();
+  auto* control = panel->AddComponent<SkyControlPanel>();
+  control->skyController = sky;
+  control->slider = slider;
+  control->transitionBar = bar;
+  for (auto [hour, progress] : {std::pair{6.5f, 0.0f}, {18.0f, 0.4f}, {0.0f, 1.0f}}) {
+    slider->value = hour;
+    sky->weatherTransition = progress;
+    Step();
+    EXPECT_FLOAT_EQ(sky->hour, hour);
+    EXPECT_FLOAT_EQ(bar->transform()->localScale().x, progress);
+    EXPECT_EQ(control->m_scale, Vector3(progress, 1, 1));
+  }
+  control->transitionBar = nullptr;  // the bar is optional
+  Step();
 }
 
 }  // namespace
