@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "content/MenuScene.h"
+
 #include "core/CharacterManager.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelManager.h"
@@ -21,11 +23,6 @@ void BuildSplash(Scene&, const GameContent& content) {
   auto* manager = GameObject::Create("CharacterManager")->AddComponent<CharacterManager>();
   manager->Characters = content.animals;
   GameObject::Create("SplashActivity")->AddComponent<SplashActivity>();
-}
-
-void BuildMenu(Scene&, const GameContent& content) {
-  auto* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-  levels->_Levels = content.levels;
 }
 
 void BuildGameplay(Scene&, const GameContent&) {
@@ -59,7 +56,7 @@ bool LoadGameContent(const std::filesystem::path& folder, GameContent& out, std:
 
 void RegisterScenes(Engine& engine, std::shared_ptr<const GameContent> content) {
   engine.RegisterScene(0, "Splash", [content](Scene& s) { BuildSplash(s, *content); });
-  engine.RegisterScene(1, "MainMenu", [content](Scene& s) { BuildMenu(s, *content); });
+  engine.RegisterScene(1, "MainMenu", [content](Scene& s) { BuildMenuScene(s, *content); });
   engine.RegisterScene(2, "GamePlay", [content](Scene& s) { BuildGameplay(s, *content); });
 }
 
