@@ -93,7 +93,11 @@ void MainMenuManager::Awake() {
                         }};
 }
 
-void MainMenuManager::Start() { StartCoroutine(StartUp()); }
+void MainMenuManager::Start() {
+  // Consent is asked at every launch: the splash clears it.
+  PrivacyPolicy();
+  StartCoroutine(StartUp());
+}
 
 void MainMenuManager::OnApplicationQuit() { SaveTexturesPurchase(); }
 

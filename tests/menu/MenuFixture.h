@@ -39,7 +39,7 @@ inline Character Animal(const char* model, bool locked, std::vector<int> attackP
   c.CameraFar = {4, 9};
   c.CharacterSkills = {health, 20, 10, 40};
   for (size_t i = 0; i < attackPrices.size(); ++i)
-    c.CharacterAttack.push_back({{"attack-" + std::to_string(i), {}}, "Attack " + std::to_string(i),
+    c.CharacterAttack.push_back({{"attack-" + std::to_string(i), {}}, std::string(model) + " attack " + std::to_string(i),
                                  static_cast<int>(10 + i), attackPrices[i]});
   for (size_t i = 0; i < skinPrices.size(); ++i) {
     const std::string name = std::string(model) + "-skin-" + std::to_string(i);
@@ -69,6 +69,13 @@ class MenuFixture : public ::testing::Test {
     engine_.reset();
     if (PreferenceStore::current == store_.get()) PreferenceStore::current = nullptr;
     store_.reset();
+  }
+
+  // A new engine and an empty store, for table cases that each need a fresh installation.
+  void Restart() {
+    TearDown();
+    for (const char* f : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm"}) std::filesystem::remove(dir_ / f);
+    SetUp();
   }
 
   void OpenStore() {
@@ -101,6 +108,7 @@ class MenuFixture : public ::testing::Test {
       GlobalValues::Sound = 1;
       if (before) before();
     });
+    Press("Overlays/PrivacyPolicyPanel/Box/Accept");  // consent is asked at every launch
   }
 
   void Step(int frames = 1, float dt = kFrame) {
@@ -124,8 +132,9 @@ class MenuFixture : public ::testing::Test {
     ASSERT_TRUE(widget->activeInHierarchy()) << widget->name() << " is hidden";
     es_->UpdateLayout();
     const Vector2 p = es_->ScreenRect(widget->rectTransform()).center();
-    ASSERT_EQ(es_->RaycastTop(p) ? es_->RaycastTop(p)->transform()->IsChildOf(widget->transform()) : false, true)
-        << widget->name() << " is covered";
+    GameObject* top = es_->RaycastTop(p);
+    ASSERT_TRUE(top && top->transform()->IsChildOf(widget->transform()))
+        << widget->name() << " is covered by " << (top ? top->name() : std::string("nothing"));
     es_->InjectPointerDown(-1, p);
     es_->InjectPointerUp(-1, p);
     Step();
