@@ -481,7 +481,7 @@ struct Builder {
       t.selected = sel->gameObject();
       t.swatch = Icon(tile->transform(), "Swatch", nullptr, kTop, {96, 96}, {0, -10});
       t.padlock = Icon(tile->transform(), "Padlock", menuart::Padlock(), kTopRight, {32, 32}, {-6, -6})->gameObject();
-      Icon(tile->transform(), "Diamond", menuart::Diamond(), kBottomLeft, {22, 22}, {14, 10});
+      t.priceIcon = Icon(tile->transform(), "Diamond", menuart::Diamond(), kBottomLeft, {22, 22}, {14, 10})->gameObject();
       t.price = Label(tile->transform(), "Price", "", kBottomRight, {80, 26}, {-12, 8}, 18, TextAnchor::MiddleRight, c::text, true);
       picker->tiles.push_back(t);
     }

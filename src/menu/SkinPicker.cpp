@@ -39,6 +39,7 @@ void SkinPicker::Refresh() {
     const bool owned = shown && i < shown->CharacterTextures.size() && shown->CharacterTextures[i].isLock != 0;
     Show(t.padlock, !owned);
     if (Text* p = t.price.get()) p->text = owned ? "Owned" : std::to_string(skin.TexturePrice);
+    Show(t.priceIcon, !owned);
     Show(t.selected, static_cast<int>(i) == m->currentTexture);
   }
 }

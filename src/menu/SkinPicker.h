@@ -21,6 +21,7 @@ class SkinPicker : public Component {
     Ref<Image> swatch;
     Ref<GameObject> padlock;
     Ref<Text> price;
+    Ref<GameObject> priceIcon;  // hidden once owned
     Ref<GameObject> selected;
   };
   std::vector<Tile> tiles;
