@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
+#include "platform/sdk/SdkRuntime.h"
 
 namespace bf::test {
 namespace {
@@ -98,6 +99,17 @@ TEST_F(MenuFlowTest, TheMenuRewardAddsFiveHundredCoinsPerReward) {
   EXPECT_EQ(manager().TotalCoins->text, "520");
   manager().MenuRewrdGranted();
   EXPECT_EQ(Int(GlobalValues::_Coins), 1020);
+}
+
+TEST_F(MenuFlowTest, ShareSendsTheStorePageThroughTheChooser) {
+  SdkRuntime& sdk = SdkRuntime::Install(*engine_);
+  OpenReturning();
+  manager().OnAndroidTextSharingClick();
+  Step();
+  EXPECT_EQ(manager().subject, "Download Brakenfell");
+  ASSERT_EQ(sdk.sharedTexts.size(), 1u);
+  EXPECT_EQ(sdk.sharedTexts[0], manager().storePagePrefix + Application::identifier());
+  EXPECT_FALSE(LoggedError("ShareAndroidText"));
 }
 
 TEST_F(MenuFlowTest, PlayLoadsAnExistingLevelAndTakesTheOverlayDownPastTheLast) {
