@@ -4,6 +4,7 @@
 
 #include "content/SplashScene.h"
 #include "content/GameplayScene.h"
+#include "content/MenuScene.h"
 #include "core/CharacterManager.h"
 #include "levels/LevelManager.h"
 #include "platform/engine/Engine.h"
@@ -17,10 +18,6 @@ bool HasContent(const std::filesystem::path& dir) {
   return std::filesystem::is_regular_file(dir / "animals.json", ec);
 }
 
-void BuildMenu(Scene&, const GameContent& content) {
-  auto* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-  levels->_Levels = content.levels;
-}
 
 }  // namespace
 
@@ -46,7 +43,7 @@ bool LoadGameContent(const std::filesystem::path& folder, GameContent& out, std:
 
 void RegisterScenes(Engine& engine, std::shared_ptr<const GameContent> content) {
   engine.RegisterScene(0, "Splash", [content](Scene& s) { BuildSplashScene(s, *content); });
-  engine.RegisterScene(1, "MainMenu", [content](Scene& s) { BuildMenu(s, *content); });
+  engine.RegisterScene(1, "MainMenu", [content](Scene& s) { BuildMenuScene(s, *content); });
   engine.RegisterScene(2, "GamePlay", [content](Scene& s) { BuildGameplayScene(s, *content); });
 }
 

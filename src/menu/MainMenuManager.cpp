@@ -20,6 +20,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/sdk/AndroidBridge.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -93,7 +94,11 @@ void MainMenuManager::Awake() {
                         }};
 }
 
-void MainMenuManager::Start() { StartCoroutine(StartUp()); }
+void MainMenuManager::Start() {
+  // Consent is asked at every launch: the splash clears it.
+  PrivacyPolicy();
+  StartCoroutine(StartUp());
+}
 
 void MainMenuManager::OnApplicationQuit() { SaveTexturesPurchase(); }
 
@@ -530,6 +535,30 @@ void MainMenuManager::MenuRewrdGranted() {
 void MainMenuManager::RateUs() { Application::OpenURL(storeLinkPrefix + Application::identifier()); }
 
 void MainMenuManager::MoreGames(const std::string& link) { Application::OpenURL(link); }
+
+void MainMenuManager::OnAndroidTextSharingClick() {
+  subject = "Download Brakenfell";
+  body = storePagePrefix + Application::identifier();
+  StartCoroutine(ShareAndroidText());
+}
+
+Routine MainMenuManager::ShareAndroidText() {
+  co_await WaitForEndOfFrame{};
+  try {
+    AndroidJavaClass intentClass("android.content.Intent");
+    AndroidJavaObject intent("android.content.Intent");
+    intent.Call<AndroidJavaObject>("setAction", intentClass.GetStatic<std::string>("ACTION_SEND"));
+    intent.Call<AndroidJavaObject>("setType", std::string("text/plain"));
+    intent.Call<AndroidJavaObject>("putExtra", intentClass.GetStatic<std::string>("EXTRA_SUBJECT"), subject);
+    intent.Call<AndroidJavaObject>("putExtra", intentClass.GetStatic<std::string>("EXTRA_TEXT"), body);
+    AndroidJavaObject activity = AndroidRuntime::currentActivity();
+    auto chooser = intentClass.CallStatic<AndroidJavaObject>("createChooser", intent, std::string("Share Via"));
+    activity.Call("startActivity", chooser);
+  } catch (const AndroidJavaException& e) {
+    // Sharing is a courtesy: a runtime that cannot serve it costs the player nothing but the share.
+    Debug::LogErrorf("ShareAndroidText: {}", e.what());
+  }
+}
 
 void MainMenuManager::ShowExit() {
   Show(MainMenuPanels, false);

@@ -135,6 +135,8 @@ class MainMenuManager : public Component {
   void MenuRewrdGranted();
   void RateUs();
   void MoreGames(const std::string& link);
+  void OnAndroidTextSharingClick();
+  Routine ShareAndroidText();
   void ShowExit();
   void No();
   void OnYes();

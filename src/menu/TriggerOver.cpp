@@ -4,6 +4,7 @@
 #include "menu/AttackTimer.h"
 #include "menu/MainMenuManager.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 
 namespace bf {

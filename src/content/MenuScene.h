@@ -1,0 +1,54 @@
+// The main menu scene (build index 1): the lit showroom set with its stand and the cub, the menu
+// camera, the menu manager and the customisation panel with every widget they drive, the
+// coins-and-diamonds bar and the first-run, exit and loading panels.
+//
+// Adding a panel of another feature (level selection, settings, ...): write a function
+//   void BuildLevelSelectionPanel(MenuScene& menu, const GameContent& content);
+// that builds its widgets under `menu.screens` (full-screen views, hidden at first) or
+// `menu.overlays` (modals above everything), makes its buttons with menuui::MakeButton(...,
+// menu.manager, ...) so that they click, and adds its entry to the main menu with
+// `menu.AddMainMenuButton(...)`; then call it in the one place marked in BuildMenuScene
+// (MenuScene.cpp, AddFeaturePanels). To take over the play button (e.g. to open the level
+// selection first), assign `*menu.playAction`.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "content/Game.h"
+#include "content/MenuWidgets.h"
+
+namespace bf {
+
+class AnimalCutomization;
+class Button;
+class GameObject;
+class MainMenuManager;
+class Scene;
+class Transform;
+
+struct MenuScene {
+  const GameContent* content = nullptr;
+  MainMenuManager* manager = nullptr;
+  AnimalCutomization* customization = nullptr;
+  GameObject* canvas = nullptr;          // the menu's canvas (1280x720 reference)
+  Transform* screens = nullptr;          // full-screen views, drawn under the top bar and the modals
+  Transform* overlays = nullptr;         // modal panels, drawn over everything else
+  GameObject* mainMenuPanels = nullptr;  // the main menu's panel group (its button column)
+  GameObject* animalPanel = nullptr;     // the showroom's panel group (browse controls, details)
+  GameObject* customizePanel = nullptr;
+  GameObject* skinPanel = nullptr;
+  // What the main menu's play button does; by default the play sequence of the current level.
+  std::shared_ptr<std::function<void()>> playAction;
+
+  // Appends a button to the main menu's column; it clicks, then runs `action`.
+  Button* AddMainMenuButton(std::string caption, std::function<void()> action, Color c = menuui::colors::neutral);
+  int mainMenuButtons = 0;
+};
+
+void BuildMenuScene(Scene& scene, const GameContent& content);
+// The same, handing back the parts for feature panels and tests.
+MenuScene BuildMenu(Scene& scene, const GameContent& content);
+
+}  // namespace bf

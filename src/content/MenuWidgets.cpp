@@ -1,0 +1,99 @@
+#include "content/MenuWidgets.h"
+
+#include "content/MenuArt.h"
+#include "menu/MainMenuManager.h"
+#include "menu/Slider.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace bf::menuui {
+
+GameObject* Node(Transform* parent, std::string name, Vector2 at, Vector2 size, Vector2 pos) {
+  GameObject* g = GameObject::CreateUI(std::move(name), parent);
+  g->rectTransform()->Anchor(at, size, pos);
+  return g;
+}
+
+GameObject* Fill(Transform* parent, std::string name) {
+  GameObject* g = GameObject::CreateUI(std::move(name), parent);
+  g->rectTransform()->Fill();
+  return g;
+}
+
+Image* Box(Transform* parent, std::string name, Vector2 at, Vector2 size, Vector2 pos, Color c) {
+  auto* img = Node(parent, std::move(name), at, size, pos)->AddComponent<Image>();
+  img->sprite = menuart::Rounded();
+  img->type = Image::Type::Sliced;
+  img->color = c;
+  return img;
+}
+
+Image* Icon(Transform* parent, std::string name, std::shared_ptr<Sprite> sprite, Vector2 at, Vector2 size, Vector2 pos) {
+  auto* img = Node(parent, std::move(name), at, size, pos)->AddComponent<Image>();
+  img->sprite = std::move(sprite);
+  img->preserveAspect = true;
+  img->raycastTarget = false;
+  return img;
+}
+
+Text* Label(Transform* parent, std::string name, std::string text, Vector2 at, Vector2 size, Vector2 pos, int fontSize,
+            TextAnchor align, Color c, bool bold) {
+  auto* t = Node(parent, std::move(name), at, size, pos)->AddComponent<Text>();
+  t->text = std::move(text);
+  t->fontSize = fontSize;
+  t->alignment = align;
+  t->color = c;
+  t->fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;
+  t->raycastTarget = false;
+  // Names and numbers of any length stay inside their box.
+  t->resizeTextForBestFit = true;
+  t->resizeTextMaxSize = fontSize;
+  t->resizeTextMinSize = std::min(10, fontSize);
+  return t;
+}
+
+Button* MakeButton(Transform* parent, std::string name, std::string caption, Vector2 at, Vector2 size, Vector2 pos,
+                   Color c, MainMenuManager* clicks, std::function<void()> action, int fontSize) {
+  Image* bg = Box(parent, std::move(name), at, size, pos, c);
+  auto* b = bg->gameObject()->AddComponent<Button>();
+  Label(bg->transform(), "Caption", std::move(caption), {0.5f, 0.5f}, size - Vector2(16, 4), {0, 0}, fontSize,
+        TextAnchor::MiddleCenter, colors::text, true);
+  if (clicks) {
+    Ref<MainMenuManager> menu = clicks;
+    b->onClick.AddPersistentListener([menu] {
+      if (menu) menu->PlaySoundOnClick(0);
+    });
+  }
+  if (action) b->onClick.AddPersistentListener(std::move(action));
+  return b;
+}
+
+Slider* Bar(Transform* parent, std::string name, Vector2 at, Vector2 size, Vector2 pos, Color fill) {
+  Image* track = Box(parent, std::move(name), at, size, pos, {0.02f, 0.03f, 0.05f, 0.85f});
+  track->raycastTarget = false;
+  auto* fillImage = Fill(track->transform(), "Fill")->AddComponent<Image>();
+  fillImage->type = Image::Type::Filled;
+  fillImage->fillMethod = Image::FillMethod::Horizontal;
+  fillImage->fillOrigin = 0;
+  fillImage->color = fill;
+  fillImage->raycastTarget = false;
+  auto* s = track->gameObject()->AddComponent<Slider>();
+  s->fillImage = fillImage;
+  s->SetValue(0);
+  return s;
+}
+
+GameObject* Modal(Transform* parent, std::string name, Vector2 boxSize, Transform** box) {
+  GameObject* layer = Fill(parent, std::move(name));
+  layer->AddComponent<Image>()->color = colors::dim;  // catches presses meant for what lies below
+  Image* b = Box(layer->transform(), "Box", {0.5f, 0.5f}, boxSize, {0, 0}, colors::panelLight);
+  if (box) *box = b->transform();
+  return layer;
+}
+
+Text* CaptionOf(Button* b) { return b ? b->gameObject()->GetComponentInChildren<Text>(true) : nullptr; }
+
+}  // namespace bf::menuui

@@ -1,0 +1,79 @@
+// The menu's screens drawn offscreen at 1280x720 from the designed catalogue. Each picture is
+// written to the test's folder, and to $BRAKENFELL_SCREENSHOT_DIR when set (docs/screenshots).
+#include <cstdlib>
+#include <filesystem>
+
+#include "menu/MenuFixture.h"
+#include "platform/input/Input.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GraphicsDevice.h"
+#include "platform/render/RenderSystem.h"
+
+namespace bf::test {
+namespace {
+
+class MenuScreenshotTest : public MenuFixture {
+ protected:
+  void SetUp() override {
+    MenuFixture::SetUp();
+    std::string error;
+    device_ = GraphicsDevice::CreateOffscreen(1280, 720, &error);
+    ASSERT_TRUE(device_) << error;
+    render_ = engine_->AddSubsystem(std::make_unique<RenderSystem>());
+    render_->AttachDevice(device_.get());
+    render_->AddOverlayProvider([this](DrawList2D& ui) {
+      ui.quads.insert(ui.quads.end(), es_->drawList().quads.begin(), es_->drawList().quads.end());
+    });
+    engine_->GetSubsystem<InputState>()->SetScreenSize(1280, 720);
+    Camera::SetScreenSize(1280, 720);
+    ASSERT_TRUE(LoadGameContent(FindContentFolder(), content_, &error)) << error;
+  }
+  void TearDown() override {
+    engine_.reset();
+    device_.reset();
+    MenuFixture::TearDown();
+  }
+
+  Bitmap Shot(const char* file) {
+    Step();
+    Bitmap b = render_->ReadFrame();
+    std::string error;
+    EXPECT_TRUE(WritePng(dir_ / file, b, &error)) << error;
+    if (const char* out = std::getenv("BRAKENFELL_SCREENSHOT_DIR"); out && *out) {
+      EXPECT_TRUE(WritePng(std::filesystem::path(out) / file, b, &error)) << error;
+    }
+    return b;
+  }
+
+  std::unique_ptr<GraphicsDevice> device_;
+  RenderSystem* render_ = nullptr;
+};
+
+TEST_F(MenuScreenshotTest, ShowroomShopUpgradesAndSkins) {
+  OpenReturning([] {
+    GlobalValues::PlayerName = "Aurora";
+    GlobalValues::Coins = 2500;
+    GlobalValues::Diamonds = 45;
+  });
+  Step(90);
+  Shot("menu-showroom.png");
+
+  Press(Slot(2));  // a locked attack
+  Shot("menu-shop.png");
+
+  Press("Screens/MainMenuPanels/Button1_CUSTOMISE");
+  Press("Screens/CustomizePanel/Panel/UpgradeTab");
+  Press("Screens/CustomizePanel/Panel/UpgradeView/Health/Buy");
+  Step(30);
+  Shot("menu-upgrades.png");
+
+  Press("Screens/CustomizePanel/Back");
+  Press("Screens/MainMenuPanels/Button2_SKINS");
+  Press("Screens/WolfTexturePanel/Skin2");
+  Step(30);
+  Shot("menu-skins.png");
+}
+
+}  // namespace
+}  // namespace bf::test

@@ -1,0 +1,121 @@
+// The showroom: browsing the catalogue, what a browsed animal wears, the details panel texts, and
+// indices from the store or the content that point outside the catalogue or the panel.
+#include "core/AnimalBody.h"
+#include "core/SpecialAttackButton.h"
+#include "menu/MenuFixture.h"
+#include "menu/Slider.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+
+namespace bf::test {
+namespace {
+
+class ShowroomTest : public MenuFixture {
+ protected:
+  const Texture* WornTexture(GameObject* model) {
+    auto* body = model ? model->GetComponentInChildren<AnimalBody>(true) : nullptr;
+    return body ? body->AnimalBodyMesh->drawnMaterial()->mainTexture.get() : nullptr;
+  }
+  const Texture* SkinTexture(int animal, int skin) {
+    return catalogue().Characters[static_cast<size_t>(animal)].CharacterTextures[static_cast<size_t>(skin)].AnimalTexture.get();
+  }
+  std::vector<bool> Selected() {
+    std::vector<bool> out;
+    for (const Character& c : catalogue().Characters) out.push_back(c.IsSelected);
+    return out;
+  }
+};
+
+TEST_F(ShowroomTest, BrowsingWrapsBothWaysAndSelectsOnlyUnlockedAnimals) {
+  content_.animals[0].IsSelected = true;  // animal 1 is locked, 0 and 2 are not
+  OpenReturning();
+  ASSERT_EQ(manager().currentIndex, 0);
+  struct Step {
+    const char* control;
+    int shown;
+    std::vector<bool> selected;
+  } steps[] = {
+      {"Next", 1, {true, false, false}},   // locked: shown, the earlier selection stands
+      {"Next", 2, {false, false, true}},   // unlocked: the only selected one
+      {"Next", 0, {true, false, false}},   // past the last: back to the first
+      {"Prev", 2, {false, false, true}},   // before the first: the last
+      {"Prev", 1, {false, false, true}},
+  };
+  for (const Step& s : steps) {
+    Press(std::string("Screens/AnimalPanel/") + s.control);
+    Step();  // the replaced model goes at the end of the frame
+    SCOPED_TRACE(std::string(s.control) + " to " + std::to_string(s.shown));
+    EXPECT_EQ(manager().currentIndex, s.shown);
+    EXPECT_EQ(Selected(), s.selected);
+    EXPECT_EQ(manager().SpawnedCharacterIndex, 0);
+    ASSERT_TRUE(manager().SpawnedCharacterModel);
+    EXPECT_EQ(manager().SpawnedCharacterModel->name(),
+              content_.animals[static_cast<size_t>(s.shown)].CharacterModel.name + "(Clone)");
+    EXPECT_EQ(manager().CharacterSpawnPosition->childCount(), 1) << "the old model is replaced, not kept";
+  }
+}
+
+TEST_F(ShowroomTest, TheLowestSelectedAnimalIsShownAtStart) {
+  content_.animals[1].IsSelected = content_.animals[2].IsSelected = true;
+  OpenReturning();
+  EXPECT_EQ(manager().SpawnedCharacterIndex, 1);
+  EXPECT_EQ(manager().currentIndex, 1);
+}
+
+TEST_F(ShowroomTest, TheSavedSkinDressesThePlayersAnimalButNotABrowsedOne) {
+  content_.animals[0].IsSelected = true;
+  OpenReturning([] {
+    PlayerPrefs::SetInt("CharacterTextureIndex0", 2);
+    PlayerPrefs::SetInt("CharacterTextureIndex2", 3);
+  });
+  EXPECT_EQ(WornTexture(manager().SpawnedCharacterModel.get()), SkinTexture(0, 2));
+  Press("Screens/AnimalPanel/Prev");  // to animal 2, whose saved skin is 3
+  const GameObject* templ = catalogue().Characters[2].CharacterModel.get();
+  const Texture* own = templ->GetComponentInChildren<AnimalBody>(true)->AnimalBodyMesh->drawnMaterial()->mainTexture.get();
+  EXPECT_EQ(WornTexture(manager().SpawnedCharacterModel.get()), own);
+  EXPECT_NE(own, SkinTexture(2, 3));
+}
+
+TEST_F(ShowroomTest, DetailsShowTheAnimalsNumbersAndTheAttacksOwnership) {
+  content_.animals[0].CurrentCharacterXP = 40;
+  content_.animals[0].CharacterSkills = {120, 41.5f, 10, 40};
+  OpenReturning([] { GlobalValues::PlayerName = "Aurora"; });
+  MainMenuManager& m = manager();
+  EXPECT_EQ(m.CharacterName->text, "Aurora");
+  EXPECT_EQ(m.SliderTextCharacterXP->text, "40/100");
+  EXPECT_EQ(m.SliderTextCharacterHealth->text, "120/600");
+  EXPECT_EQ(m.CharacterAttDamage->text, "41.5");
+  EXPECT_FLOAT_EQ(m.SliderCharacterHealth->maxValue, 600);
+  EXPECT_FLOAT_EQ(m.SliderCharacterXP->maxValue, 100);
+  // A fresh installation owns attacks 3 and 4 of the first animal.
+  for (int i = 0; i < 6; ++i) {
+    auto* slot = m.Attacks[static_cast<size_t>(i)]->GetComponent<SpecialAttackButton>();
+    EXPECT_EQ(slot->LockImage->activeSelf(), i != 3 && i != 4) << "slot " << i;
+    EXPECT_EQ(slot->AttackName->text, "wolf attack " + std::to_string(i));
+  }
+  // The fox has three attacks: the other slots keep what they showed.
+  Press("Screens/AnimalPanel/Next");
+  EXPECT_EQ(m.Attacks[2]->GetComponent<SpecialAttackButton>()->AttackName->text, "fox attack 2");
+  EXPECT_EQ(m.Attacks[5]->GetComponent<SpecialAttackButton>()->AttackName->text, "wolf attack 5");
+}
+
+TEST_F(ShowroomTest, IndicesOutsideTheCatalogueOrThePanelStopWithAnError) {
+  OpenReturning([] { PlayerPrefs::SetInt("CharacterTextureIndex0", 9); });
+  // A saved skin the animal lacks: the model keeps its own material, the rest of the showroom fills.
+  EXPECT_TRUE(LoggedError("SpawnedCharacter: animal 0 has no skin 9 (it has 5)"));
+  EXPECT_EQ(manager().SliderTextCharacterHealth->text, "100/600");
+
+  manager().CharacterHealth->text = "untouched";
+  for (int index : {-1, 3, 1000}) {
+    manager().ShowCharacterDeatil(index);
+    manager().ChangeChangePosition(index);
+    EXPECT_TRUE(LoggedError("no animal at index " + std::to_string(index) + " (the catalogue has 3)"));
+  }
+  EXPECT_EQ(manager().CharacterHealth->text, "untouched");
+
+  manager().Attacks.resize(4);  // fewer slots than the first animal's six attacks
+  manager().ShowCharacterDeatil(0);
+  EXPECT_TRUE(LoggedError("ShowCharacterDeatil: animal 0 has 6 attacks but the panel has 4 slots"));
+}
+
+}  // namespace
+}  // namespace bf::test

@@ -1,0 +1,145 @@
+// The customisation panel: attribute upgrades through the upgrade view's own buttons, the panel
+// model, and the player's name field.
+#include "menu/MenuFixture.h"
+#include "menu/Slider.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+
+namespace bf::test {
+namespace {
+
+class UpgradeTest : public MenuFixture {
+ protected:
+  static constexpr const char* kPanel = "Screens/CustomizePanel/Panel";
+  void OpenUpgrades() {
+    Press("Screens/MainMenuPanels/Button1_CUSTOMISE");
+    Press(std::string(kPanel) + "/UpgradeTab");
+  }
+  void Buy(const std::string& row) { Press(std::string(kPanel) + "/UpgradeView/" + row + "/Buy"); }
+  float Saved(const std::string& key) { return PlayerPrefs::GetFloat(key); }
+  CharacterManager::CharacterAttribute& Live() { return catalogue().Characters[0].CharacterSkills; }
+};
+
+TEST_F(UpgradeTest, EachPurchaseCostsFiveHundredAndStopsAtTheCapTestedBeforeTheStep) {
+  struct Case {
+    const char* row;
+    const char* key;
+    float saved;
+    int coins;
+    int presses;
+    float savedAfter;
+    int coinsAfter;
+    bool panel;  // the not-enough-coins panel opened
+  } cases[] = {
+      {"Health", "Health0", 480, 1000, 2, 500, 500, false},   // the second press finds the cap reached
+      {"Health", "Health0", 490, 500, 1, 510, 0, false},      // below the cap: may pass it
+      {"Damage", "Damage0", 290, 500, 1, 310, 0, false},
+      {"Defence", "Defence0", 199, 499, 1, 199, 499, true},   // one coin short
+      {"Movement", "MovementSpeed0", 58, 1500, 2, 60, 1000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.row) + " from " + std::to_string(c.saved));
+    Restart();
+    OpenReturning([&] { GlobalValues::Coins = c.coins; });
+    PlayerPrefs::SetFloat(c.key, c.saved);
+    float& live = std::string(c.row) == "Health"   ? Live().Health
+                  : std::string(c.row) == "Damage" ? Live().Damage
+                  : std::string(c.row) == "Defence" ? Live().Defence
+                                                    : Live().MovementSpeed;
+    const float liveBefore = live;
+    OpenUpgrades();
+    for (int i = 0; i < c.presses; ++i) Buy(c.row);
+    EXPECT_FLOAT_EQ(Saved(c.key), c.savedAfter);
+    EXPECT_FLOAT_EQ(live, liveBefore + (c.savedAfter - c.saved));
+    EXPECT_EQ(Int(GlobalValues::_Coins), c.coinsAfter);
+    EXPECT_EQ(manager().TotalCoins->text, std::to_string(c.coinsAfter));
+    EXPECT_EQ(manager().NoShopPanel->activeSelf(), c.panel);
+  }
+}
+
+TEST_F(UpgradeTest, AnAttributeNeverSavedReadsZeroAndCanBeUpgraded) {
+  // A later start whose progress lacks the movement-speed key (the lock and selection keys say:
+  // unlocked, selected).
+  Open([] {
+    GlobalValues::FirstRun = 1;
+    GlobalValues::PlayerPanel = GlobalValues::WolfTexturePanelFirstTime = 1;
+    GlobalValues::Coins = 500;
+    PlayerPrefs::SetInt("CharacterLockStatus0", 1);
+    PlayerPrefs::SetInt("CharacterSelectedStatus0", 0);
+  });
+  Press("Overlays/PrivacyPolicyPanel/Box/Accept");
+  ASSERT_FALSE(PlayerPrefs::HasKey("MovementSpeed0"));
+  EXPECT_FLOAT_EQ(Live().MovementSpeed, 0);
+  OpenUpgrades();
+  Buy("Movement");
+  EXPECT_FLOAT_EQ(Saved("MovementSpeed0"), 2);
+  EXPECT_FLOAT_EQ(Live().MovementSpeed, 2);
+  EXPECT_EQ(custom().CurrentMovementText->text, "2");
+}
+
+TEST_F(UpgradeTest, ABarPastItsMaximumShowsFull) {
+  OpenReturning([] { GlobalValues::Coins = 500; });
+  PlayerPrefs::SetFloat("Damage0", 290);
+  Live().Damage = 290;
+  OpenUpgrades();
+  Buy("Damage");
+  EXPECT_EQ(custom().CurrentDamageText->text, "310");
+  EXPECT_FLOAT_EQ(custom().DamageSlider->value(), 310);
+  EXPECT_FLOAT_EQ(custom().DamageSlider->normalizedValue(), 1.0f);
+  EXPECT_FLOAT_EQ(custom().DamageSlider->fillImage->fillAmount, 1.0f);
+}
+
+TEST_F(UpgradeTest, EveryOpeningMakesAPanelModelAndClosingRemovesTheLast) {
+  OpenReturning();
+  Press("Screens/MainMenuPanels/Button1_CUSTOMISE");
+  custom().LoadInfoPanelData();  // a second opening without closing
+  Step();
+  Transform* stand = custom().CharacterSpawnPoint.get();
+  ASSERT_EQ(stand->childCount(), 2);
+  GameObject* first = stand->GetChild(0)->gameObject();
+  Press("Screens/CustomizePanel/Back");
+  Step();
+  ASSERT_EQ(stand->childCount(), 1);
+  EXPECT_EQ(stand->GetChild(0)->gameObject(), first);
+}
+
+TEST_F(UpgradeTest, TheNameIsStoredAsTypedUpToTwentyFourCharactersOfAnyScript) {
+  struct Case {
+    std::string typed, stored;
+  } cases[] = {
+      {"Zoë 狼 🐺 Ñandú", "Zoë 狼 🐺 Ñandú"},
+      {"  spaced  ", "  spaced  "},
+      {"abcdefghijklmnopqrstuvwxyz0123", "abcdefghijklmnopqrstuvwx"},
+      {"ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ", "ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ"},  // 27 typed, cut at a character boundary
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Restart();
+    OpenReturning();
+    Press("Screens/MainMenuPanels/Button1_CUSTOMISE");
+    Press(std::string(kPanel) + "/InputField_PlayerName");
+    {
+      InputScript script(*engine_->GetSubsystem<InputState>());
+      script.Type(c.typed);
+      Step();
+    }
+    Press(std::string(kPanel) + "/SaveName");
+    EXPECT_EQ(GlobalValues::PlayerName.get(), c.stored);
+    Press("Screens/CustomizePanel/Back");
+    EXPECT_EQ(manager().CharacterName->text, c.stored);
+  }
+}
+
+TEST_F(UpgradeTest, ANameSavedByAnEarlierVersionIsShownWhateverItHolds) {
+  const std::string broken = "W\xff\xfe" "lf \xe7\x8b";  // invalid and cut-off UTF-8
+  OpenReturning([&] { GlobalValues::PlayerName = broken; });
+  EXPECT_EQ(manager().CharacterName->text, broken);
+  EXPECT_GT(manager().CharacterName->preferredWidth(), 0.0f);
+  Press("Screens/MainMenuPanels/Button1_CUSTOMISE");
+  EXPECT_LE(custom().InputField_PlayerName->text().size(), broken.size());
+}
+
+}  // namespace
+}  // namespace bf::test
