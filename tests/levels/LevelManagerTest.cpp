@@ -17,7 +17,7 @@ class LevelScreenTest : public LevelScreenFixture {};
 
 struct ListCase {
   const char* name;
-  void (LevelManager::*spawn)();
+  std::function<void(LevelManager&)> spawn;
   int first;                                // level index of the first button
   std::function<std::string(int)> label;    // expected label of level i ("" keeps the template's)
   bool levelNumSet;
@@ -44,7 +44,7 @@ TEST_F(LevelScreenTest, ListsShowLabelsIconsAndLockStates) {
   for (size_t c = 0; c < std::size(cases); ++c) {
     const ListCase& lc = cases[c];
     SCOPED_TRACE(lc.name);
-    (manager->*lc.spawn)();
+    lc.spawn(*manager);
     ASSERT_EQ(manager->SpawnedLevels.size(), static_cast<size_t>(expectedCount[c]));
     for (size_t p = 0; p < manager->SpawnedLevels.size(); ++p) {
       const int i = lc.first + static_cast<int>(p);
@@ -67,22 +67,24 @@ TEST_F(LevelScreenTest, ListsShowLabelsIconsAndLockStates) {
     EXPECT_EQ(manager->LevelTypeIcon(t), manager->SpriteForNoTrafficRace);
 }
 
+struct ShortListCase {
+  int levels;
+  std::function<void(LevelManager&)> spawn;
+  size_t buttons;
+};
+
 // A list never reaches past the catalogue, however short it is, and each new list replaces the last.
 TEST_F(LevelScreenTest, ListsStopAtTheEndOfTheCatalogue) {
-  struct Case {
-    int levels;
-    void (LevelManager::*spawn)();
-    size_t buttons;
-  } const cases[] = {
+  const ShortListCase cases[] = {
       {10, &LevelManager::SpawnFirstModeLevels, 10},  {10, &LevelManager::SpawnSecondModeLevels, 0},
       {10, &LevelManager::SpawnLevelsButton_1, 0},    {20, &LevelManager::SpawnSecondModeLevels, 5},
       {20, &LevelManager::SpawnLevelsButton_1, 5},    {0, &LevelManager::SpawnLevelsButton, 0},
   };
-  for (const Case& c : cases) {
+  for (const ShortListCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.levels) + " levels");
     Build(c.levels);
-    (manager->*c.spawn)();
-    (manager->*c.spawn)();
+    c.spawn(*manager);
+    c.spawn(*manager);
     EXPECT_EQ(manager->SpawnedLevels.size(), c.buttons);
     Step();
     size_t placed = 0;  // buttons left in the level slots once the replaced list is gone
