@@ -175,7 +175,7 @@ void BuildWorld() {
     Solid("Canopy", Primitives::Sphere(1.0f, 18), {0.2f, 0.45f, 0.2f}, t + Vector3(0, 2.2f, 0));
   }
   auto glass = std::make_shared<Material>(ShaderKind::Transparent, Color(0.45f, 0.75f, 1.0f, 0.45f));
-  MeshRenderer* pane = Solid("Glass", Primitives::Cube({0.1f, 1.6f, 1.6f}), Color::white(), {-0.6f, 0.8f, -2.6f});
+  MeshRenderer* pane = Solid("Glass", Primitives::Cube({0.1f, 1.6f, 1.6f}), Color::white(), {-0.6f, 0.85f, -2.6f});
   pane->sharedMaterial = glass;
 }
 

@@ -1,0 +1,239 @@
+// Both hosts over a tiny scene: frames, quitting, screenshots and, for the desktop host, SDL events
+// turned into the game's input (through SDL's offscreen driver, so no display is needed).
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/Platform.h"
+#include "platform/input/Input.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "support/TempDir.h"
+
+namespace bf::test {
+namespace {
+
+// Records what the game sees each frame.
+class Probe : public Component {
+ public:
+  int updates = 0, quits = 0;
+  int quitAtFrame = -1;
+  std::vector<bool> pauses;
+  std::vector<int> updatesAtPause;
+  bool sawA = false, sawFire1 = false;
+  float maxHorizontal = 0;
+  Vector2 pointer{-1, -1};
+  bool pointerDown = false;
+  std::string typed;
+  void Update() override {
+    ++updates;
+    sawA = sawA || Input::GetKey(KeyCode::A);
+    sawFire1 = sawFire1 || Input::GetButton("Fire1");
+    maxHorizontal = std::max(maxHorizontal, Input::GetAxis("Horizontal"));
+    if (Input::GetMouseButtonDown(0)) {
+      pointerDown = true;
+      pointer = Vector2(Input::mousePosition());
+    }
+    typed += Input::inputString();
+    if (updates == quitAtFrame) Application::Quit();
+  }
+  void OnApplicationQuit() override { ++quits; }
+  void OnApplicationPause(bool p) override {
+    pauses.push_back(p);
+    updatesAtPause.push_back(updates);
+  }
+};
+
+class HostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Camera* cam = [] {
+      GameObject* g = GameObject::Create("Main Camera");
+      g->SetTag("MainCamera");
+      return g->AddComponent<Camera>();
+    }();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {1, 0, 0};
+    cam->rect = {0, 0, 0.5f, 1};  // red on the left half, black on the right
+    probe = GameObject::Create("Probe")->AddComponent<Probe>();
+    options.windowWidth = 320;
+    options.windowHeight = 180;
+  }
+  Engine engine;
+  Probe* probe = nullptr;
+  HostOptions options;
+  TempDir dir{"bf-host"};
+};
+
+void ExpectHalfRed(const std::filesystem::path& png, int w, int h) {
+  std::string error;
+  auto img = ReadPng(png, &error);
+  ASSERT_TRUE(img) << error;
+  EXPECT_EQ(img->width, w);
+  EXPECT_EQ(img->height, h);
+  EXPECT_GT(img->At(w / 4, h / 2).r, 0.95f);
+  EXPECT_LT(img->At(w * 3 / 4, h / 2).r, 0.05f);
+}
+
+TEST_F(HostTest, HeadlessDrawsOnlyTheScreenshotFrame) {
+  PlatformSystems s = InstallPlatform(engine, options.windowWidth, options.windowHeight);
+  int drawn = 0;
+  long long drawnAt = -1;
+  s.render->AddOverlayProvider([&](DrawList2D&) {
+    ++drawn;
+    drawnAt = engine.time.frameCount;
+  });
+  options.frames = 5;
+  options.screenshot = dir / "shot.png";
+  ASSERT_EQ(RunHeadless(engine, options), 0);
+  EXPECT_EQ(probe->updates, 5);
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(drawnAt, 5) << "frame N of --frames N";
+  EXPECT_EQ(probe->quits, 1);
+  ExpectHalfRed(options.screenshot, 320, 180);
+
+  // Without a screenshot nothing is drawn and no device is made.
+  Engine plain;
+  PlatformSystems p = InstallPlatform(plain, 320, 180);
+  HostOptions o;
+  o.frames = 3;
+  ASSERT_EQ(RunHeadless(plain, o), 0);
+  EXPECT_EQ(p.render->device(), nullptr);
+  EXPECT_FALSE(p.render->frameDrawn());
+}
+
+TEST_F(HostTest, HeadlessScreenshotStillWrittenWhenTheGameQuitsEarly) {
+  InstallPlatform(engine, options.windowWidth, options.windowHeight);
+  probe->quitAtFrame = 2;
+  options.frames = 50;
+  options.screenshot = dir / "early.png";
+  ASSERT_EQ(RunHeadless(engine, options), 0);
+  EXPECT_EQ(probe->updates, 2);
+  ExpectHalfRed(options.screenshot, 320, 180);
+
+  Engine other;
+  HostOptions bad = options;
+  bad.screenshot = dir / "no-such-folder" / "x.png";
+  bad.frames = 1;
+  EXPECT_EQ(RunHeadless(other, bad), 1) << "a screenshot that cannot be written is a failed run";
+}
+
+TEST_F(HostTest, DesktopRunsFramesQuitsAndWritesTheScreenshot) {
+  options.frames = 4;
+  options.screenshot = dir / "desk.png";
+  DesktopHost host;
+  std::string error;
+  ASSERT_TRUE(host.Open(engine, options, &error)) << error;
+  EXPECT_EQ(host.width(), 320);
+  EXPECT_EQ(Screen::width(), 320);
+  EXPECT_EQ(host.Run(), 0);
+  EXPECT_EQ(probe->updates, 4);
+  EXPECT_EQ(probe->quits, 1);
+  ExpectHalfRed(options.screenshot, 320, 180);
+}
+
+TEST_F(HostTest, DesktopStopsWhenTheGameQuitsOrTheWindowCloses) {
+  {
+    DesktopHost host;
+    std::string error;
+    ASSERT_TRUE(host.Open(engine, options, &error)) << error;
+    probe->quitAtFrame = 3;
+    EXPECT_EQ(host.Run(), 0);
+    EXPECT_EQ(probe->updates, 3);
+    EXPECT_EQ(probe->quits, 1);
+  }
+  Engine second;
+  auto* p = GameObject::Create("Probe")->AddComponent<Probe>();
+  DesktopHost host;
+  std::string error;
+  ASSERT_TRUE(host.Open(second, options, &error)) << error;
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  SDL_PushEvent(&close);
+  EXPECT_EQ(host.Run(), 0);
+  EXPECT_EQ(p->updates, 0) << "closed before the first frame";
+  EXPECT_EQ(p->quits, 1);
+}
+
+// SDL events as a player makes them, pushed into SDL's queue: the game reads them as its input.
+TEST_F(HostTest, DesktopFeedsSdlEventsIntoTheInput) {
+  options.frames = 6;
+  DesktopHost host;
+  std::string error;
+  ASSERT_TRUE(host.Open(engine, options, &error)) << error;
+  auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_a;
+  push(e);
+  e = {};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 40;
+  e.button.y = 30;  // 30 from the top of 180
+  push(e);
+  e = {};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+  e.caxis.value = 32767;
+  push(e);
+  e = {};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  push(e);
+  e = {};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, "é", sizeof e.text.text);
+  push(e);
+
+  EXPECT_EQ(host.Run(), 0);
+  EXPECT_TRUE(probe->sawA);
+  EXPECT_TRUE(probe->pointerDown);
+  EXPECT_EQ(probe->pointer, Vector2(40, 150)) << "origin bottom-left";
+  EXPECT_GT(probe->maxHorizontal, 0.99f) << "the left stick drives Horizontal";
+  EXPECT_TRUE(probe->sawFire1) << "the south button is Fire1";
+  EXPECT_EQ(probe->typed, "é");
+}
+
+Uint32 PushRestore(Uint32, void*) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_RESTORED;
+  SDL_PushEvent(&e);
+  return 0;  // once
+}
+
+// Minimised, the game is told it pauses and no frame runs until the window comes back.
+TEST_F(HostTest, DesktopPausesWhileMinimised) {
+  options.frames = 3;
+  DesktopHost host;
+  std::string error;
+  ASSERT_TRUE(host.Open(engine, options, &error)) << error;
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_a;
+  SDL_PushEvent(&e);
+  e = {};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  SDL_PushEvent(&e);
+  const SDL_TimerID timer = SDL_AddTimer(150, &PushRestore, nullptr);
+  EXPECT_EQ(host.Run(), 0);
+  SDL_RemoveTimer(timer);
+  SDL_QuitSubSystem(SDL_INIT_TIMER);
+  EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
+  EXPECT_EQ(probe->updatesAtPause, (std::vector<int>{0, 0})) << "no frame ran while minimised";
+  EXPECT_EQ(probe->updates, 3);
+  EXPECT_FALSE(probe->sawA) << "keys held when the window went away are let go";
+}
+
+}  // namespace
+}  // namespace bf::test
