@@ -67,9 +67,10 @@ Page MakePage(std::string name, Transform* parent) {
   grid->spacing = kSpacing;
   grid->content = FillNode("Content", view->transform())->rectTransform();
 
-  Button* up = MakeButton("ScrollUp", page->transform(), "\u25B2", kIdle, {0, 1}, {52, 52}, {40 + width + 14, -178});
-  Button* down =
-      MakeButton("ScrollDown", page->transform(), "\u25BC", kIdle, {0, 1}, {52, 52}, {40 + width + 14, -178 - height + 52});
+  Button* up =
+      MakeButton("ScrollUp", page->transform(), "\u25B2", kIdle, {0, 1}, {52, 52}, {40 + width + 14, -178});
+  Button* down = MakeButton("ScrollDown", page->transform(), "\u25BC", kIdle, {0, 1}, {52, 52},
+                            {40 + width + 14, -178 - height + 52});
   up->gameObject()->AddComponent<CanvasGroup>();
   down->gameObject()->AddComponent<CanvasGroup>();
   up->onClick.AddPersistentListener([grid] { grid->ScrollUp(); });
@@ -80,8 +81,10 @@ Page MakePage(std::string name, Transform* parent) {
 }
 
 void LegendEntry(Transform* parent, float x, std::shared_ptr<Sprite> icon, std::string text) {
-  AddImage(Node("Icon", parent, {0, 0}, {34, 34}, {x, 30}), Color::white(), std::move(icon))->raycastTarget = false;
-  AddText(Node("Text", parent, {0, 0}, {220, 34}, {x + 42, 30}), std::move(text), 20, kMuted, TextAnchor::MiddleLeft);
+  AddImage(Node("Icon", parent, {0, 0}, {34, 34}, {x, 30}), Color::white(), std::move(icon))->raycastTarget =
+      false;
+  AddText(Node("Text", parent, {0, 0}, {220, 34}, {x + 42, 30}), std::move(text), 20, kMuted,
+          TextAnchor::MiddleLeft);
 }
 
 }  // namespace
@@ -95,8 +98,9 @@ GameObject* BuildLevelSelectionPanel(Transform* canvas, LevelManager* manager, c
   manager->SpriteForNoramlRace = DropIcon();
   manager->SpriteForNoTrafficRace = PawIcon();
   std::shared_ptr<Sprite>* species[LevelManager::kSpeciesCount] = {
-      &manager->Buffalo, &manager->Cheetah, &manager->Elephant, &manager->Gazelle, &manager->Geraffe, &manager->Hippo,
-      &manager->Hyena,   &manager->Loin,    &manager->Rhino,    &manager->Tiger,   &manager->Zebra};
+      &manager->Buffalo, &manager->Cheetah, &manager->Elephant, &manager->Gazelle,
+      &manager->Geraffe, &manager->Hippo,   &manager->Hyena,    &manager->Loin,
+      &manager->Rhino,   &manager->Tiger,   &manager->Zebra};
   for (int k = 0; k < LevelManager::kSpeciesCount; ++k)
     *species[k] = SpeciesBadge(k, OpponentAnimalName(static_cast<LevelManager::OpponentAnimal>(k)));
   manager->ButtonPrefabs = MakeLevelButtonTemplate();
@@ -131,8 +135,8 @@ GameObject* BuildLevelSelectionPanel(Transform* canvas, LevelManager* manager, c
 
   for (int i = 0; i < static_cast<int>(manager->_Levels.size()); ++i) {
     LevelManager::Levels& level = manager->_Levels[static_cast<size_t>(i)];
-    const std::string name = level.SpawnedPosition.name.empty() ? "LevelSlot" + std::to_string(i)
-                                                                : level.SpawnedPosition.name;
+    const std::string name =
+        level.SpawnedPosition.name.empty() ? "LevelSlot" + std::to_string(i) : level.SpawnedPosition.name;
     Page& page = i < LevelManager::kSecondModeFirstLevel ? first : second;
     GameObject* slot = GameObject::CreateUI(name, page.grid->content->transform());
     slot->AddComponent<CanvasGroup>();

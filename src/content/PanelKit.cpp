@@ -18,7 +18,8 @@ std::vector<Vector2> RoundedPath(float x0, float y0, float x1, float y1, float r
   const Vector2 centres[4] = {{x1 - r, y0 + r}, {x1 - r, y1 - r}, {x0 + r, y1 - r}, {x0 + r, y0 + r}};
   for (int corner = 0; corner < 4; ++corner)
     for (int k = 0; k <= 8; ++k) {
-      const float a = (-90.0f + 90.0f * static_cast<float>(corner) + 90.0f * static_cast<float>(k) / 8.0f) * kPi / 180;
+      const float a =
+          (-90.0f + 90.0f * static_cast<float>(corner) + 90.0f * static_cast<float>(k) / 8.0f) * kPi / 180;
       pts.push_back({centres[corner].x + r * std::cos(a), centres[corner].y + r * std::sin(a)});
     }
   return pts;
@@ -67,7 +68,8 @@ std::shared_ptr<Sprite> FrameSprite(int radius, int width) {
   return Cached(std::pair{radius, width}, [&] {
     const int size = radius * 2 + 4, S = size * kSuper;
     art::Canvas c(S, S);
-    const float r = static_cast<float>(radius * kSuper), e = static_cast<float>(S), w = static_cast<float>(width * kSuper);
+    const float r = static_cast<float>(radius * kSuper), e = static_cast<float>(S),
+                w = static_cast<float>(width * kSuper);
     c.FillPolygon(RoundedPath(0, 0, e, e, r), Color::white());
     // Punch the middle out again.
     art::Canvas hole(S, S);
@@ -88,7 +90,8 @@ std::shared_ptr<Sprite> ClockIcon() {
     const float u = kSuper;
     art::Canvas c(S, S);
     const Vector2 m{32 * u, 35 * u};
-    c.FillPolygon({{27 * u, 3 * u}, {37 * u, 3 * u}, {37 * u, 9 * u}, {27 * u, 9 * u}}, Color(0.95f, 0.95f, 0.9f, 1));
+    c.FillPolygon({{27 * u, 3 * u}, {37 * u, 3 * u}, {37 * u, 9 * u}, {27 * u, 9 * u}},
+                  Color(0.95f, 0.95f, 0.9f, 1));
     c.FillCircle(m, 26 * u, Color(0.95f, 0.95f, 0.9f, 1));
     c.FillCircle(m, 21 * u, Color(0.85f, 0.22f, 0.16f, 1));
     c.FillCircle(m, 17 * u, Color(1, 0.98f, 0.93f, 1));
@@ -136,7 +139,8 @@ std::shared_ptr<Sprite> PadlockIcon() {
     c.StrokeCircle({32 * u, 24 * u}, 13 * u, 6 * u, steel);
     c.FillPolygon(RoundedPath(12 * u, 26 * u, 52 * u, 60 * u, 5 * u), steel);
     c.FillCircle({32 * u, 40 * u}, 4.5f * u, Color(0.2f, 0.18f, 0.16f, 1));
-    c.FillPolygon({{30 * u, 41 * u}, {34 * u, 41 * u}, {35 * u, 52 * u}, {29 * u, 52 * u}}, Color(0.2f, 0.18f, 0.16f, 1));
+    c.FillPolygon({{30 * u, 41 * u}, {34 * u, 41 * u}, {35 * u, 52 * u}, {29 * u, 52 * u}},
+                  Color(0.2f, 0.18f, 0.16f, 1));
     return ToSprite(c.Downsampled(kSuper), "icon-locked");
   });
 }
@@ -151,8 +155,8 @@ std::shared_ptr<Sprite> SpeciesBadge(int species, std::string_view name) {
     const int S = 64 * kSuper;
     const float u = kSuper;
     art::Canvas c(S, S);
-    c.RadialBadge({32 * u, 32 * u}, 30 * u, art::Shade(tint, 1.25f), art::Shade(tint, 0.7f), Color(1, 1, 1, 0.9f),
-                  3 * u);
+    c.RadialBadge({32 * u, 32 * u}, 30 * u, art::Shade(tint, 1.25f), art::Shade(tint, 0.7f),
+                  Color(1, 1, 1, 0.9f), 3 * u);
     std::string initials(name.substr(0, 2));
     const float h = 28 * u, w = art::Canvas::MeasureText(initials, h);
     c.Text(initials, 32 * u - w / 2, 42 * u, h, Color::white());
@@ -193,8 +197,8 @@ Text* AddText(GameObject* g, std::string text, int size, Color c, TextAnchor ali
   return t;
 }
 
-Button* MakeButton(std::string name, Transform* parent, std::string label, Color colour, Vector2 at, Vector2 size,
-                   Vector2 position, int fontSize) {
+Button* MakeButton(std::string name, Transform* parent, std::string label, Color colour, Vector2 at,
+                   Vector2 size, Vector2 position, int fontSize) {
   GameObject* g = Node(std::move(name), parent, at, size, position);
   AddImage(g, colour, RoundedSprite());
   auto* b = g->AddComponent<Button>();

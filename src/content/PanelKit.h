@@ -47,7 +47,7 @@ Image* AddImage(GameObject* g, Color c, std::shared_ptr<Sprite> sprite = nullptr
 Text* AddText(GameObject* g, std::string text, int size, Color c, TextAnchor align = TextAnchor::MiddleCenter,
               FontStyle style = FontStyle::Normal);
 // A rounded button with a centred label child named "Label".
-Button* MakeButton(std::string name, Transform* parent, std::string label, Color colour, Vector2 at, Vector2 size,
-                   Vector2 position = {0, 0}, int fontSize = 26);
+Button* MakeButton(std::string name, Transform* parent, std::string label, Color colour, Vector2 at,
+                   Vector2 size, Vector2 position = {0, 0}, int fontSize = 26);
 
 }  // namespace bf::panelkit

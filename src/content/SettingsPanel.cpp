@@ -16,19 +16,23 @@ constexpr float kRowTop = -112, kRowPitch = 74;
 constexpr Vector2 kControlSize{300, 56};
 constexpr float kControlX = 380;
 
-float RowY(int row) { return kRowTop - kRowPitch * static_cast<float>(row); }
+float RowY(int row) {
+  return kRowTop - kRowPitch * static_cast<float>(row);
+}
 
 void RowLabel(Transform* card, int row, std::string text) {
-  AddText(Node("Row" + std::to_string(row), card, {0, 1}, {320, kControlSize.y}, {48, RowY(row)}), std::move(text),
-          26, kInk, TextAnchor::MiddleLeft);
+  AddText(Node("Row" + std::to_string(row), card, {0, 1}, {320, kControlSize.y}, {48, RowY(row)}),
+          std::move(text), 26, kInk, TextAnchor::MiddleLeft);
 }
 
 Button* RowButton(Transform* card, int row, std::string name, std::string label, Color colour) {
-  return MakeButton(std::move(name), card, std::move(label), colour, {0, 1}, kControlSize, {kControlX, RowY(row)});
+  return MakeButton(std::move(name), card, std::move(label), colour, {0, 1}, kControlSize,
+                    {kControlX, RowY(row)});
 }
 
 widgets::Slider* MakeSlider(Transform* card, int row, Text** valueText) {
-  GameObject* g = Node("SteerSensitivity", card, {0, 1}, {kControlSize.x - 70, 20}, {kControlX, RowY(row) - 18});
+  GameObject* g =
+      Node("SteerSensitivity", card, {0, 1}, {kControlSize.x - 70, 20}, {kControlX, RowY(row) - 18});
   AddImage(g, Color(0.08f, 0.07f, 0.05f, 1), RoundedSprite(8, false));
   auto* slider = g->AddComponent<widgets::Slider>();
   slider->minValue = 0;
@@ -41,8 +45,9 @@ widgets::Slider* MakeSlider(Transform* card, int row, Text** valueText) {
   AddImage(handle, kInk, RoundedSprite(10, true));
   slider->handleRect = handle->rectTransform();
   slider->targetGraphic = handle->GetComponent<Image>();
-  *valueText = AddText(Node("Value", card, {0, 1}, {60, kControlSize.y}, {kControlX + kControlSize.x - 56, RowY(row)}),
-                       "0", 24, kInk, TextAnchor::MiddleRight);
+  *valueText =
+      AddText(Node("Value", card, {0, 1}, {60, kControlSize.y}, {kControlX + kControlSize.x - 56, RowY(row)}),
+              "0", 24, kInk, TextAnchor::MiddleRight);
   return slider;
 }
 

@@ -11,11 +11,11 @@ namespace bf {
 
 class LevelButton : public Component {
  public:
-  Ref<GameObject> lockedImage;  // shown while the level is locked
-  Ref<Text> LevelNumber;        // the button's label
-  Ref<GameObject> SelectedIcon; // shown on the selected level's button
-  Ref<Image> LevelImage;        // the level-type icon
-  int levelNum = 0;             // the level index, in the plain lists
+  Ref<GameObject> lockedImage;   // shown while the level is locked
+  Ref<Text> LevelNumber;         // the button's label
+  Ref<GameObject> SelectedIcon;  // shown on the selected level's button
+  Ref<Image> LevelImage;         // the level-type icon
+  int levelNum = 0;              // the level index, in the plain lists
 };
 
 }  // namespace bf

@@ -25,9 +25,13 @@ int LevelGrid::visibleRows() const {
   return std::max(1, static_cast<int>(std::floor((rt->rect().height + spacing.y) / pitch)));
 }
 
-int LevelGrid::MaxFirstRow() const { return std::max(0, rowCount() - visibleRows()); }
+int LevelGrid::MaxFirstRow() const {
+  return std::max(0, rowCount() - visibleRows());
+}
 
-void LevelGrid::ScrollBy(int rows) { firstRow_ = std::clamp(firstRow_ + rows, 0, MaxFirstRow()); }
+void LevelGrid::ScrollBy(int rows) {
+  firstRow_ = std::clamp(firstRow_ + rows, 0, MaxFirstRow());
+}
 
 void LevelGrid::SetLayout() {
   RectTransform* c = content.get();
@@ -44,8 +48,9 @@ void LevelGrid::SetLayout() {
     slot->anchorMin = slot->anchorMax = {0.5f, 1.0f};
     slot->pivot = {0.5f, 1.0f};
     slot->sizeDelta = cellSize;
-    slot->anchoredPosition = {-rowWidth / 2 + cellSize.x / 2 + static_cast<float>(col) * (cellSize.x + spacing.x),
-                              -static_cast<float>(viewRow) * (cellSize.y + spacing.y)};
+    slot->anchoredPosition = {
+        -rowWidth / 2 + cellSize.x / 2 + static_cast<float>(col) * (cellSize.x + spacing.x),
+        -static_cast<float>(viewRow) * (cellSize.y + spacing.y)};
     if (auto* group = slot->gameObject()->GetComponent<CanvasGroup>()) {
       const bool inView = viewRow >= 0 && viewRow < shown;
       group->alpha = inView ? 1.0f : 0.0f;
@@ -55,7 +60,8 @@ void LevelGrid::SetLayout() {
   }
   // Arrows fade out when there is nothing to scroll, and dim at the end they point to.
   const bool scrolls = MaxFirstRow() > 0;
-  for (auto [button, open] : {std::pair{upButton.get(), firstRow_ > 0}, std::pair{downButton.get(), firstRow_ < MaxFirstRow()}}) {
+  for (auto [button, open] :
+       {std::pair{upButton.get(), firstRow_ > 0}, std::pair{downButton.get(), firstRow_ < MaxFirstRow()}}) {
     if (!button) continue;
     button->interactable = open;
     if (auto* group = button->GetComponent<CanvasGroup>()) {
@@ -70,6 +76,11 @@ void LevelGrid::OnDrag(PointerEventData& e) {
   const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
   const float pitch = cellSize.y + spacing.y;
   if (pitch <= 0) return;
+  // Each drag counts from its own press; what was left of the last one does not carry over.
+  if (!dragging_) {
+    dragging_ = true;
+    dragRemainder_ = 0;
+  }
   // Dragging up brings the rows below into view.
   dragRemainder_ += e.delta.y / scale;
   while (dragRemainder_ >= pitch / 2) {
@@ -83,6 +94,8 @@ void LevelGrid::OnDrag(PointerEventData& e) {
 }
 
 void LevelGrid::Update() {
+  if (const InputState* in = Input::state(); !in || (!in->mouseButton(0) && in->touches().empty()))
+    dragging_ = false;
   const float wheel = Input::GetAxis("Mouse ScrollWheel");
   if (wheel == 0) return;
   EventSystem* es = EventSystem::current();

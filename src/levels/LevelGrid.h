@@ -37,6 +37,7 @@ class LevelGrid : public Component, public ILayoutController, public IDragHandle
   int MaxFirstRow() const;
   int firstRow_ = 0;
   float dragRemainder_ = 0;  // canvas units dragged since the last row step
+  bool dragging_ = false;    // a drag is being counted; ends once no pointer is held
 };
 
 }  // namespace bf

@@ -48,10 +48,14 @@ enum class Label { Plus1, Level1Plus1, Plus1UpTo14, MinusFourteen };
 
 std::string LabelFor(Label rule, int i) {
   switch (rule) {
-    case Label::Plus1: return "Level " + std::to_string(i + 1);
-    case Label::Level1Plus1: return "Level1 " + std::to_string(i + 1);
-    case Label::Plus1UpTo14: return i <= 14 ? "Level " + std::to_string(i + 1) : std::string();
-    case Label::MinusFourteen: return "Level " + std::to_string(i - 14);
+    case Label::Plus1:
+      return "Level " + std::to_string(i + 1);
+    case Label::Level1Plus1:
+      return "Level1 " + std::to_string(i + 1);
+    case Label::Plus1UpTo14:
+      return i <= 14 ? "Level " + std::to_string(i + 1) : std::string();
+    case Label::MinusFourteen:
+      return "Level " + std::to_string(i - 14);
   }
   return {};
 }
@@ -81,9 +85,12 @@ bool LevelManager::IsUnlocked(int index) {
 
 const std::shared_ptr<Sprite>& LevelManager::LevelTypeIcon(LevelType type) const {
   switch (type) {
-    case LevelType::TimeAttack: return SpriteForTimeRace;
-    case LevelType::DrinkWater: return SpriteForNoramlRace;
-    default: return SpriteForNoTrafficRace;
+    case LevelType::TimeAttack:
+      return SpriteForTimeRace;
+    case LevelType::DrinkWater:
+      return SpriteForNoramlRace;
+    default:
+      return SpriteForNoTrafficRace;
   }
 }
 
@@ -97,8 +104,8 @@ void LevelManager::SpawnLevelsButton() {
   SpawnList({0, static_cast<int>(_Levels.size()) - 1, true, Label::Plus1UpTo14, false, true, true});
 }
 void LevelManager::SpawnLevelsButton_1() {
-  SpawnList({kSecondModeFirstLevel, static_cast<int>(_Levels.size()) - 1, false, Label::MinusFourteen, false, true,
-             false});
+  SpawnList({kSecondModeFirstLevel, static_cast<int>(_Levels.size()) - 1, false, Label::MinusFourteen, false,
+             true, false});
 }
 
 void LevelManager::SpawnList(const ListSpec& spec) {
@@ -161,7 +168,8 @@ void LevelManager::OnClickLevelButton2(int index) {
 void LevelManager::Select(int index, bool firstMode) {
   const Levels* level = LevelAt(index);
   if (!level) {
-    Debug::LogWarning(fmt::format("LevelManager: no level {} to select (the catalogue has {})", index, _Levels.size()));
+    Debug::LogWarning(
+        fmt::format("LevelManager: no level {} to select (the catalogue has {})", index, _Levels.size()));
     return;
   }
   Debug::Log(std::to_string(index));
@@ -194,8 +202,8 @@ void LevelManager::Select(int index, bool firstMode) {
 void LevelManager::StartLevel(int levelNumber) {
   const Levels* level = LevelAt(levelNumber);
   if (!level) {
-    Debug::LogWarning(
-        fmt::format("LevelManager: no level {} to start (the catalogue has {})", levelNumber, _Levels.size()));
+    Debug::LogWarning(fmt::format("LevelManager: no level {} to start (the catalogue has {})", levelNumber,
+                                  _Levels.size()));
     return;
   }
   GlobalValues::isMenu = false;

@@ -20,7 +20,8 @@ void LevelModeTabs::ShowMode(bool first) {
   if (GameObject* p = firstModePage.get()) p->SetActive(first);
   if (GameObject* p = secondModePage.get()) p->SetActive(!first);
   for (auto [tab, on] : {std::pair{firstModeTab.get(), first}, std::pair{secondModeTab.get(), !first}})
-    if (Image* img = tab ? tab->GetComponent<Image>() : nullptr) img->color = on ? activeTabColor : idleTabColor;
+    if (Image* img = tab ? tab->GetComponent<Image>() : nullptr)
+      img->color = on ? activeTabColor : idleTabColor;
   LevelManager* m = manager.get();
   if (!m) return;
   // A start button left armed by the other page would start a level that is no longer the current one.

@@ -19,7 +19,7 @@ class LevelModeTabs : public Component {
   Ref<Button> firstModeTab, secondModeTab;  // the tab of the page on show takes activeTabColor
   Color activeTabColor{0.93f, 0.62f, 0.16f, 1};
   Color idleTabColor{0.34f, 0.31f, 0.27f, 1};
-  std::string noSelectionText;              // the description before a level is picked
+  std::string noSelectionText;  // the description before a level is picked
 
   void ShowFirstMode() { ShowMode(true); }
   void ShowSecondMode() { ShowMode(false); }

@@ -24,7 +24,9 @@ bool IsWebAddress(std::string_view link) {
 
 }  // namespace
 
-void Setting::Awake() { instance = this; }
+void Setting::Awake() {
+  instance = this;
+}
 
 void Setting::Start() {
   MusicSystem(GlobalValues::Music);
@@ -43,7 +45,8 @@ void Setting::Start() {
       Show(soundoffbutton, false);
       Show(Sounonbutton, true);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -16,7 +16,9 @@ float Slider::Clamp(float v) const {
   return wholeNumbers ? std::round(v) : v;
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = Clamp(v); }
+void Slider::SetValueWithoutNotify(float v) {
+  value_ = Clamp(v);
+}
 
 void Slider::SetValue(float v) {
   const float before = value_;
@@ -45,7 +47,9 @@ void Slider::OnPointerDown(PointerEventData& e) {
   SetFromPointer(e);
 }
 
-void Slider::OnDrag(PointerEventData& e) { SetFromPointer(e); }
+void Slider::OnDrag(PointerEventData& e) {
+  SetFromPointer(e);
+}
 
 void Slider::SetLayout() {
   const float t = normalizedValue();
@@ -83,7 +87,9 @@ void Dropdown::SetValue(int v) {
 
 void Dropdown::RefreshShownValue() {
   if (Text* t = captionText.get())
-    t->text = value_ >= 0 && value_ < static_cast<int>(options.size()) ? options[static_cast<size_t>(value_)].text : "";
+    t->text = value_ >= 0 && value_ < static_cast<int>(options.size())
+                  ? options[static_cast<size_t>(value_)].text
+                  : "";
 }
 
 bool Dropdown::IsExpanded() const {
@@ -103,14 +109,17 @@ void Dropdown::Show() {
   for (int k = 0; k < static_cast<int>(options.size()); ++k) {
     GameObject* item = Instantiate(tmpl->gameObject(), parent);
     item->SetName("Item " + std::to_string(k) + ": " + options[static_cast<size_t>(k)].text);
-    if (RectTransform* rt = item->rectTransform()) rt->anchoredPosition.y -= itemHeight * static_cast<float>(k);
-    if (Text* label = item->GetComponentInChildren<Text>(true)) label->text = options[static_cast<size_t>(k)].text;
+    if (RectTransform* rt = item->rectTransform())
+      rt->anchoredPosition.y -= itemHeight * static_cast<float>(k);
+    if (Text* label = item->GetComponentInChildren<Text>(true))
+      label->text = options[static_cast<size_t>(k)].text;
     // The copy of the check mark is the first object of the copy carrying the template check's name.
     if (GameObject* check = itemCheck.get())
       item->ForEachInTree([&](GameObject* g) {
         if (g != item && g->name() == check->name()) g->SetActive(k == value_);
       });
-    if (auto* b = item->GetComponent<Button>()) b->onClick.AddListener(this, [this, k] {
+    if (auto* b = item->GetComponent<Button>())
+      b->onClick.AddListener(this, [this, k] {
         SetValue(k);
         Hide();
       });

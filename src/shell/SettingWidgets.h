@@ -49,11 +49,11 @@ class Dropdown : public Selectable, public IPointerClickHandler {
     std::string text;
   };
   std::vector<OptionData> options;
-  Ref<Text> captionText;        // shows the chosen option
-  Ref<GameObject> list;         // the open list, hidden while closed
-  Ref<Button> itemTemplate;     // one entry of the list; copied for each option, its Text shows the option
-  Ref<GameObject> itemCheck;    // inside itemTemplate: marks the chosen option in the list
-  float itemHeight = 40;        // canvas units between the entries
+  Ref<Text> captionText;      // shows the chosen option
+  Ref<GameObject> list;       // the open list, hidden while closed
+  Ref<Button> itemTemplate;   // one entry of the list; copied for each option, its Text shows the option
+  Ref<GameObject> itemCheck;  // inside itemTemplate: marks the chosen option in the list
+  float itemHeight = 40;      // canvas units between the entries
   Event<int> onValueChanged;
 
   int value() const { return value_; }

@@ -18,13 +18,15 @@ class LevelScreenTest : public LevelScreenFixture {};
 struct ListCase {
   const char* name;
   std::function<void(LevelManager&)> spawn;
-  int first;                                // level index of the first button
-  std::function<std::string(int)> label;    // expected label of level i ("" keeps the template's)
+  int first;                              // level index of the first button
+  std::function<std::string(int)> label;  // expected label of level i ("" keeps the template's)
   bool levelNumSet;
   bool icons;
 };
 
-std::string Plain(int i) { return "Level " + std::to_string(i + 1); }
+std::string Plain(int i) {
+  return "Level " + std::to_string(i + 1);
+}
 
 // Every list: its range, label, level number, type icon and lock mark, for a catalogue of 31
 // levels where levels 0, 3 and 15 have been opened.
@@ -76,9 +78,9 @@ struct ShortListCase {
 // A list never reaches past the catalogue, however short it is, and each new list replaces the last.
 TEST_F(LevelScreenTest, ListsStopAtTheEndOfTheCatalogue) {
   const ShortListCase cases[] = {
-      {10, &LevelManager::SpawnFirstModeLevels, 10},  {10, &LevelManager::SpawnSecondModeLevels, 0},
-      {10, &LevelManager::SpawnLevelsButton_1, 0},    {20, &LevelManager::SpawnSecondModeLevels, 5},
-      {20, &LevelManager::SpawnLevelsButton_1, 5},    {0, &LevelManager::SpawnLevelsButton, 0},
+      {10, &LevelManager::SpawnFirstModeLevels, 10}, {10, &LevelManager::SpawnSecondModeLevels, 0},
+      {10, &LevelManager::SpawnLevelsButton_1, 0},   {20, &LevelManager::SpawnSecondModeLevels, 5},
+      {20, &LevelManager::SpawnLevelsButton_1, 5},   {0, &LevelManager::SpawnLevelsButton, 0},
   };
   for (const ShortListCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.levels) + " levels");
@@ -88,7 +90,8 @@ TEST_F(LevelScreenTest, ListsStopAtTheEndOfTheCatalogue) {
     EXPECT_EQ(manager->SpawnedLevels.size(), c.buttons);
     Step();
     size_t placed = 0;  // buttons left in the level slots once the replaced list is gone
-    for (const auto& level : manager->_Levels) placed += static_cast<size_t>(level.SpawnedPosition->childCount());
+    for (const auto& level : manager->_Levels)
+      placed += static_cast<size_t>(level.SpawnedPosition->childCount());
     EXPECT_EQ(placed, c.buttons);
   }
 }
@@ -105,10 +108,12 @@ TEST_F(LevelScreenTest, IconListPreselectsOnlyACurrentLevelThatExists) {
     GlobalValues::CurrentLevel = c.current;
     Build(31);  // the panel opens on the first mode's icon list
     for (size_t p = 0; p < manager->SpawnedLevels.size(); ++p)
-      EXPECT_EQ(ButtonAt(p)->SelectedIcon->activeSelf(), static_cast<int>(p) == c.selected) << "position " << p;
+      EXPECT_EQ(ButtonAt(p)->SelectedIcon->activeSelf(), static_cast<int>(p) == c.selected)
+          << "position " << p;
     EXPECT_EQ(manager->ButtonRace->interactable, c.selected >= 0);
     EXPECT_FALSE(manager->ButtonRace2->interactable);
-    EXPECT_EQ(manager->TextRaceType->text, c.selected >= 0 ? "Level # " + std::to_string(c.selected + 1) : "");
+    EXPECT_EQ(manager->TextRaceType->text,
+              c.selected >= 0 ? "Level # " + std::to_string(c.selected + 1) : "");
     EXPECT_EQ(static_cast<int>(GlobalValues::CurrentLevel), c.current);
   }
 }
@@ -139,7 +144,8 @@ TEST_F(LevelScreenTest, LockedLevelsAreSelectableButNotStartable) {
   ClickLevel(0);  // day, clear: the start button now starts level 0 only
   EXPECT_FALSE(ButtonAt(4)->SelectedIcon->activeSelf());
   EXPECT_TRUE(ButtonAt(0)->SelectedIcon->activeSelf());
-  EXPECT_EQ(manager->ButtonRace->onClick.GetRuntimeListenerCount(), 1) << "one start action, for the last pick";
+  EXPECT_EQ(manager->ButtonRace->onClick.GetRuntimeListenerCount(), 1)
+      << "one start action, for the last pick";
   Click(start);
   EXPECT_TRUE(playPressed);
   EXPECT_EQ(static_cast<int>(GlobalValues::Time), 0);
@@ -256,6 +262,18 @@ TEST_F(LevelScreenTest, LongListsScrollByRows) {
   Click(At("SecondMode/ScrollUp"));
   EXPECT_EQ(grid->firstRow(), 0);
   EXPECT_TRUE(Reachable(ButtonAt(0)->gameObject()));
+
+  // Dragging the grid up by about a row and a half brings two rows into view; the press does not
+  // end on the button it started on, so nothing is selected.
+  const int before = GlobalValues::CurrentLevel;
+  const Vector2 from = Centre(ButtonAt(10)->gameObject());
+  const float pitch = grid->cellSize.y + grid->spacing.y;
+  Drag(from, from + Vector2(0, pitch * 1.6f));
+  EXPECT_EQ(grid->firstRow(), 2);
+  EXPECT_EQ(static_cast<int>(GlobalValues::CurrentLevel), before);
+  Step();
+  Drag(from, from - Vector2(0, pitch * 0.4f));  // less than half a row: stays
+  EXPECT_EQ(grid->firstRow(), 2);
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ class LevelScreenFixture : public EngineFixture {
     return t ? t->gameObject() : nullptr;
   }
   LevelButton* ButtonAt(size_t position) const {
-    GameObject* g = position < manager->SpawnedLevels.size() ? manager->SpawnedLevels[position].get() : nullptr;
+    GameObject* g =
+        position < manager->SpawnedLevels.size() ? manager->SpawnedLevels[position].get() : nullptr;
     return g ? g->GetComponent<LevelButton>() : nullptr;
   }
   // Presses and releases the mouse at the centre of `g`, as a player would.
@@ -83,6 +84,18 @@ class LevelScreenFixture : public EngineFixture {
     const Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
     events_->InjectPointerDown(-1, centre);
     events_->InjectPointerUp(-1, centre);
+  }
+  Vector2 Centre(GameObject* g) {
+    events_->UpdateLayout();
+    const Rect r = events_->ScreenRect(g->rectTransform());
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  // Presses at `from`, moves to `to` in small steps and releases there.
+  void Drag(Vector2 from, Vector2 to) {
+    events_->InjectPointerDown(-1, from);
+    for (int k = 1; k <= 8; ++k)
+      events_->InjectPointerMove(-1, from + (to - from) * (static_cast<float>(k) / 8));
+    events_->InjectPointerUp(-1, to);
   }
   void ClickLevel(size_t position) {
     LevelButton* b = ButtonAt(position);

@@ -96,7 +96,9 @@ class PanelPictureTest : public test::EngineFixture {
   EventSystem* events_ = nullptr;
 };
 
-float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+float Luma(Color c) {
+  return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
 
 // Locked levels carry the padlock, the selected one the bright frame, in both modes.
 TEST_F(PanelPictureTest, LevelModesShowLocksAndSelection) {
@@ -118,7 +120,8 @@ TEST_F(PanelPictureTest, LevelModesShowLocksAndSelection) {
   auto frameSpot = [&](size_t p) { return Centre(button(p)->gameObject(), {0.5f, 0.015f}); };
 
   Bitmap first = Draw("levels-mode1.png");
-  EXPECT_GT(Luma(At(first, padlockSpot(5))), Luma(At(first, padlockSpot(2))) + 0.2f) << "padlock on locked level 6";
+  EXPECT_GT(Luma(At(first, padlockSpot(5))), Luma(At(first, padlockSpot(2))) + 0.2f)
+      << "padlock on locked level 6";
   const Color frame = At(first, frameSpot(3));
   EXPECT_GT(frame.r, 0.7f) << "selection frame on the current level";
   EXPECT_LT(frame.b, 0.4f);
@@ -141,7 +144,8 @@ TEST_F(PanelPictureTest, SettingsPanelShowsItsControls) {
     GameObject* canvas = GameObject::CreateUI("Canvas");
     canvas->AddComponent<Canvas>();
     Scenery(canvas->transform());
-    root = BuildSettingsPanel(canvas->transform(), {"https://brakenfell.example.org/privacy", {"https://example.org"}});
+    root = BuildSettingsPanel(canvas->transform(),
+                              {"https://brakenfell.example.org/privacy", {"https://example.org"}});
   });
   Step();
   root->transform()->Find("Panel")->gameObject()->SetActive(true);

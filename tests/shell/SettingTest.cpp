@@ -243,7 +243,8 @@ TEST_F(SettingTest, OnlyWebLinksAreOpened) {
   Build();
   Click("PrivacyPolicy");
   Click("MoreGames");
-  for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "", "market://details?id=x", "htp://x"})
+  for (const char* refused :
+       {"file:///etc/passwd", "javascript:alert(1)", "", "market://details?id=x", "htp://x"})
     setting->OpenLink(refused);
   setting->OpenLink("http://brakenfell.example.org/");
   EXPECT_EQ(engine().application.openedUrls,
