@@ -509,7 +509,7 @@ struct Builder {
     name->SetActive(false);
     m->PlayerNamePanel = name;
 
-    GameObject* consent = Modal(overlays, "PrivacyPolicyPanel", {620, 320}, &box);
+    GameObject* consent = Modal(overlays, "PrivacyPolicyPanel", {620, 250}, &box);
     Label(box, "Title", "Privacy policy", kTop, {560, 44}, {0, -20}, 32, TextAnchor::MiddleCenter, c::accent, true);
     Text* body = Label(box, "Body",
                        "Brakenfell shows adverts and counts missions played. Do you accept our privacy policy?", kTop,
