@@ -177,13 +177,25 @@ void SetVertexLayout() {
   glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
 }
 
-bool VideoUp() {
+bool VideoUpOnce() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
   // No display: a hidden window still gets a real context through the offscreen driver.
   if (std::getenv("SDL_VIDEODRIVER")) return false;
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// Every device takes one reference on the video subsystem and SDL one on the GL library per window;
+// the first success takes one more of each that is never given back, so the GL driver stays loaded
+// for the whole run. Loading Mesa again costs
+// tens of milliseconds per device, and a driver unloaded before exit leaves its allocations behind
+// at addresses that no longer map to any library.
+bool VideoUp() {
+  if (!VideoUpOnce()) return false;
+  static const bool pinned = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)pinned;
+  return true;
 }
 
 void ContextAttributes() {
