@@ -114,7 +114,10 @@ bool MainMenuManager::SkinModel(GameObject* model, int animal, int k, const char
     Debug::LogErrorf("{}: the model '{}' has no body to skin", operation, model->name());
     return false;
   }
-  animalBody->AnimalBodyMesh->material()->mainTexture = skin->AnimalTexture.value;
+  SkinnedMeshRenderer* bodyMesh = animalBody->AnimalBodyMesh.get();
+  // Held while the renderer copies it: a material shared from another model may have no other owner left.
+  const std::shared_ptr<Material> keep = bodyMesh->drawnMaterialPtr();
+  bodyMesh->material()->mainTexture = skin->AnimalTexture.value;
   return true;
 }
 
