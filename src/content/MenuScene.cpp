@@ -167,7 +167,10 @@ struct Wiring {
     if (m) m->ShowCharacterDeatil(m->currentIndex);
   }
   void OpenSkins() {
-    if (!skinPanel) return;
+    if (!skinPanel || !m) return;
+    // The picker sells the player's animal's skins, so that animal takes the stand again.
+    const int n = m->_CharacterManager ? static_cast<int>(m->_CharacterManager->Characters.size()) : 0;
+    for (int step = 0; step < n && m->currentIndex != m->SpawnedCharacterIndex; ++step) m->NextCharacter();
     ShowMain(false);
     skinPanel->SetActive(true);
     // The animal stands in the free part of the screen, left of the picker.
@@ -506,7 +509,7 @@ struct Builder {
     name->SetActive(false);
     m->PlayerNamePanel = name;
 
-    GameObject* consent = Modal(overlays, "PrivacyPolicyPanel", {620, 320}, &box);
+    GameObject* consent = Modal(overlays, "PrivacyPolicyPanel", {620, 250}, &box);
     Label(box, "Title", "Privacy policy", kTop, {560, 44}, {0, -20}, 32, TextAnchor::MiddleCenter, c::accent, true);
     Text* body = Label(box, "Body",
                        "Brakenfell shows adverts and counts missions played. Do you accept our privacy policy?", kTop,

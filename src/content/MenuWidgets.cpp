@@ -89,7 +89,9 @@ Slider* Bar(Transform* parent, std::string name, Vector2 at, Vector2 size, Vecto
 GameObject* Modal(Transform* parent, std::string name, Vector2 boxSize, Transform** box) {
   GameObject* layer = Fill(parent, std::move(name));
   layer->AddComponent<Image>()->color = colors::dim;  // catches presses meant for what lies below
-  Image* b = Box(layer->transform(), "Box", {0.5f, 0.5f}, boxSize, {0, 0}, colors::panelLight);
+  Color opaque = colors::panelLight;
+  opaque.a = 1;  // a modal over another shows nothing of the one below
+  Image* b = Box(layer->transform(), "Box", {0.5f, 0.5f}, boxSize, {0, 0}, opaque);
   if (box) *box = b->transform();
   return layer;
 }

@@ -14,6 +14,7 @@ void Assigner::Start() {
 
 void Assigner::UpdateBaby(SkinnedMeshRenderer* shown) {
   if (shown && babyWolfMesh) {
+    const std::shared_ptr<Material> keep = shown->drawnMaterialPtr();  // alive while the renderer copies it
     shown->material();  // the shown animal's own copy, which the cub then shares
     babyWolfMesh->SetMaterial(shown->drawnMaterialPtr());
   }

@@ -76,7 +76,10 @@ bool Skin(GameObject* model, Character& c, int animal, int k, const char* operat
   }
   auto* body = model ? model->GetComponentInChildren<AnimalBody>(true) : nullptr;
   if (!body || !body->AnimalBodyMesh) return false;
-  body->AnimalBodyMesh->material()->mainTexture = c.CharacterTextures[static_cast<size_t>(k)].AnimalTexture.value;
+  SkinnedMeshRenderer* renderer = body->AnimalBodyMesh.get();
+  // Held while the renderer copies it: a material shared from another model may have no other owner left.
+  const std::shared_ptr<Material> keep = renderer->drawnMaterialPtr();
+  renderer->material()->mainTexture = c.CharacterTextures[static_cast<size_t>(k)].AnimalTexture.value;
   return true;
 }
 

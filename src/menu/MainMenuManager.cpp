@@ -114,7 +114,10 @@ bool MainMenuManager::SkinModel(GameObject* model, int animal, int k, const char
     Debug::LogErrorf("{}: the model '{}' has no body to skin", operation, model->name());
     return false;
   }
-  animalBody->AnimalBodyMesh->material()->mainTexture = skin->AnimalTexture.value;
+  SkinnedMeshRenderer* bodyMesh = animalBody->AnimalBodyMesh.get();
+  // Held while the renderer copies it: a material shared from another model may have no other owner left.
+  const std::shared_ptr<Material> keep = bodyMesh->drawnMaterialPtr();
+  bodyMesh->material()->mainTexture = skin->AnimalTexture.value;
   return true;
 }
 
@@ -351,21 +354,24 @@ void MainMenuManager::OnCreateButton() {
   SetFullViewport();
 }
 
+// The four ownership keys belong to the player's animal: the one on show when they were loaded.
+// Saving them from an animal browsed to later would overwrite the player's purchases with that
+// animal's catalogue values.
 void MainMenuManager::SaveTexturesPurchase() {
-  Character* c = AnimalAt(_CharacterManager, currentIndex, "SaveTexturesPurchase");
+  Character* c = AnimalAt(_CharacterManager, SpawnedCharacterIndex, "SaveTexturesPurchase");
   if (c) {
     for (int n = 1; n <= 4; ++n)
-      if (CharacterManager::CharacterTexture* skin = SkinOf(*c, currentIndex, n, "SaveTexturesPurchase"))
+      if (CharacterManager::CharacterTexture* skin = SkinOf(*c, SpawnedCharacterIndex, n, "SaveTexturesPurchase"))
         PlayerPrefs::SetInt(IndexedKey(kTexture, n), skin->isLock);
   }
   Debug::Log("Textures Should Save");
 }
 
 void MainMenuManager::LoadTexturesPurchase() {
-  Character* c = AnimalAt(_CharacterManager, currentIndex, "LoadTexturesPurchase");
+  Character* c = AnimalAt(_CharacterManager, SpawnedCharacterIndex, "LoadTexturesPurchase");
   if (c) {
     for (int n = 1; n <= 4; ++n)
-      if (CharacterManager::CharacterTexture* skin = SkinOf(*c, currentIndex, n, "LoadTexturesPurchase"))
+      if (CharacterManager::CharacterTexture* skin = SkinOf(*c, SpawnedCharacterIndex, n, "LoadTexturesPurchase"))
         skin->isLock = PlayerPrefs::GetInt(IndexedKey(kTexture, n));
   }
   Debug::Log("Textures Should Reload");

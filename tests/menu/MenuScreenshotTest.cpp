@@ -75,5 +75,12 @@ TEST_F(MenuScreenshotTest, ShowroomShopUpgradesAndSkins) {
   Shot("menu-skins.png");
 }
 
+TEST_F(MenuScreenshotTest, FirstRunConsentAndName) {
+  Open([] { GlobalValues::Sound = 1; });
+  Shot("menu-consent.png");
+  Press("Overlays/PrivacyPolicyPanel/Box/Accept");
+  Shot("menu-name.png");
+}
+
 }  // namespace
 }  // namespace bf::test

@@ -98,6 +98,14 @@ TEST_F(ShopTest, ThePressFilterDropsPressesOnAButtonThatCoolsDown) {
   EXPECT_EQ(forwarded, 1);
   EXPECT_EQ(manager().AbilityPrice->text, "300");
   EXPECT_TRUE(Logged("On Down"));
+  // Outside the menu (a mission) the press only runs the button's own actions.
+  GlobalValues::isMenu = false;
+  auto* other = manager().Attacks[2]->GetComponent<TriggerOver>();
+  other->onPointerDown.AddListener([&](PointerEventData&) { ++forwarded; });
+  Press(Slot(2));
+  EXPECT_EQ(forwarded, 2);
+  EXPECT_EQ(manager().AbilityPrice->text, "300");
+  EXPECT_FALSE(other->Timer) << "the cool-down is looked up for shop presses only";
 }
 
 TEST_F(ShopTest, AnimalAttackOrSlotOutsideTheCatalogueOrPanelStopsWithAnError) {

@@ -78,6 +78,21 @@ TEST_F(SkinTest, OwnershipOfSkinsOneToFourIsSavedAndReloadedIntoTheAnimalOnShow)
   EXPECT_TRUE(Logged("Textures Should Reload"));
 }
 
+TEST_F(SkinTest, BrowsingAfterAPurchaseDoesNotLoseItAtQuit) {
+  content_.animals[0].IsSelected = true;
+  OpenReturning([] { GlobalValues::Diamonds = 100; });
+  Press("Screens/AnimalPanel/Next");
+  Press("Screens/AnimalPanel/Next");
+  OpenSkins();
+  EXPECT_EQ(manager().currentIndex, 0) << "the picker puts the player's animal back on the stand";
+  Press(Tile(3));
+  Press(BuyObject());
+  Press("Screens/WolfTexturePanel/Confirm");
+  Press("Screens/AnimalPanel/Next");  // the fox, whose skin 3 is not owned
+  engine_->NotifyQuit();
+  EXPECT_EQ(Int("Texture3"), 1);
+}
+
 TEST_F(SkinTest, AFreshInstallOwnsOnlySkinZeroWhateverTheCatalogueSays) {
   for (int n = 1; n <= 4; ++n) content_.animals[0].CharacterTextures[static_cast<size_t>(n)].isLock = 1;
   OpenReturning();
