@@ -42,6 +42,8 @@ class AudioMixer : public Subsystem {
   bool OpenDevice();
   void CloseDevice();
   bool deviceOpen() const { return device_ != 0; }
+  // Holds the output (a minimised window): the voices keep their places and go on when resumed.
+  void PauseDevice(bool paused);
   int outputRate() const { return rate_; }
 
   // Starts a voice; the handle steers it. A null clip gives a handle that is already finished.

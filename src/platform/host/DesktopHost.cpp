@@ -141,6 +141,7 @@ struct DesktopHost::Impl {
     if (minimised == m) return;
     minimised = m;
     systems.input->ReleaseAll();
+    if (systems.audio) systems.audio->PauseDevice(m);
     engine->NotifyPause(m);
   }
 

@@ -208,6 +208,20 @@ void ContextAttributes() {
 
 bool BlendedKind(const Material& m) { return m.IsBlended(); }
 
+// Keeps the video system and the GL driver loaded for the rest of the process once a context was
+// wanted: reloading the driver for every device is slow (a software rasteriser is large), and
+// unloading it leaves its allocations unreachable, which leak checkers report against the game.
+void PinGlDriver() {
+  static bool pinned = false;
+  if (pinned) return;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+  if (SDL_GL_LoadLibrary(nullptr) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return;
+  }
+  pinned = true;
+}
+
 }  // namespace
 
 std::unique_ptr<GraphicsDevice> GraphicsDevice::CreateOffscreen(int width, int height, std::string* error) {
@@ -217,6 +231,7 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::CreateOffscreen(int width, int h
     return nullptr;
   }
   ContextAttributes();
+  PinGlDriver();
   SDL_Window* w = SDL_CreateWindow("brakenfell", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!w) {
