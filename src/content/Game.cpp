@@ -18,7 +18,6 @@ bool HasContent(const std::filesystem::path& dir) {
   return std::filesystem::is_regular_file(dir / "animals.json", ec);
 }
 
-
 }  // namespace
 
 std::filesystem::path FindContentFolder(const std::filesystem::path& programPath) {

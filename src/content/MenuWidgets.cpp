@@ -2,7 +2,7 @@
 
 #include "content/MenuArt.h"
 #include "menu/MainMenuManager.h"
-#include "menu/Slider.h"
+#include "platform/ui/Slider.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/ui/Button.h"

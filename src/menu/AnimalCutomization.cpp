@@ -6,7 +6,7 @@
 #include "core/CharacterManager.h"
 #include "core/GlobalValues.h"
 #include "menu/MainMenuManager.h"
-#include "menu/Slider.h"
+#include "platform/ui/Slider.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/SkinnedMeshRenderer.h"

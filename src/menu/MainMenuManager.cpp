@@ -13,7 +13,7 @@
 #include "core/SpecialAttackButton.h"
 #include "levels/LevelManager.h"
 #include "menu/AnimalCutomization.h"
-#include "menu/Slider.h"
+#include "platform/ui/Slider.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"

@@ -1,7 +1,7 @@
 #include "menu/TriggerOver.h"
 
 #include "core/GlobalValues.h"
-#include "menu/AttackTimer.h"
+#include "gameplay/AttackTimer.h"
 #include "menu/MainMenuManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"

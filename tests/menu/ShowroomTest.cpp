@@ -3,7 +3,7 @@
 #include "core/AnimalBody.h"
 #include "core/SpecialAttackButton.h"
 #include "menu/MenuFixture.h"
-#include "menu/Slider.h"
+#include "platform/ui/Slider.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
 namespace bf::test {

@@ -1,7 +1,7 @@
 // The customisation panel: attribute upgrades through the upgrade view's own buttons, the panel
 // model, and the player's name field.
 #include "menu/MenuFixture.h"
-#include "menu/Slider.h"
+#include "platform/ui/Slider.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/ui/Image.h"
@@ -86,7 +86,7 @@ TEST_F(UpgradeTest, ABarPastItsMaximumShowsFull) {
   OpenUpgrades();
   Buy("Damage");
   EXPECT_EQ(custom().CurrentDamageText->text, "310");
-  EXPECT_FLOAT_EQ(custom().DamageSlider->value(), 310);
+  EXPECT_FLOAT_EQ(custom().DamageSlider->value(), 300) << "a bar holds its maximum";
   EXPECT_FLOAT_EQ(custom().DamageSlider->normalizedValue(), 1.0f);
   EXPECT_FLOAT_EQ(custom().DamageSlider->fillImage->fillAmount, 1.0f);
 }

@@ -18,7 +18,19 @@ float Slider::Sanitise(float v) const {
 
 float Slider::value() const { return Sanitise(value_); }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = Sanitise(v); }
+void Slider::SetValueWithoutNotify(float v) {
+  value_ = Sanitise(v);
+  ShowFill();
+}
+
+void Slider::SetMaxValue(float m) {
+  maxValue = m;
+  SetValueWithoutNotify(value_);
+}
+
+void Slider::ShowFill() {
+  if (Image* fill = fillImage.get()) fill->fillAmount = normalizedValue();
+}
 
 void Slider::SetValue(float v) {
   const float before = value();
@@ -62,6 +74,7 @@ void Slider::OnPointerDown(PointerEventData& e) {
 void Slider::OnDrag(PointerEventData& e) { FromPointer(e); }
 
 void Slider::SetLayout() {
+  ShowFill();
   const float t = normalizedValue();
   const bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
   const bool reverse = direction == Direction::RightToLeft || direction == Direction::TopToBottom;

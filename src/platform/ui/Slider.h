@@ -6,6 +6,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 
 namespace bf {
@@ -16,6 +17,7 @@ class Slider : public Selectable, public IDragHandler, public ILayoutController 
 
   Ref<RectTransform> fillRect;    // stretched from the start to the value, inside its parent
   Ref<RectTransform> handleRect;  // placed at the value, inside its parent
+  Ref<Image> fillImage;           // or a filled image whose fill amount shows the value (display bars)
   Direction direction = Direction::LeftToRight;
   float minValue = 0;
   float maxValue = 1;
@@ -28,6 +30,8 @@ class Slider : public Selectable, public IDragHandler, public ILayoutController 
   void SetValueWithoutNotify(float v);
   // 0 at minValue, 1 at maxValue (0 when the range is empty).
   float normalizedValue() const;
+  // A new maximum; the value is kept inside the new range.
+  void SetMaxValue(float m);
   void SetNormalizedValue(float t);
 
   void OnPointerDown(PointerEventData& e) override;
@@ -36,6 +40,7 @@ class Slider : public Selectable, public IDragHandler, public ILayoutController 
 
  private:
   float Sanitise(float v) const;
+  void ShowFill();
   void FromPointer(const PointerEventData& e);
   float value_ = 0;
 };
