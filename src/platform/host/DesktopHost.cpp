@@ -256,6 +256,9 @@ DesktopHost::DesktopHost() : impl_(std::make_unique<Impl>()) {}
 DesktopHost::~DesktopHost() = default;
 
 int DesktopHost::width() const { return impl_->drawW; }
+bool DesktopHost::fullscreen() const {
+  return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
 int DesktopHost::height() const { return impl_->drawH; }
 
 bool DesktopHost::Open(Engine& engine, const HostOptions& options, std::string* error) {
