@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/audio/AudioLibrary.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -233,7 +235,12 @@ void BuildPanel() {
     else button->interactable = false;
   }
   Button* play = buttonRow->transform()->children()[1]->gameObject()->GetComponent<Button>();
-  play->onClick.AddListener([clicks, n = 0]() mutable { clicks->text = fmt::format("Played {}", ++n); });
+  auto* sound = play->gameObject()->AddComponent<AudioSource>();
+  sound->playOnAwake = false;
+  play->onClick.AddListener([clicks, sound, n = 0]() mutable {
+    clicks->text = fmt::format("Played {}", ++n);
+    sound->PlayOneShot(AudioLibrary::Get("click"));
+  });
 
   // Text field with a length limit and a placeholder.
   GameObject* nameRow = Ui::Row("Name Row", p, "Name", 42);
@@ -339,7 +346,12 @@ class DemoQuit : public Component {
 void BuildDemoScene(Scene& /*scene*/) {
   BuildWorld();
   BuildPanel();
-  GameObject::Create("Demo")->AddComponent<DemoQuit>();
+  GameObject* demo = GameObject::Create("Demo");
+  demo->AddComponent<DemoQuit>();
+  auto* music = demo->AddComponent<AudioSource>();  // the synthesised loop, quietly
+  music->clip = AudioLibrary::Get("music");
+  music->loop = true;
+  music->volume = 0.35f;
 }
 
 void RegisterDemoScene(Engine& engine, int buildIndex) { engine.RegisterScene(buildIndex, "Demo", BuildDemoScene); }
