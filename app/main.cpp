@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     if (extra == "--debug") engine.log.echoInfo = true;  // the game's own log lines on standard error too
   bf::HostSession session;
   session.Open(engine, bf::ResolveDataFolder(options));
-  engine.log.Write(bf::LogLevel::Info, fmt::format("Brakenfell {} starting, data folder {}", BRAKENFELL_VERSION,
-                                                   session.dataDir().string()));
+  engine.log.Write(bf::LogLevel::Info, fmt::format("Brakenfell {} starting, data folder {}",
+                                                   BRAKENFELL_VERSION, session.dataDir().string()));
 
   // The window comes first: scenes may ask for the screen size while they are built.
   bf::DesktopHost desktop;

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/audio/AudioLibrary.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -47,8 +49,10 @@ std::shared_ptr<Sprite> RoundedSprite(int radius) {
   auto tex = std::make_shared<Texture>(n, n, Color::clear());
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
-      const float cx = std::clamp(static_cast<float>(x) + 0.5f, static_cast<float>(radius), static_cast<float>(n - radius));
-      const float cy = std::clamp(static_cast<float>(y) + 0.5f, static_cast<float>(radius), static_cast<float>(n - radius));
+      const float cx = std::clamp(static_cast<float>(x) + 0.5f, static_cast<float>(radius),
+                                  static_cast<float>(n - radius));
+      const float cy = std::clamp(static_cast<float>(y) + 0.5f, static_cast<float>(radius),
+                                  static_cast<float>(n - radius));
       const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
       tex->SetPixel(x, y, {1, 1, 1, Mathf::Clamp01(static_cast<float>(radius) - d + 0.5f)});
     }
@@ -65,7 +69,8 @@ std::shared_ptr<Sprite> DiscSprite() {
   auto tex = std::make_shared<Texture>(n, n, Color::clear());
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
-      const float d = std::hypot(static_cast<float>(x) + 0.5f - n / 2.0f, static_cast<float>(y) + 0.5f - n / 2.0f);
+      const float d =
+          std::hypot(static_cast<float>(x) + 0.5f - n / 2.0f, static_cast<float>(y) + 0.5f - n / 2.0f);
       tex->SetPixel(x, y, {1, 1, 1, Mathf::Clamp01(n / 2.0f - d)});
     }
   tex->repeat = false;
@@ -89,8 +94,8 @@ struct Ui {
     i->color = c;
     return i;
   }
-  static Text* Label(const std::string& name, Transform* parent, const std::string& text, int size, Vector2 box,
-                     TextAnchor align = TextAnchor::MiddleLeft, Color c = Color::white()) {
+  static Text* Label(const std::string& name, Transform* parent, const std::string& text, int size,
+                     Vector2 box, TextAnchor align = TextAnchor::MiddleLeft, Color c = Color::white()) {
     GameObject* g = Node(name, parent, box);
     auto* t = g->AddComponent<Text>();
     t->text = text;
@@ -119,12 +124,14 @@ struct Ui {
     auto* h = row->AddComponent<HorizontalLayoutGroup>();
     h->spacing = 12;
     h->childAlignment = TextAnchor::MiddleLeft;
-    Label("Label", row->transform(), label, 19, {118, height}, TextAnchor::MiddleLeft, {0.85f, 0.88f, 0.92f, 1});
+    Label("Label", row->transform(), label, 19, {118, height}, TextAnchor::MiddleLeft,
+          {0.85f, 0.88f, 0.92f, 1});
     return row;
   }
 };
 
-MeshRenderer* Solid(const std::string& name, std::shared_ptr<Mesh> mesh, Color c, Vector3 at, float shadow = 0) {
+MeshRenderer* Solid(const std::string& name, std::shared_ptr<Mesh> mesh, Color c, Vector3 at,
+                    float shadow = 0) {
   GameObject* g = GameObject::Create(name);
   g->transform()->SetPosition(at);
   mesh->name = name;
@@ -165,17 +172,21 @@ void BuildWorld() {
 
   Solid("Ground", Primitives::Plane(200, 8), {0.36f, 0.55f, 0.27f}, {0, 0, 0});
   Solid("Rock", Primitives::Sphere(0.9f, 20), {0.55f, 0.53f, 0.5f}, {-1.6f, 0.6f, 1.5f}, 1.0f)
-      ->transform()->SetLocalScale({1.3f, 0.7f, 1.0f});
-  MeshRenderer* crate = Solid("Crate", Primitives::Cube(Vector3(1.3f)), {0.72f, 0.5f, 0.28f}, {0.8f, 0.65f, -1.0f}, 1.0f);
+      ->transform()
+      ->SetLocalScale({1.3f, 0.7f, 1.0f});
+  MeshRenderer* crate =
+      Solid("Crate", Primitives::Cube(Vector3(1.3f)), {0.72f, 0.5f, 0.28f}, {0.8f, 0.65f, -1.0f}, 1.0f);
   crate->gameObject()->AddComponent<DemoSpinner>();
   Solid("Ball", Primitives::Sphere(0.55f, 24), {0.85f, 0.25f, 0.2f}, {2.4f, 0.55f, -2.6f}, 0.6f);
-  const Vector3 trees[] = {{-4.5f, 0, 5}, {-1.5f, 0, 7.5f}, {2.5f, 0, 6}, {5.5f, 0, 9}, {-6.5f, 0, 11}, {8, 0, 14}};
+  const Vector3 trees[] = {{-4.5f, 0, 5}, {-1.5f, 0, 7.5f}, {2.5f, 0, 6},
+                           {5.5f, 0, 9},  {-6.5f, 0, 11},   {8, 0, 14}};
   for (const Vector3& t : trees) {
     Solid("Trunk", Primitives::Cylinder(0.18f, 1.6f, 12), {0.42f, 0.3f, 0.2f}, t + Vector3(0, 0.8f, 0), 0.9f);
     Solid("Canopy", Primitives::Sphere(1.0f, 18), {0.2f, 0.45f, 0.2f}, t + Vector3(0, 2.2f, 0));
   }
   auto glass = std::make_shared<Material>(ShaderKind::Transparent, Color(0.45f, 0.75f, 1.0f, 0.45f));
-  MeshRenderer* pane = Solid("Glass", Primitives::Cube({0.1f, 1.6f, 1.6f}), Color::white(), {-0.6f, 0.85f, -2.6f});
+  MeshRenderer* pane =
+      Solid("Glass", Primitives::Cube({0.1f, 1.6f, 1.6f}), Color::white(), {-0.6f, 0.85f, -2.6f});
   pane->sharedMaterial = glass;
 }
 
@@ -199,8 +210,8 @@ void BuildPanel() {
 
   Text* title = Ui::Label("Title", p, "Brakenfell widgets", 30, {0, 40});
   title->fontStyle = FontStyle::Bold;
-  Ui::Label("Subtitle", p, "Every UI widget kind, drawn over the 3D view", 17, {0, 24}, TextAnchor::MiddleLeft,
-            {0.7f, 0.75f, 0.82f, 1});
+  Ui::Label("Subtitle", p, "Every UI widget kind, drawn over the 3D view", 17, {0, 24},
+            TextAnchor::MiddleLeft, {0.7f, 0.75f, 0.82f, 1});
 
   // Slider with its value beside it.
   GameObject* sliderRow = Ui::Row("Health Row", p, "Health", 34);
@@ -218,7 +229,8 @@ void BuildPanel() {
   slider->wholeNumbers = true;
   slider->SetValueWithoutNotify(72);
   Text* sliderValue = Ui::Label("Value", sliderRow->transform(), "72 / 100", 19, {88, 34});
-  slider->onValueChanged.AddListener([sliderValue](float v) { sliderValue->text = fmt::format("{} / 100", v); });
+  slider->onValueChanged.AddListener(
+      [sliderValue](float v) { sliderValue->text = fmt::format("{} / 100", v); });
 
   // Buttons: one live, one disabled.
   GameObject* buttonRow = Ui::Row("Button Row", p, "Buttons", 46);
@@ -227,13 +239,21 @@ void BuildPanel() {
     GameObject* b = Ui::Node(i == 0 ? "Play Button" : "Locked Button", buttonRow->transform(), {142, 46});
     ui.Panel(b, i == 0 ? accent : Color(0.5f, 0.52f, 0.56f, 1));
     auto* button = b->AddComponent<Button>();
-    Text* t = Ui::Caption(b->transform(), i == 0 ? "Play" : "Locked", 20, TextAnchor::MiddleCenter, Color::white());
+    Text* t =
+        Ui::Caption(b->transform(), i == 0 ? "Play" : "Locked", 20, TextAnchor::MiddleCenter, Color::white());
     t->fontStyle = FontStyle::Bold;
-    if (i == 0) clicks = t;
-    else button->interactable = false;
+    if (i == 0)
+      clicks = t;
+    else
+      button->interactable = false;
   }
   Button* play = buttonRow->transform()->children()[1]->gameObject()->GetComponent<Button>();
-  play->onClick.AddListener([clicks, n = 0]() mutable { clicks->text = fmt::format("Played {}", ++n); });
+  auto* sound = play->gameObject()->AddComponent<AudioSource>();
+  sound->playOnAwake = false;
+  play->onClick.AddListener([clicks, sound, n = 0]() mutable {
+    clicks->text = fmt::format("Played {}", ++n);
+    sound->PlayOneShot(AudioLibrary::Get("click"));
+  });
 
   // Text field with a length limit and a placeholder.
   GameObject* nameRow = Ui::Row("Name Row", p, "Name", 42);
@@ -286,36 +306,43 @@ void BuildPanel() {
   GameObject* tap = Ui::Node("Tap Target", imageRow->transform(), {92, 46});
   Image* tapImage = ui.Panel(tap, {0.85f, 0.35f, 0.55f, 1});
   Ui::Caption(tap->transform(), "Press", 18, TextAnchor::MiddleCenter, Color::white());
-  tap->AddComponent<EventTrigger>()->On(EventTriggerType::PointerDown).AddListener([tapImage](PointerEventData&) {
-    tapImage->color = tapImage->color.g < 0.5f ? Color(0.35f, 0.8f, 0.5f, 1) : Color(0.85f, 0.35f, 0.55f, 1);
-  });
+  tap->AddComponent<EventTrigger>()
+      ->On(EventTriggerType::PointerDown)
+      .AddListener([tapImage](PointerEventData&) {
+        tapImage->color =
+            tapImage->color.g < 0.5f ? Color(0.35f, 0.8f, 0.5f, 1) : Color(0.85f, 0.35f, 0.55f, 1);
+      });
 
   // A grid of skin swatches.
-  Ui::Label("Skins Label", p, "Skins (grid layout)", 19, {0, 24}, TextAnchor::MiddleLeft, {0.85f, 0.88f, 0.92f, 1});
+  Ui::Label("Skins Label", p, "Skins (grid layout)", 19, {0, 24}, TextAnchor::MiddleLeft,
+            {0.85f, 0.88f, 0.92f, 1});
   GameObject* grid = Ui::Node("Skins", p, {0, 92});
   auto* g = grid->AddComponent<GridLayoutGroup>();
   g->cellSize = {46, 40};
   g->spacing = {8, 8};
   g->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   g->constraintCount = 8;
-  const Color skins[] = {{0.55f, 0.55f, 0.58f, 1}, {0.35f, 0.3f, 0.27f, 1}, {0.9f, 0.88f, 0.84f, 1}, {0.75f, 0.5f, 0.25f, 1},
-                         {0.2f, 0.2f, 0.22f, 1},    {0.62f, 0.42f, 0.3f, 1}, {0.8f, 0.7f, 0.5f, 1},   {0.45f, 0.5f, 0.6f, 1},
-                         {0.6f, 0.3f, 0.2f, 1},     {0.3f, 0.4f, 0.3f, 1},   {0.95f, 0.8f, 0.6f, 1},  {0.4f, 0.35f, 0.45f, 1},
-                         {0.7f, 0.7f, 0.72f, 1},    {0.5f, 0.4f, 0.3f, 1},   {0.25f, 0.3f, 0.35f, 1}, {0.85f, 0.6f, 0.45f, 1}};
-  for (size_t i = 0; i < std::size(skins); ++i) ui.Panel(Ui::Node("Skin " + std::to_string(i), grid->transform(), {46, 40}), skins[i]);
+  const Color skins[] = {
+      {0.55f, 0.55f, 0.58f, 1}, {0.35f, 0.3f, 0.27f, 1}, {0.9f, 0.88f, 0.84f, 1}, {0.75f, 0.5f, 0.25f, 1},
+      {0.2f, 0.2f, 0.22f, 1},   {0.62f, 0.42f, 0.3f, 1}, {0.8f, 0.7f, 0.5f, 1},   {0.45f, 0.5f, 0.6f, 1},
+      {0.6f, 0.3f, 0.2f, 1},    {0.3f, 0.4f, 0.3f, 1},   {0.95f, 0.8f, 0.6f, 1},  {0.4f, 0.35f, 0.45f, 1},
+      {0.7f, 0.7f, 0.72f, 1},   {0.5f, 0.4f, 0.3f, 1},   {0.25f, 0.3f, 0.35f, 1}, {0.85f, 0.6f, 0.45f, 1}};
+  for (size_t i = 0; i < std::size(skins); ++i)
+    ui.Panel(Ui::Node("Skin " + std::to_string(i), grid->transform(), {46, 40}), skins[i]);
 
   // Text styles.
   GameObject* priceRow = Ui::Node("Price Row", p, {0, 34});
   auto* ph = priceRow->AddComponent<HorizontalLayoutGroup>();
   ph->spacing = 14;
   ph->childAlignment = TextAnchor::MiddleLeft;
-  Text* old = Ui::Label("Old Price", priceRow->transform(), "500 coins", 20, {110, 34}, TextAnchor::MiddleLeft,
-                        {0.65f, 0.68f, 0.72f, 1});
+  Text* old = Ui::Label("Old Price", priceRow->transform(), "500 coins", 20, {110, 34},
+                        TextAnchor::MiddleLeft, {0.65f, 0.68f, 0.72f, 1});
   old->fontStyle = FontStyle::Strikethrough;
   Text* now = Ui::Label("Price", priceRow->transform(), "350 coins", 22, {130, 34}, TextAnchor::MiddleLeft,
                         {1.0f, 0.82f, 0.3f, 1});
   now->fontStyle = FontStyle::Bold;
-  Ui::Label("Hint", p, "F11: full screen    Esc: quit", 16, {0, 22}, TextAnchor::MiddleLeft, {0.6f, 0.64f, 0.7f, 1});
+  Ui::Label("Hint", p, "F11: full screen    Esc: quit", 16, {0, 22}, TextAnchor::MiddleLeft,
+            {0.6f, 0.64f, 0.7f, 1});
 
   // A heads-up label over the world on the left.
   GameObject* hud = Ui::Node("Hud", canvasObj->transform(), {520, 48});
@@ -339,9 +366,16 @@ class DemoQuit : public Component {
 void BuildDemoScene(Scene& /*scene*/) {
   BuildWorld();
   BuildPanel();
-  GameObject::Create("Demo")->AddComponent<DemoQuit>();
+  GameObject* demo = GameObject::Create("Demo");
+  demo->AddComponent<DemoQuit>();
+  auto* music = demo->AddComponent<AudioSource>();  // the synthesised loop, quietly
+  music->clip = AudioLibrary::Get("music");
+  music->loop = true;
+  music->volume = 0.35f;
 }
 
-void RegisterDemoScene(Engine& engine, int buildIndex) { engine.RegisterScene(buildIndex, "Demo", BuildDemoScene); }
+void RegisterDemoScene(Engine& engine, int buildIndex) {
+  engine.RegisterScene(buildIndex, "Demo", BuildDemoScene);
+}
 
 }  // namespace bf

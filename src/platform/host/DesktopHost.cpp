@@ -24,59 +24,116 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 
 KeyCode MapKey(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+  if (k >= SDLK_0 && k <= SDLK_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
   switch (k) {
-    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_SPACE:
+      return KeyCode::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;  // Android's back button reads as Escape
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    default: return KeyCode::None;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;  // Android's back button reads as Escape
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_HOME:
+      return KeyCode::Home;
+    case SDLK_END:
+      return KeyCode::End;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    default:
+      return KeyCode::None;
   }
 }
 
 bool MapPadButton(Uint8 b, PadButton& out) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: out = PadButton::South; return true;
-    case SDL_CONTROLLER_BUTTON_B: out = PadButton::East; return true;
-    case SDL_CONTROLLER_BUTTON_X: out = PadButton::West; return true;
-    case SDL_CONTROLLER_BUTTON_Y: out = PadButton::North; return true;
-    case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
-    case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DPadUp; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DPadDown; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DPadLeft; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DPadRight; return true;
-    default: return false;
+    case SDL_CONTROLLER_BUTTON_A:
+      out = PadButton::South;
+      return true;
+    case SDL_CONTROLLER_BUTTON_B:
+      out = PadButton::East;
+      return true;
+    case SDL_CONTROLLER_BUTTON_X:
+      out = PadButton::West;
+      return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+      out = PadButton::North;
+      return true;
+    case SDL_CONTROLLER_BUTTON_START:
+      out = PadButton::Start;
+      return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      out = PadButton::Back;
+      return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      out = PadButton::LeftShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      out = PadButton::RightShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      out = PadButton::DPadUp;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      out = PadButton::DPadDown;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      out = PadButton::DPadLeft;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      out = PadButton::DPadRight;
+      return true;
+    default:
+      return false;
   }
 }
 
 bool MapPadAxis(Uint8 a, PadAxis& out, float& sign) {
   sign = 1.0f;
   switch (a) {
-    case SDL_CONTROLLER_AXIS_LEFTX: out = PadAxis::LeftX; return true;
-    case SDL_CONTROLLER_AXIS_LEFTY: out = PadAxis::LeftY; sign = -1.0f; return true;  // SDL's y points down
-    case SDL_CONTROLLER_AXIS_RIGHTX: out = PadAxis::RightX; return true;
-    case SDL_CONTROLLER_AXIS_RIGHTY: out = PadAxis::RightY; sign = -1.0f; return true;
-    default: return false;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      out = PadAxis::LeftX;
+      return true;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      out = PadAxis::LeftY;
+      sign = -1.0f;
+      return true;  // SDL's y points down
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      out = PadAxis::RightX;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      out = PadAxis::RightY;
+      sign = -1.0f;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -155,18 +212,29 @@ struct DesktopHost::Impl {
   bool Handle(const SDL_Event& e) {
     InputState& in = *systems.input;
     switch (e.type) {
-      case SDL_QUIT: return false;
+      case SDL_QUIT:
+        return false;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_CLOSE: return false;
+          case SDL_WINDOWEVENT_CLOSE:
+            return false;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_RESIZED: UpdateSizes(); break;
-          case SDL_WINDOWEVENT_MINIMIZED: SetMinimised(true); break;
+          case SDL_WINDOWEVENT_RESIZED:
+            UpdateSizes();
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            SetMinimised(true);
+            break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_SHOWN: SetMinimised(false); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: in.ReleaseAll(); break;  // keys let go elsewhere never come up here
-          default: break;
+          case SDL_WINDOWEVENT_SHOWN:
+            SetMinimised(false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            in.ReleaseAll();
+            break;  // keys let go elsewhere never come up here
+          default:
+            break;
         }
         break;
       case SDL_KEYDOWN:
@@ -180,15 +248,20 @@ struct DesktopHost::Impl {
       case SDL_KEYUP:
         if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) in.KeyUp(k);
         break;
-      case SDL_TEXTINPUT: in.Text(e.text.text); break;
+      case SDL_TEXTINPUT:
+        in.Text(e.text.text);
+        break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) in.PointerMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          in.PointerMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the input state makes its own from touches
-        const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                      : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+        const int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                      : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                      : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                             : -1;
         if (b < 0) break;
         in.PointerMove(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         in.PointerButton(b, e.type == SDL_MOUSEBUTTONDOWN);
@@ -200,9 +273,12 @@ struct DesktopHost::Impl {
         in.Scroll(notches);
         break;
       }
-      case SDL_FINGERDOWN: in.TouchBegin(FingerId(e.tfinger.fingerId, true), FingerToScreen(e.tfinger.x, e.tfinger.y)); break;
+      case SDL_FINGERDOWN:
+        in.TouchBegin(FingerId(e.tfinger.fingerId, true), FingerToScreen(e.tfinger.x, e.tfinger.y));
+        break;
       case SDL_FINGERMOTION:
-        if (int id = FingerId(e.tfinger.fingerId, false); id >= 0) in.TouchMove(id, FingerToScreen(e.tfinger.x, e.tfinger.y));
+        if (int id = FingerId(e.tfinger.fingerId, false); id >= 0)
+          in.TouchMove(id, FingerToScreen(e.tfinger.x, e.tfinger.y));
         break;
       case SDL_FINGERUP:
         if (int id = FingerId(e.tfinger.fingerId, false); id >= 0) {
@@ -219,8 +295,10 @@ struct DesktopHost::Impl {
           SDL_GameControllerClose(*it);
           pads.erase(it);
           // A pulled controller lets go of everything it held.
-          for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) in.PadButtonState(static_cast<PadButton>(b), false);
-          for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a) in.PadAxisValue(static_cast<PadAxis>(a), 0.0f);
+          for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+            in.PadButtonState(static_cast<PadButton>(b), false);
+          for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a)
+            in.PadAxisValue(static_cast<PadAxis>(a), 0.0f);
         }
         break;
       }
@@ -237,7 +315,8 @@ struct DesktopHost::Impl {
           in.PadAxisValue(a, sign * std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f));
         break;
       }
-      default: break;
+      default:
+        break;
     }
     return true;
   }
@@ -247,16 +326,26 @@ struct DesktopHost::Impl {
     const bool want = systems.ui && systems.ui->wantsTextInput();
     if (want == textInput) return;
     textInput = want;
-    if (want) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (want)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
   }
 };
 
 DesktopHost::DesktopHost() : impl_(std::make_unique<Impl>()) {}
 DesktopHost::~DesktopHost() = default;
 
-int DesktopHost::width() const { return impl_->drawW; }
-int DesktopHost::height() const { return impl_->drawH; }
+int DesktopHost::width() const {
+  return impl_->drawW;
+}
+bool DesktopHost::fullscreen() const {
+  return impl_->window &&
+         (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+int DesktopHost::height() const {
+  return impl_->drawH;
+}
 
 bool DesktopHost::Open(Engine& engine, const HostOptions& options, std::string* error) {
   Impl& m = *impl_;
@@ -278,15 +367,17 @@ bool DesktopHost::Open(Engine& engine, const HostOptions& options, std::string* 
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(asked && driver == asked))
-    return fail("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless, "
-                "or set SDL_VIDEODRIVER=offscreen for an invisible window");
+    return fail(
+        "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless, "
+        "or set SDL_VIDEODRIVER=offscreen for an invisible window");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  m.window = SDL_CreateWindow("Brakenfell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
-                              options.windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  m.window = SDL_CreateWindow("Brakenfell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.windowWidth, options.windowHeight,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!m.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(m.window, 160, 90);
   std::string why;
@@ -327,7 +418,8 @@ int DesktopHost::Run() {
     }
     const Uint64 now = SDL_GetPerformanceCounter();
     // A stall (a dragged window, a debugger) becomes one long frame, not a burst of catch-up.
-    const float dt = std::min(static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq)), 0.25f);
+    const float dt =
+        std::min(static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq)), 0.25f);
     last = now;
     const bool goOn = StepFrame(engine, dt);
     ++framesRun;
@@ -336,8 +428,8 @@ int DesktopHost::Run() {
     if (lastFrame && !m.options.screenshot.empty()) {
       std::string why;
       if (!m.systems.render->SaveScreenshot(m.options.screenshot, &why)) {
-        std::fprintf(stderr, "brakenfell: cannot write the screenshot %s: %s\n", m.options.screenshot.string().c_str(),
-                     why.c_str());
+        std::fprintf(stderr, "brakenfell: cannot write the screenshot %s: %s\n",
+                     m.options.screenshot.string().c_str(), why.c_str());
         FinishRun(engine);
         return 1;
       }

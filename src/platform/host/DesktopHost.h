@@ -27,6 +27,8 @@ class DesktopHost {
   // screenshot asked for. Returns the exit code.
   int Run();
 
+  // Whether the window covers the desktop (F11 switches).
+  bool fullscreen() const;
   // Drawable size of the window in pixels.
   int width() const;
   int height() const;

@@ -44,8 +44,8 @@ int RunHeadless(Engine& engine, const HostOptions& options) {
     render->drawEnabled = false;
     std::string error;
     if (!render->SaveScreenshot(options.screenshot, &error)) {
-      std::fprintf(stderr, "brakenfell: cannot write the screenshot %s: %s\n", options.screenshot.string().c_str(),
-                   error.c_str());
+      std::fprintf(stderr, "brakenfell: cannot write the screenshot %s: %s\n",
+                   options.screenshot.string().c_str(), error.c_str());
       code = 1;
     }
   }

@@ -102,7 +102,8 @@ std::string UsageText() {
 
 std::filesystem::path ResolveDataFolder(const HostOptions& options) {
   if (!options.dataDir.empty()) return options.dataDir;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "brakenfell";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "brakenfell";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "brakenfell";
   return std::filesystem::current_path() / "brakenfell-data";

@@ -11,15 +11,15 @@ namespace bf {
 
 struct HostOptions {
   bool headless = false;
-  int frames = -1;                 // < 0: until the game quits (headless: until quit, or 600 without a game loop)
-  std::filesystem::path dataDir;   // empty: the user's data folder
+  int frames = -1;  // < 0: until the game quits (headless: until quit, or 600 without a game loop)
+  std::filesystem::path dataDir;  // empty: the user's data folder
   std::optional<uint32_t> seed;
-  float dt = 1.0f / 60.0f;         // headless frame step in seconds
+  float dt = 1.0f / 60.0f;           // headless frame step in seconds
   std::filesystem::path screenshot;  // written after frame N of --frames N (else the last frame)
   int windowWidth = 1280;
   int windowHeight = 720;
   bool autoplay = false;
-  bool demo = false;               // the platform's own demo scene instead of the game
+  bool demo = false;  // the platform's own demo scene instead of the game
   bool help = false;
   bool version = false;
   std::vector<std::string> extra;  // switches a later layer understands (left for the app)

@@ -42,7 +42,9 @@ class InputScript {
     return *this;
   }
   // Moves there and presses now; releases in the following frame.
-  InputScript& Click(Vector2 p, int button = 0) { return MovePointer(p).Press(button).NextFrame().Release(button); }
+  InputScript& Click(Vector2 p, int button = 0) {
+    return MovePointer(p).Press(button).NextFrame().Release(button);
+  }
 
   InputScript& HoldKey(KeyCode k) {
     Sync();

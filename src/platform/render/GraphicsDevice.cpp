@@ -257,6 +257,7 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::CreateForWindow(SDL_Window* wind
     if (error) *error = SDL_GetError();
     return nullptr;
   }
+  PinGlDriver();  // the window loaded it; this keeps it past the window
   std::unique_ptr<GraphicsDevice> d(new GraphicsDevice());
   d->window_ = window;
   int w = 0, h = 0;

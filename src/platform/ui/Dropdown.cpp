@@ -14,7 +14,9 @@ int Dropdown::Clamp(int v) const {
   return std::clamp(v, 0, static_cast<int>(options.size()) - 1);
 }
 
-int Dropdown::value() const { return Clamp(value_); }
+int Dropdown::value() const {
+  return Clamp(value_);
+}
 
 void Dropdown::SetValueWithoutNotify(int v) {
   value_ = Clamp(v);
@@ -48,12 +50,16 @@ void Dropdown::RefreshShownValue() {
   }
 }
 
-void Dropdown::Start() { RefreshShownValue(); }
+void Dropdown::Start() {
+  RefreshShownValue();
+}
 
 void Dropdown::OnPointerClick(PointerEventData& e) {
   if (e.button != PointerEventData::InputButton::Left || !IsInteractable()) return;
-  if (isShowing()) Hide();
-  else Show();
+  if (isShowing())
+    Hide();
+  else
+    Show();
 }
 
 void Dropdown::Show() {
@@ -86,7 +92,8 @@ void Dropdown::Show() {
 
   const Text* caption = captionText.get();
   for (size_t i = 0; i < options.size(); ++i) {
-    GameObject* item = GameObject::CreateUI("Item " + std::to_string(i) + ": " + options[i].text, list->transform());
+    GameObject* item =
+        GameObject::CreateUI("Item " + std::to_string(i) + ": " + options[i].text, list->transform());
     RectTransform* irt = item->rectTransform();
     irt->anchorMin = {0, 1};
     irt->anchorMax = {1, 1};
@@ -127,6 +134,8 @@ void Dropdown::OnDisable() {
   Selectable::OnDisable();
 }
 
-void Dropdown::OnDestroy() { Hide(); }
+void Dropdown::OnDestroy() {
+  Hide();
+}
 
 }  // namespace bf

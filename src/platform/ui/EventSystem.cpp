@@ -16,7 +16,9 @@ namespace bf {
 
 namespace {
 
-bool Enabled(const Component* c) { return c && c->isActiveAndEnabled(); }
+bool Enabled(const Component* c) {
+  return c && c->isActiveAndEnabled();
+}
 
 // Every enabled handler of type H on `g`, gathered before any runs (a handler may add components).
 template <typename H>
@@ -53,7 +55,9 @@ GameObject* ExecuteHierarchy(GameObject* start, F&& call) {
   return target;
 }
 
-GameObject* AsObject(const RefBase& r) { return static_cast<GameObject*>(r.raw()); }
+GameObject* AsObject(const RefBase& r) {
+  return static_cast<GameObject*>(r.raw());
+}
 
 }  // namespace
 
@@ -146,8 +150,8 @@ void EventSystem::LayoutCanvas(Canvas* canvas, int screenW, int screenH) {
 
 // `a` and `b` map the parent's local units to canvas units (canvas = a * local + b), which is how
 // the local scales of the ancestors compose; `parentLocal` is the parent's rectangle in its own units.
-void EventSystem::LayoutNode(RectTransform* rt, Vector2 a, Vector2 b, Rect parentLocal, float scale, float alpha,
-                             bool blocks) {
+void EventSystem::LayoutNode(RectTransform* rt, Vector2 a, Vector2 b, Rect parentLocal, float scale,
+                             float alpha, bool blocks) {
   GameObject* go = rt->gameObject();
   if (!go->activeSelf()) return;
 
@@ -162,7 +166,8 @@ void EventSystem::LayoutNode(RectTransform* rt, Vector2 a, Vector2 b, Rect paren
   const Vector2 s{ls.x, ls.y};
   const Vector2 ca = a * s, cb = a * pivotPt * (Vector2(1) - s) + b;
   Vector2 c0 = ca * lo + cb, c1 = ca * (lo + size) + cb;
-  const Rect canvasRect{std::min(c0.x, c1.x), std::min(c0.y, c1.y), std::abs(c1.x - c0.x), std::abs(c1.y - c0.y)};
+  const Rect canvasRect{std::min(c0.x, c1.x), std::min(c0.y, c1.y), std::abs(c1.x - c0.x),
+                        std::abs(c1.y - c0.y)};
   rt->SetComputedRect(canvasRect);
 
   for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
@@ -175,7 +180,8 @@ void EventSystem::LayoutNode(RectTransform* rt, Vector2 a, Vector2 b, Rect paren
     Component* c = go->components()[i].get();
     if (auto* lc = dynamic_cast<ILayoutController*>(c); lc && Enabled(c)) lc->SetLayout();
   }
-  const Rect screen{canvasRect.x * scale, canvasRect.y * scale, canvasRect.width * scale, canvasRect.height * scale};
+  const Rect screen{canvasRect.x * scale, canvasRect.y * scale, canvasRect.width * scale,
+                    canvasRect.height * scale};
   for (auto& c : go->components()) {
     if (!Enabled(c.get())) continue;
     if (auto* g = dynamic_cast<Graphic*>(c.get())) {
@@ -204,7 +210,8 @@ GameObject* EventSystem::RaycastTop(Vector2 screenPos) {
   EnsureLayout();
   for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
     if (!it->blocks || !it->graphic->raycastTarget || !Enabled(it->graphic)) continue;
-    if (it->screen.width > 0 && it->screen.height > 0 && it->screen.Contains(screenPos)) return it->graphic->gameObject();
+    if (it->screen.width > 0 && it->screen.height > 0 && it->screen.Contains(screenPos))
+      return it->graphic->gameObject();
   }
   return nullptr;
 }
@@ -220,7 +227,9 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
 
 // --- selection ---
 
-GameObject* EventSystem::currentSelectedGameObject() const { return AsObject(selected_); }
+GameObject* EventSystem::currentSelectedGameObject() const {
+  return AsObject(selected_);
+}
 
 void EventSystem::SetSelectedGameObject(GameObject* g) {
   GameObject* old = AsObject(selected_);
@@ -251,7 +260,7 @@ EventSystem::PointerState& EventSystem::Pointer(int id) {
 PointerEventData EventSystem::MakeData(PointerState& p, Vector2 pos, GameObject* hit) const {
   PointerEventData d;
   d.pointerId = p.id;
-  d.button = p.id == -2 ? PointerEventData::InputButton::Right
+  d.button = p.id == -2   ? PointerEventData::InputButton::Right
              : p.id == -3 ? PointerEventData::InputButton::Middle
                           : PointerEventData::InputButton::Left;
   d.position = pos;
@@ -294,7 +303,8 @@ void EventSystem::Down(int id, Vector2 pos) {
   GameObject* selectable = GetEventHandler<ISelectHandler>(hit);
   if (selectable != AsObject(selected_)) SetSelectedGameObject(selectable);
 
-  GameObject* press = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  GameObject* press =
+      ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
   if (!press) press = GetEventHandler<IPointerClickHandler>(hit);
   PointerState& q = Pointer(id);  // handlers may have added pointers
   q.pressed = true;
@@ -346,7 +356,8 @@ void EventSystem::Move(int id, Vector2 pos) {
     }
     PointerEventData data = MakeData(p, pos, hit);
     p.last = pos;
-    if (GameObject* drag = AsObject(p.drag)) Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(data); });
+    if (GameObject* drag = AsObject(p.drag))
+      Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(data); });
   }
 }
 
@@ -354,8 +365,12 @@ void EventSystem::InjectPointerDown(int pointerId, Vector2 pos) {
   Move(pointerId < 0 ? -1 : pointerId, pos);
   Down(pointerId, pos);
 }
-void EventSystem::InjectPointerUp(int pointerId, Vector2 pos) { Up(pointerId, pos); }
-void EventSystem::InjectPointerMove(int pointerId, Vector2 pos) { Move(pointerId, pos); }
+void EventSystem::InjectPointerUp(int pointerId, Vector2 pos) {
+  Up(pointerId, pos);
+}
+void EventSystem::InjectPointerMove(int pointerId, Vector2 pos) {
+  Move(pointerId, pos);
+}
 
 // --- the frame ---
 
@@ -367,9 +382,15 @@ void EventSystem::BeginFrame() {
     for (size_t i = 0; i < events.size(); ++i) {
       const PointerEvent e = events[i];
       switch (e.kind) {
-        case PointerEvent::Kind::Down: Down(e.pointerId, e.position); break;
-        case PointerEvent::Kind::Up: Up(e.pointerId, e.position); break;
-        case PointerEvent::Kind::Move: Move(e.pointerId, e.position); break;
+        case PointerEvent::Kind::Down:
+          Down(e.pointerId, e.position);
+          break;
+        case PointerEvent::Kind::Up:
+          Up(e.pointerId, e.position);
+          break;
+        case PointerEvent::Kind::Move:
+          Move(e.pointerId, e.position);
+          break;
       }
     }
     // Finger states that are done with.
@@ -386,7 +407,9 @@ void EventSystem::BeginFrame() {
   if (sel) Execute<IUpdateSelectedHandler>(sel, [](IUpdateSelectedHandler& h) { h.OnUpdateSelected(); });
 }
 
-void EventSystem::Render() { BuildDrawList(); }
+void EventSystem::Render() {
+  BuildDrawList();
+}
 
 void EventSystem::BuildDrawList() {
   const Engine* e = Engine::current();

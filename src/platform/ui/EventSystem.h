@@ -86,7 +86,8 @@ class EventSystem : public Subsystem {
 
   InputState* input() const;
   void LayoutCanvas(Canvas* canvas, int screenW, int screenH);
-  void LayoutNode(RectTransform* rt, Vector2 a, Vector2 b, Rect parentLocal, float scale, float alpha, bool blocks);
+  void LayoutNode(RectTransform* rt, Vector2 a, Vector2 b, Rect parentLocal, float scale, float alpha,
+                  bool blocks);
   void EnsureLayout();
   PointerState& Pointer(int id);
   PointerEventData MakeData(PointerState& p, Vector2 pos, GameObject* hit) const;

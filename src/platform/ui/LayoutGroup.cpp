@@ -61,7 +61,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
   const std::vector<Child> kids = LayoutChildren();
   if (kids.empty()) return;
   const Vector2 own = OwnSize();
-  const Vector2 inner{std::max(0.0f, own.x - padding.left - padding.right), std::max(0.0f, own.y - padding.top - padding.bottom)};
+  const Vector2 inner{std::max(0.0f, own.x - padding.left - padding.right),
+                      std::max(0.0f, own.y - padding.top - padding.bottom)};
   const int main = vertical_ ? 1 : 0, cross = 1 - main;
   const bool controlMain = vertical_ ? childControlHeight : childControlWidth;
   const bool controlCross = vertical_ ? childControlWidth : childControlHeight;
@@ -98,22 +99,30 @@ void GridLayoutGroup::SetLayout() {
   const std::vector<Child> kids = LayoutChildren();
   if (kids.empty()) return;
   const Vector2 own = OwnSize();
-  const Vector2 inner{std::max(0.0f, own.x - padding.left - padding.right), std::max(0.0f, own.y - padding.top - padding.bottom)};
+  const Vector2 inner{std::max(0.0f, own.x - padding.left - padding.right),
+                      std::max(0.0f, own.y - padding.top - padding.bottom)};
   const int n = static_cast<int>(kids.size());
   const int count = std::max(1, constraintCount);
   int cols = 1;
   switch (constraint) {
-    case Constraint::FixedColumnCount: cols = count; break;
-    case Constraint::FixedRowCount: cols = (n + count - 1) / count; break;
+    case Constraint::FixedColumnCount:
+      cols = count;
+      break;
+    case Constraint::FixedRowCount:
+      cols = (n + count - 1) / count;
+      break;
     case Constraint::Flexible:
-      cols = cellSize.x + spacing.x > 0 ? static_cast<int>(std::floor((inner.x + spacing.x + 1e-3f) / (cellSize.x + spacing.x))) : n;
+      cols = cellSize.x + spacing.x > 0
+                 ? static_cast<int>(std::floor((inner.x + spacing.x + 1e-3f) / (cellSize.x + spacing.x)))
+                 : n;
       break;
   }
   cols = std::clamp(cols, 1, n);
   const int rows = (n + cols - 1) / cols;
   const Vector2 block{cols * cellSize.x + (cols - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
   const Vector2 align{AnchorX(childAlignment), 1.0f - AnchorY(childAlignment)};
-  const Vector2 origin{padding.left + align.x * (inner.x - block.x), padding.top + align.y * (inner.y - block.y)};
+  const Vector2 origin{padding.left + align.x * (inner.x - block.x),
+                       padding.top + align.y * (inner.y - block.y)};
   for (int i = 0; i < n; ++i) {
     const int c = i % cols, r = i / cols;
     Place(kids[static_cast<size_t>(i)].rt, origin.x + static_cast<float>(c) * (cellSize.x + spacing.x),

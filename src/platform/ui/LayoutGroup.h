@@ -40,7 +40,7 @@ class LayoutGroup : public Component, public ILayoutController {
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
   float spacing = 0;
-  bool childControlWidth = false;   // the group sets the children's width
+  bool childControlWidth = false;  // the group sets the children's width
   bool childControlHeight = false;
   bool childForceExpandWidth = true;  // controlled children share the spare room
   bool childForceExpandHeight = true;

@@ -16,7 +16,9 @@ float Slider::Sanitise(float v) const {
   return v;
 }
 
-float Slider::value() const { return Sanitise(value_); }
+float Slider::value() const {
+  return Sanitise(value_);
+}
 
 void Slider::SetValueWithoutNotify(float v) {
   value_ = Sanitise(v);
@@ -56,7 +58,8 @@ void Slider::FromPointer(const PointerEventData& e) {
   // The track is the fill's parent when there is one (the fill area), else the slider itself.
   RectTransform* track = gameObject()->rectTransform();
   if (RectTransform* f = fillRect.get())
-    if (Transform* p = f->parent(); p && p->gameObject()->rectTransform()) track = p->gameObject()->rectTransform();
+    if (Transform* p = f->parent(); p && p->gameObject()->rectTransform())
+      track = p->gameObject()->rectTransform();
   const Rect r = es->ScreenRect(track);
   const bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
   const float len = horizontal ? r.width : r.height;
@@ -71,7 +74,9 @@ void Slider::OnPointerDown(PointerEventData& e) {
   FromPointer(e);
 }
 
-void Slider::OnDrag(PointerEventData& e) { FromPointer(e); }
+void Slider::OnDrag(PointerEventData& e) {
+  FromPointer(e);
+}
 
 void Slider::SetLayout() {
   ShowFill();
@@ -81,8 +86,10 @@ void Slider::SetLayout() {
   const int axis = horizontal ? 0 : 1;
   if (RectTransform* f = fillRect.get()) {
     Vector2 lo{0, 0}, hi{1, 1};
-    if (reverse) lo[axis] = 1.0f - t;
-    else hi[axis] = t;
+    if (reverse)
+      lo[axis] = 1.0f - t;
+    else
+      hi[axis] = t;
     f->anchorMin = lo;
     f->anchorMax = hi;
   }

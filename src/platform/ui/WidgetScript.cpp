@@ -19,8 +19,10 @@ std::optional<Vector2> WidgetCenter(std::string_view path) {
 bool ClickWidget(InputScript& script, std::string_view path, int finger) {
   const std::optional<Vector2> at = WidgetCenter(path);
   if (!at) return false;
-  if (finger >= 0) script.Tap(*at, finger);
-  else script.Click(*at);
+  if (finger >= 0)
+    script.Tap(*at, finger);
+  else
+    script.Click(*at);
   return true;
 }
 

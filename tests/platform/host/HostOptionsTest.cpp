@@ -30,9 +30,9 @@ TEST(HostOptionsTest, WindowScreenshotAndDemo) {
 
 TEST(HostOptionsTest, MalformedValuesAreRefusedWithTheReason) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--window"},           {"--window", "800"},    {"--window", "0x600"},  {"--window", "99999x600"},
-      {"--window", "80x600"}, {"--window", "x"},      {"--window", "800x-6"}, {"--screenshot"},
-      {"--frames", "-1"},     {"--frames", "ten"},    {"--dt", "0"},          {"--dt", "nan"},
+      {"--window"},           {"--window", "800"}, {"--window", "0x600"},  {"--window", "99999x600"},
+      {"--window", "80x600"}, {"--window", "x"},   {"--window", "800x-6"}, {"--screenshot"},
+      {"--frames", "-1"},     {"--frames", "ten"}, {"--dt", "0"},          {"--dt", "nan"},
   };
   for (const auto& args : bad) {
     HostOptions o;

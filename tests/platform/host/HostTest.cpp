@@ -27,7 +27,7 @@ class Probe : public Component {
   int quitAtFrame = -1;
   std::vector<bool> pauses;
   std::vector<int> updatesAtPause;
-  bool sawA = false, sawFire1 = false;
+  bool sawA = false, sawFire1 = false, sawF11 = false;
   float maxHorizontal = 0;
   Vector2 pointer{-1, -1};
   bool pointerDown = false;
@@ -35,6 +35,7 @@ class Probe : public Component {
   void Update() override {
     ++updates;
     sawA = sawA || Input::GetKey(KeyCode::A);
+    sawF11 = sawF11 || Input::GetKey(KeyCode::F11);
     sawFire1 = sawFire1 || Input::GetButton("Fire1");
     maxHorizontal = std::max(maxHorizontal, Input::GetAxis("Horizontal"));
     if (Input::GetMouseButtonDown(0)) {
@@ -189,6 +190,10 @@ TEST_F(HostTest, DesktopFeedsSdlEventsIntoTheInput) {
   e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
   push(e);
   e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_F11;  // the host's own key: full screen, not game input
+  push(e);
+  e = {};
   e.type = SDL_TEXTINPUT;
   SDL_strlcpy(e.text.text, "é", sizeof e.text.text);
   push(e);
@@ -200,6 +205,8 @@ TEST_F(HostTest, DesktopFeedsSdlEventsIntoTheInput) {
   EXPECT_GT(probe->maxHorizontal, 0.99f) << "the left stick drives Horizontal";
   EXPECT_TRUE(probe->sawFire1) << "the south button is Fire1";
   EXPECT_EQ(probe->typed, "é");
+  EXPECT_TRUE(host.fullscreen());
+  EXPECT_FALSE(probe->sawF11);
 }
 
 Uint32 PushRestore(Uint32, void*) {

@@ -44,14 +44,15 @@ TEST(InputScriptTest, StepsFedBeforeTheWaitIsOverKeepTheirOrder) {
   auto* in = engine.AddSubsystem(std::make_unique<InputState>());
   InputScript script(*in);
   script.HoldKey(KeyCode::A).NextFrame().NextFrame().NextFrame().ReleaseKey(KeyCode::A);
-  engine.Frame(1.0f / 60);  // A down
-  script.HoldKey(KeyCode::B);  // fed while A's release still waits two frames: lands after it
+  engine.Frame(1.0f / 60);                  // A down
+  script.HoldKey(KeyCode::B);               // fed while A's release still waits two frames: lands after it
   std::vector<std::pair<bool, bool>> seen;  // (A held, B held) per frame
   for (int i = 0; i < 4; ++i) {
     engine.Frame(1.0f / 60);
     seen.emplace_back(in->key(KeyCode::A), in->key(KeyCode::B));
   }
-  EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, false}, {true, false}, {false, true}, {false, true}}));
+  EXPECT_EQ(seen,
+            (std::vector<std::pair<bool, bool>>{{true, false}, {true, false}, {false, true}, {false, true}}));
 }
 
 }  // namespace

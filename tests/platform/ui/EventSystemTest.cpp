@@ -118,8 +118,10 @@ TEST_F(EventSystemTest, DisabledWidgetsAndTheWorldBehindReceiveNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const int worldBefore = world->downs, eventsBefore = worldDowns;
-    if (c.touch) script->Tap(c.at, 0);
-    else script->Click(c.at);
+    if (c.touch)
+      script->Tap(c.at, 0);
+    else
+      script->Click(c.at);
     Step(4, 0.02f);
     EXPECT_EQ(world->downs - worldBefore, c.worldExpected) << "the collider behind";
     EXPECT_EQ(worldDowns - eventsBefore, c.worldExpected) << "the event system's world press";

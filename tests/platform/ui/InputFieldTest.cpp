@@ -67,15 +67,22 @@ TEST_F(InputFieldTest, LimitAndBackspaceWorkOnWholeCharacters) {
       {"a four-byte letter at the limit", 3, {"ab🐺c"}, "ab🐺"},
       {"backspace removes a whole letter", 0, {"Bjørn", "\b", "\b", "\b"}, "Bj"},
       {"backspace then typing within the limit", 3, {"abc", "\b", "ø"}, "abø"},
-      {"broken bytes are never stored", 0, {"a\xC3", "b\xFF" "c"}, "abc"},
+      {"broken bytes are never stored",
+       0,
+       {"a\xC3",
+        "b\xFF"
+        "c"},
+       "abc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     InputField* f = MakeField(c.limit);
     f->ActivateInputField();
     for (const std::string& t : c.typed) {
-      if (t == "\b") script->TapKey(KeyCode::Backspace);
-      else script->Type(t);
+      if (t == "\b")
+        script->TapKey(KeyCode::Backspace);
+      else
+        script->Type(t);
       Step(2);
     }
     EXPECT_EQ(f->text(), c.expected);

@@ -13,7 +13,8 @@ class LayoutGroupTest : public UiFixture {
   std::vector<Rect> Rects(GameObject* group) {
     ui->UpdateLayout();
     std::vector<Rect> out;
-    for (Transform* t : group->transform()->children()) out.push_back(ui->ScreenRect(t->gameObject()->rectTransform()));
+    for (Transform* t : group->transform()->children())
+      out.push_back(ui->ScreenRect(t->gameObject()->rectTransform()));
     return out;
   }
   GameObject* Child(GameObject* group, Vector2 size) { return Widget("Child", {0, 0}, size, group); }

@@ -19,7 +19,8 @@ TEST_F(UiRenderTest, WidgetsDrawOverTheSceneAtTheCanvasScale) {
   cam->clearFlags = CameraClearFlags::SolidColor;
   cam->backgroundColor = {0, 0, 1};
   cam->rect = {0.5f, 0, 0.5f, 1};  // the right half only
-  MakeObject(Primitives::Cube(Vector3(2)), std::make_shared<Material>(ShaderKind::Unlit, Color(0, 1, 0)), {0, 0, 4});
+  MakeObject(Primitives::Cube(Vector3(2)), std::make_shared<Material>(ShaderKind::Unlit, Color(0, 1, 0)),
+             {0, 0, 4});
 
   GameObject* canvasObj = GameObject::CreateUI("Canvas");
   canvasObj->AddComponent<Canvas>()->referenceResolution = {320, 180};  // two canvas units a pixel
@@ -58,8 +59,10 @@ TEST_F(UiRenderTest, WidgetsDrawOverTheSceneAtTheCanvasScale) {
   for (int y = 60; y < 85; ++y)
     for (int x = 85; x < 155; ++x) {
       const Color c = f.At(x, y);
-      if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++ink;
-      else if (c.r < 0.1f && (c.g > 0.9f || c.b > 0.9f)) ++scene;
+      if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f)
+        ++ink;
+      else if (c.r < 0.1f && (c.g > 0.9f || c.b > 0.9f))
+        ++scene;
     }
   EXPECT_GT(ink, 60) << "the glyphs are drawn";
   EXPECT_GT(scene, 200) << "between them the scene stays";
