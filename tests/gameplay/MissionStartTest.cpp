@@ -3,8 +3,9 @@
 
 #include "gameplay/GameplayFixture.h"
 #include "core/AnimalBody.h"
-#include "gameplay/HudSlider.h"
-#include "gameplay/SlideTween.h"
+#include "platform/packages/TweenAnimation.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/Image.h"
 
@@ -77,8 +78,9 @@ TEST_F(MissionStartTest, PlayerIsTheFirstSelectedAnimalConfiguredFromItsAttribut
   EXPECT_EQ(gm().SpawnedCharacterModel->transform()->parent(), gm().AnimalSpawnPoint.get());
   EXPECT_EQ(gm().SliderTextPlayerHealth->text, "200 HP");
   EXPECT_EQ(gm().SliderTextPlayerXP->text, "40/100 XP");
-  EXPECT_FLOAT_EQ(gm().SliderPlayerXP->value, 40);
+  EXPECT_FLOAT_EQ(gm().SliderPlayerXP->value(), 40);
   EXPECT_FLOAT_EQ(gm().SliderPlayerXP->maxValue, 100);
+  EXPECT_FLOAT_EQ(gm().SliderPlayerXP->fillImage->fillAmount, 0.4f) << "the bar shows the experience";
   EXPECT_EQ(gm().PlayerLevel->text, "Level# 3");
   EXPECT_EQ(gm().PlayerName->text, "Ria");
   EXPECT_EQ(gm().PlayerImage->sprite, animals->Characters[1].CharacterTextures[2].AnimalSprite.value);
@@ -195,7 +197,10 @@ TEST_F(ObjectivesTest, ListButtonAlternatesOpenAndClose) {
   };
   for (Expect e : {Expect{true, true}, Expect{false, false}, Expect{true, true}}) {
     Click("MainCanvas", "QuestButton");
-    EXPECT_EQ(gm().QuestPanel->GetComponent<SlideTween>()->playingForwards(), e.open);
+    Time::SetTimeScale(0);  // the list slides while the world stands still
+    Step(25);
+    Time::SetTimeScale(1);
+    EXPECT_FLOAT_EQ(gm().QuestPanel->GetComponent<TweenAnimation>()->Progress("Open"), e.open ? 1.0f : 0.0f);
     EXPECT_EQ(Shown(gm().CloseImage), e.closeImage);
     EXPECT_EQ(Shown(gm().OpenImage), !e.closeImage);
   }
