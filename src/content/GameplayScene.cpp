@@ -377,6 +377,7 @@ void BuildHud(GameManager* gm, int attackButtons) {
   auto* minimap = mapFrame->AddComponent<Minimap>();
   minimap->worldRadius = 45;
   minimap->raycastTarget = false;
+  minimap->panelColor = {0.1f, 0.16f, 0.11f, 1};
   GameObject* rim = Box("Rim", mapFrame->transform(), {0.5f, 0.5f}, {236, 6}, {0, 115}, kAccent);
   rim->GetComponent<Image>()->raycastTarget = false;
   Box("RimB", mapFrame->transform(), {0.5f, 0.5f}, {236, 6}, {0, -115}, kAccent)->GetComponent<Image>()->raycastTarget = false;
@@ -629,7 +630,9 @@ void BuildGameplayScene(Scene&, const GameContent&) {
   cub->transform()->SetEulerAngles({0, 30, 0});
   cub->AddComponent<Assigner>()->babyWolfMesh = cub->GetComponent<AnimalBody>()->AnimalBodyMesh;
   cub->AddComponent<BlobShadow>()->radius = 0.4f;
-  cub->AddComponent<CubFollow>()->walkArea = {-kPlayArea, -kPlayArea, 2 * kPlayArea, 2 * kPlayArea};
+  auto* companion = cub->AddComponent<CubFollow>();
+  companion->walkArea = {-kPlayArea, -kPlayArea, 2 * kPlayArea, 2 * kPlayArea};
+  companion->offset = {-1.5f, 0, 0.4f};  // at the animal's side, in view of the camera behind it
 
   GameObject* intro = GameObject::Create("cameraanim");
   auto* flyover = intro->AddComponent<IntroFlyover>();

@@ -165,6 +165,8 @@ void GameManager::SpawnedPlayer() {
   GameObject* spawned = Instantiate(model, AnimalSpawnPoint.get());
   SpawnedCharacterModel = spawned;
   if (!spawned) return;
+  // Catalogue models are inert templates (the menu shows them too); the mission's animal plays.
+  if (auto* controller = spawned->GetComponent<AnimalController>()) controller->SetEnabled(true);
 
   if (const auto* skin = PlayedSkin()) {
     auto* body = spawned->GetComponentInChildren<AnimalBody>(true);

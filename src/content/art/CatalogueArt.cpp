@@ -44,9 +44,10 @@ GameObject* SpecialAttackTemplate() {
   return t;
 }
 
-Species ModelSpecies(const std::string& model, int index) {
+Species ModelSpecies(const std::string& model, int index, bool report) {
   if (auto s = art::SpeciesFromModelName(model)) return *s;
-  Debug::LogWarning(fmt::format("CatalogueArt: animal {} has no model named \"{}\"; it is drawn as a wolf", index, model));
+  if (report)
+    Debug::LogWarning(fmt::format("CatalogueArt: animal {} has no model named \"{}\"; it is drawn as a wolf", index, model));
   return Species::Wolf;
 }
 
@@ -56,6 +57,9 @@ GameObject* PlayerModel(int index, const CharacterManager::Character& c, Species
   GameObject* t = art::BuildPlayerTemplate(s, 0);
   t->SetName(fmt::format("CatalogueArt/Player/{}-{}", index, art::ModelName(s)));
   auto* controller = t->GetComponent<AnimalController>();
+  // Inert until a mission puts it in play: the menu shows the same template on its stand, where
+  // the keys and the joystick must not walk it away.
+  controller->SetEnabled(false);
   controller->bite.damage = std::max(10.0f, c.CharacterSkills.Damage);
   controller->bite.range = 1.6f;
   controller->specialAttacks.resize(c.CharacterAttack.size());
@@ -95,7 +99,8 @@ void ResolveCatalogueArt(CharacterManager& animals) {
   for (size_t i = 0; i < animals.Characters.size(); ++i) {
     auto& c = animals.Characters[i];
     const int index = static_cast<int>(i);
-    const Species s = ModelSpecies(c.CharacterModel.name.empty() ? "wolf" : c.CharacterModel.name, index);
+    // Reported only while unresolved, so a later pass (the gameplay scene's) stays quiet.
+    const Species s = ModelSpecies(c.CharacterModel.name.empty() ? "wolf" : c.CharacterModel.name, index, !c.CharacterModel);
     if (!c.CharacterModel) c.CharacterModel.value = PlayerModel(index, c, s);
     for (size_t k = 0; k < c.CharacterTextures.size(); ++k) {
       auto& skin = c.CharacterTextures[k];

@@ -9,9 +9,10 @@ namespace bf {
 class CharacterManager;
 class LevelManager;
 
-// Model templates, skins, portraits and attack icons of every animal. A name the art does not
-// know is logged once and replaced by the art of the entry's position (the animal's skin k, the
-// attack's own icon); an unknown or empty model name gets the wolf.
+// Model templates, skins, portraits and attack icons of every animal. A model's controller is
+// disabled (the mission enables the animal it spawns). A name the art does not know is logged and
+// replaced by the art of the entry's position (the animal's skin k, the attack's own icon); an
+// unknown or empty model name gets the wolf.
 void ResolveCatalogueArt(CharacterManager& animals);
 // The species icons of the objective rows.
 void ResolveLevelArt(LevelManager& levels);

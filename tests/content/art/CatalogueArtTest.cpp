@@ -51,6 +51,7 @@ TEST_F(CatalogueArtTest, ShippedCatalogueGivesPlayableAnimals) {
     EXPECT_EQ(model->tag(), "Player");
     auto* controller = model->GetComponent<AnimalController>();
     ASSERT_NE(controller, nullptr);
+    EXPECT_FALSE(controller->enabled()) << "the menu's stand shows the template: it must not walk off";
     ASSERT_NE(controller->stats.Get(StatList::Health), nullptr);
     EXPECT_EQ(controller->stats.Get(StatList::Health)->name, "Health");
     EXPECT_EQ(controller->specialAttacks.size(), c.CharacterAttack.size());
@@ -103,10 +104,12 @@ TEST_F(CatalogueArtTest, UnknownAndMissingNamesFallBackToTheirPosition) {
   EXPECT_EQ(c.CharacterAttack[0].AttackImage.value, AttackIcon("Claw Swipe"));
   EXPECT_EQ(c.CharacterAttack[1].AttackImage.value, AttackIcon("Bite"));
 
-  // A second pass (the gameplay scene after the splash) changes nothing.
+  // A second pass (the gameplay scene after the splash) changes nothing and reports nothing again.
   GameObject* model = c.CharacterModel.get();
+  const size_t lines = engine().log.Lines().size();
   ResolveCatalogueArt(*owner);
   EXPECT_EQ(owner->Characters[0].CharacterModel.get(), model);
+  EXPECT_EQ(engine().log.Lines().size(), lines);
 }
 
 TEST_F(CatalogueArtTest, SpeciesIconsFillOnlyWhatIsMissing) {
