@@ -1,14 +1,14 @@
 #include "content/art/AnimalTemplates.h"
 
 #include "content/art/AnimalArt.h"
+#include "core/AnimalBody.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
 #include "platform/packages/AnimalController.h"
 #include "platform/packages/CreatureAI.h"
 #include "platform/packages/WorldHealthBar.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Camera.h"
-#include "core/AnimalBody.h"
-#include "platform/engine/Transform.h"
 
 namespace bf::art {
 

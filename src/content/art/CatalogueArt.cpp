@@ -47,7 +47,8 @@ GameObject* SpecialAttackTemplate() {
 Species ModelSpecies(const std::string& model, int index, bool report) {
   if (auto s = art::SpeciesFromModelName(model)) return *s;
   if (report)
-    Debug::LogWarning(fmt::format("CatalogueArt: animal {} has no model named \"{}\"; it is drawn as a wolf", index, model));
+    Debug::LogWarning(fmt::format("CatalogueArt: animal {} has no model named \"{}\"; it is drawn as a wolf",
+                                  index, model));
   return Species::Wolf;
 }
 
@@ -88,7 +89,8 @@ void Resolve(ArtRef<T>& ref, Named&& byName, Fallback&& fallback, const std::str
   if (!ref.name.empty()) {
     ref.value = byName(ref.name);
     if (ref) return;
-    Debug::LogWarning(fmt::format("CatalogueArt: {} names unknown art \"{}\"; its own is used", where, ref.name));
+    Debug::LogWarning(
+        fmt::format("CatalogueArt: {} names unknown art \"{}\"; its own is used", where, ref.name));
   }
   ref.value = fallback();
 }
@@ -100,19 +102,23 @@ void ResolveCatalogueArt(CharacterManager& animals) {
     auto& c = animals.Characters[i];
     const int index = static_cast<int>(i);
     // Reported only while unresolved, so a later pass (the gameplay scene's) stays quiet.
-    const Species s = ModelSpecies(c.CharacterModel.name.empty() ? "wolf" : c.CharacterModel.name, index, !c.CharacterModel);
+    const Species s = ModelSpecies(c.CharacterModel.name.empty() ? "wolf" : c.CharacterModel.name, index,
+                                   !c.CharacterModel);
     if (!c.CharacterModel) c.CharacterModel.value = PlayerModel(index, c, s);
     for (size_t k = 0; k < c.CharacterTextures.size(); ++k) {
       auto& skin = c.CharacterTextures[k];
       const int n = static_cast<int>(k);
       const std::string where = fmt::format("animal {} skin {}", index, n);
-      Resolve(skin.AnimalTexture, art::ResolveTexture, [&] { return art::SkinTexture(s, n); }, where);
-      Resolve(skin.AnimalSprite, art::ResolveSprite, [&] { return art::SkinPortrait(s, n); }, where);
+      Resolve(
+          skin.AnimalTexture, art::ResolveTexture, [&] { return art::SkinTexture(s, n); }, where);
+      Resolve(
+          skin.AnimalSprite, art::ResolveSprite, [&] { return art::SkinPortrait(s, n); }, where);
     }
     for (size_t a = 0; a < c.CharacterAttack.size(); ++a) {
       auto& attack = c.CharacterAttack[a];
-      Resolve(attack.AttackImage, art::ResolveSprite, [&] { return art::AttackIcon(attack.Name); },
-              fmt::format("animal {} attack {}", index, a));
+      Resolve(
+          attack.AttackImage, art::ResolveSprite, [&] { return art::AttackIcon(attack.Name); },
+          fmt::format("animal {} attack {}", index, a));
     }
   }
 }

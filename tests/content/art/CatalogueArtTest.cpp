@@ -86,7 +86,7 @@ TEST_F(CatalogueArtTest, UnknownAndMissingNamesFallBackToTheirPosition) {
   odd.CharacterTextures.resize(3);
   odd.CharacterTextures[0].AnimalTexture.name = "fox-skin-9";  // past the fox's skins
   odd.CharacterTextures[1].AnimalSprite.name = "fox-skin-x";
-  odd.CharacterTextures[2].AnimalTexture.value = preset;       // already resolved: kept
+  odd.CharacterTextures[2].AnimalTexture.value = preset;  // already resolved: kept
   odd.CharacterAttack = {{{"attack-", {}}, "Claw Swipe", 10, 0}, {{}, "Bite", 10, 0}};
   CharacterManager* owner = Owner({odd});
   ResolveCatalogueArt(*owner);
