@@ -11,7 +11,10 @@
 #include "camera/Compass.h"
 #include "camera/MyCamera.h"
 #include "content/Game.h"
+#include "content/art/AnimalArt.h"
+#include "content/art/AnimalTemplates.h"
 #include "content/art/Canvas.h"
+#include "content/art/CatalogueArt.h"
 #include "content/art/MeshBuilder.h"
 #include "core/AnimalBody.h"
 #include "core/Assigner.h"
@@ -19,23 +22,23 @@
 #include "core/GlobalValues.h"
 #include "gameplay/AI_Relation.h"
 #include "gameplay/AiHealthSystem.h"
-#include "gameplay/AttackPress.h"
+#include "menu/TriggerOver.h"
 #include "gameplay/AttackTimer.h"
 #include "gameplay/CompassWindow.h"
 #include "gameplay/CubFollow.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/HudSlider.h"
+#include "platform/ui/Slider.h"
 #include "gameplay/InitSpcialAttack.h"
 #include "gameplay/IntroFlyover.h"
 #include "gameplay/MeatPiece.h"
-#include "gameplay/MinimapFollow.h"
+#include "platform/packages/Minimap.h"
 #include "gameplay/MissionShortcuts.h"
 #include "gameplay/PlayerDeath.h"
 #include "gameplay/QuestInfo.h"
-#include "gameplay/SlideTween.h"
+#include "platform/packages/TweenAnimation.h"
 #include "gameplay/SpecialAttackEffect.h"
 #include "gameplay/TouchJoystick.h"
-#include "gameplay/VerticalStack.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "levels/LevelManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -68,7 +71,6 @@ namespace {
 constexpr float kMapHalf = 80;      // the terrain spans -80..80 on x and z
 constexpr int kTerrainRes = 65;
 constexpr float kPlayArea = 72;     // animals stay within -72..72
-constexpr int kMinimapLayer = 9;    // drawn by the minimap camera only
 const Vector3 kPondCentre{26, 0, -22};
 constexpr float kPondRadius = 9;
 
@@ -82,330 +84,54 @@ float GroundAt(float x, float z) {
   return h;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Animal looks
-
-struct AnimalLook {
-  const char* name;
-  float length, bodyHeight, legLength, neck, head;
-  Color base, second;  // skin colours
-  enum class Pattern { Plain, Stripes, Spots, Patches, Mane } pattern;
-  bool horns = false, trunk = false, bigEars = false, longTail = true;
-};
-
-// Opponents in species order (0 Buffalo .. 10 Zebra), then the playable animals and the cub.
-const AnimalLook& LookOf(const std::string& model) {
-  static const std::map<std::string, AnimalLook> looks = {
-      {"buffalo", {"Buffalo", 2.4f, 1.2f, 0.8f, 0.2f, 0.55f, {0.24f, 0.2f, 0.18f}, {0.15f, 0.12f, 0.1f}, AnimalLook::Pattern::Plain, true}},
-      {"cheetah", {"Cheetah", 1.8f, 0.6f, 0.8f, 0.3f, 0.35f, {0.86f, 0.7f, 0.38f}, {0.15f, 0.1f, 0.05f}, AnimalLook::Pattern::Spots}},
-      {"elephant", {"Elephant", 3.2f, 2.0f, 1.4f, 0.1f, 0.9f, {0.52f, 0.5f, 0.5f}, {0.42f, 0.4f, 0.4f}, AnimalLook::Pattern::Plain, true, true, true}},
-      {"gazelle", {"Gazelle", 1.3f, 0.6f, 0.8f, 0.45f, 0.3f, {0.78f, 0.56f, 0.32f}, {0.95f, 0.92f, 0.85f}, AnimalLook::Pattern::Patches, true}},
-      {"giraffe", {"Giraffe", 2.2f, 1.1f, 1.8f, 1.9f, 0.45f, {0.93f, 0.78f, 0.45f}, {0.55f, 0.32f, 0.14f}, AnimalLook::Pattern::Patches}},
-      {"hippo", {"Hippo", 2.8f, 1.3f, 0.5f, 0.1f, 0.8f, {0.5f, 0.4f, 0.45f}, {0.62f, 0.48f, 0.5f}, AnimalLook::Pattern::Plain}},
-      {"hyena", {"Hyena", 1.5f, 0.75f, 0.75f, 0.3f, 0.4f, {0.62f, 0.55f, 0.42f}, {0.25f, 0.2f, 0.15f}, AnimalLook::Pattern::Spots}},
-      {"lion", {"Lion", 2.0f, 0.85f, 0.85f, 0.3f, 0.5f, {0.8f, 0.62f, 0.35f}, {0.48f, 0.3f, 0.14f}, AnimalLook::Pattern::Mane}},
-      {"rhino", {"Rhino", 2.8f, 1.4f, 0.8f, 0.15f, 0.7f, {0.55f, 0.54f, 0.52f}, {0.45f, 0.44f, 0.42f}, AnimalLook::Pattern::Plain, true}},
-      {"tiger", {"Tiger", 2.1f, 0.85f, 0.8f, 0.3f, 0.5f, {0.92f, 0.5f, 0.15f}, {0.08f, 0.06f, 0.05f}, AnimalLook::Pattern::Stripes}},
-      {"zebra", {"Zebra", 1.9f, 0.9f, 1.0f, 0.5f, 0.45f, {0.96f, 0.96f, 0.94f}, {0.06f, 0.06f, 0.06f}, AnimalLook::Pattern::Stripes}},
-      {"wolf", {"Wolf", 1.6f, 0.65f, 0.75f, 0.3f, 0.4f, {0.55f, 0.55f, 0.58f}, {0.85f, 0.85f, 0.85f}, AnimalLook::Pattern::Patches}},
-      {"fox", {"Fox", 1.2f, 0.45f, 0.5f, 0.25f, 0.32f, {0.9f, 0.42f, 0.12f}, {0.98f, 0.95f, 0.9f}, AnimalLook::Pattern::Patches}},
-      {"bear", {"Bear", 2.2f, 1.1f, 0.7f, 0.2f, 0.6f, {0.35f, 0.24f, 0.15f}, {0.25f, 0.17f, 0.1f}, AnimalLook::Pattern::Plain}},
-      {"wolf-cub", {"Wolf Cub", 0.8f, 0.35f, 0.35f, 0.15f, 0.28f, {0.6f, 0.6f, 0.62f}, {0.88f, 0.88f, 0.88f}, AnimalLook::Pattern::Patches}},
-  };
-  auto it = looks.find(model);
-  return it != looks.end() ? it->second : looks.at("wolf");
-}
-
-const char* kSpeciesModels[LevelManager::kSpeciesCount] = {"buffalo", "cheetah", "elephant", "gazelle", "giraffe", "hippo",
-                                                           "hyena",   "lion",    "rhino",    "tiger",   "zebra"};
-
-constexpr Vector2 kDetailUv{0.97f, 0.97f};  // a white corner of every skin: detail faces keep their own colour
-
-// A skin texture: the base colour with the look's pattern, varied by `variant` (the skin index).
-std::shared_ptr<Texture> SkinTexture(const AnimalLook& look, int variant) {
-  static std::map<std::string, std::shared_ptr<Texture>> cache;
-  const std::string key = fmt::format("{}-{}", look.name, variant);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  static const Color tints[] = {{1, 1, 1}, {1.25f, 1.2f, 1.15f}, {0.45f, 0.45f, 0.5f}, {1.1f, 0.8f, 0.6f}, {0.9f, 1.0f, 1.25f}};
-  const Color tint = tints[static_cast<size_t>(std::abs(variant)) % std::size(tints)];
-  constexpr int N = 64;
-  auto tex = std::make_shared<Texture>(N, N);
-  tex->name = key;
-  for (int y = 0; y < N; ++y)
-    for (int x = 0; x < N; ++x) {
-      float u = x / float(N), v = y / float(N);
-      float t = 0;
-      switch (look.pattern) {
-        case AnimalLook::Pattern::Stripes: t = std::sin(v * 40.0f + 3 * art::ValueNoise(u * 6, v * 6, 3u)) > 0.35f; break;
-        case AnimalLook::Pattern::Spots: t = art::Voronoi(u * 9, v * 9, 5u).x < 0.22f; break;
-        case AnimalLook::Pattern::Patches: t = art::Voronoi(u * 5, v * 5, 7u).y - art::Voronoi(u * 5, v * 5, 7u).x < 0.08f; break;
-        case AnimalLook::Pattern::Mane: t = u < 0.25f ? 1.0f : 0.0f; break;
-        case AnimalLook::Pattern::Plain: t = 0; break;
-      }
-      float grain = 0.9f + 0.2f * art::ValueNoise(u * 24, v * 24, 9u);
-      Color c = art::Shade(art::Mix(look.base, look.second, t), grain) * tint;
-      c = {Mathf::Clamp01(c.r), Mathf::Clamp01(c.g), Mathf::Clamp01(c.b), 1};
-      if (x >= N - 4 && y >= N - 4) c = Color::white();
-      tex->SetPixel(x, y, c);
-    }
-  tex->Apply();
-  cache[key] = tex;
-  return tex;
-}
-
-// A round portrait badge in the skin's colours with the animal's initial.
-std::shared_ptr<Sprite> PortraitSprite(const AnimalLook& look, int variant) {
-  static std::map<std::string, std::shared_ptr<Sprite>> cache;
-  const std::string key = fmt::format("{}-{}", look.name, variant);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  auto skin = SkinTexture(look, variant);
-  Color base = skin->GetPixel(20, 20);
-  art::Canvas c(128, 128);
-  c.RadialBadge({64, 64}, 60, art::Shade(base, 1.25f), art::Shade(base, 0.7f), {1, 1, 1, 1}, 5);
-  const std::string letter(1, look.name[0]);
-  float w = art::Canvas::MeasureText(letter, 70);
-  c.Text(letter, 64 - w / 2, 90, 70, {1, 1, 1, 0.95f});
-  auto sprite = Sprite::Create(c.ToTexture(key + "-portrait"), key);
-  cache[key] = sprite;
-  return sprite;
-}
-
-// A low-poly four-legged animal facing +Z with its feet at y = 0.
-std::shared_ptr<Mesh> AnimalMesh(const AnimalLook& a, bool victory = false) {
-  static std::map<std::string, std::shared_ptr<Mesh>> cache;
-  const std::string key = std::string(a.name) + (victory ? "-victory" : "");
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  art::MeshBuilder b;
-  const float L = a.length, H = a.bodyHeight, leg = a.legLength, W = H * 0.85f;
-  const float bodyY = leg + H * 0.45f;
-  b.SetColor(Color::white());
-  b.Ellipsoid({0, bodyY, 0}, {W * 0.5f, H * 0.5f, L * 0.5f}, 10, 6);
-  // Neck and head, raised for the victory pose.
-  const float lift = victory ? a.head * 0.6f : 0.0f;
-  Vector3 neckBase{0, bodyY + H * 0.2f, L * 0.38f};
-  Vector3 headC{0, bodyY + H * 0.25f + a.neck + lift, L * 0.5f + a.head * 0.8f + a.neck * 0.25f};
-  b.Loft({{neckBase, W * 0.28f, H * 0.3f}, {headC - Vector3(0, a.head * 0.2f, a.head * 0.3f), a.head * 0.35f, a.head * 0.4f}}, 6);
-  b.Ellipsoid(headC, {a.head * 0.45f, a.head * 0.45f, a.head * 0.6f}, 8, 5);
-  b.Ellipsoid(headC + Vector3(0, -a.head * 0.12f, a.head * 0.55f), {a.head * 0.28f, a.head * 0.24f, a.head * 0.3f}, 6, 4);
-  // Legs.
-  for (int side = -1; side <= 1; side += 2)
-    for (int end = -1; end <= 1; end += 2) {
-      float x = side * W * 0.3f, z = end * L * 0.32f;
-      b.Loft({{{x, bodyY - H * 0.1f, z}, W * 0.2f, W * 0.2f}, {{x, leg * 0.45f, z}, W * 0.13f, W * 0.13f},
-              {{x, 0.02f, z}, W * 0.11f, W * 0.11f}},
-             5, false, true);
-    }
-  // Ears.
-  const float ear = a.bigEars ? a.head * 1.1f : a.head * 0.35f;
-  for (int side = -1; side <= 1; side += 2) {
-    Vector3 base = headC + Vector3(side * a.head * 0.3f, a.head * 0.3f, -a.head * 0.1f);
-    b.Blade(base, base + Vector3(0, 0, -a.head * 0.25f), base + Vector3(side * ear * 0.6f, ear, -a.head * 0.1f), 0.03f);
-  }
-  // Tail.
-  if (a.longTail) b.Cone({0, bodyY + H * 0.2f, -L * 0.48f}, {0, bodyY - H * 0.5f, -L * 0.75f}, W * 0.08f, 4);
-  if (a.pattern == AnimalLook::Pattern::Mane)
-    b.Ellipsoid(headC + Vector3(0, 0, -a.head * 0.3f), {a.head * 0.75f, a.head * 0.75f, a.head * 0.5f}, 8, 5);
-  b.SetDetail(true);
-  b.SetColor({0.05f, 0.05f, 0.05f});
-  for (int side = -1; side <= 1; side += 2) b.Gem(headC + Vector3(side * a.head * 0.3f, a.head * 0.12f, a.head * 0.42f), a.head * 0.08f);
-  if (a.horns) {
-    b.SetColor({0.92f, 0.88f, 0.78f});
-    for (int side = -1; side <= 1; side += 2)
-      b.Cone(headC + Vector3(side * a.head * 0.3f, a.head * 0.3f, 0), headC + Vector3(side * a.head * 0.8f, a.head * 0.9f, a.head * 0.2f),
-             a.head * 0.1f, 4);
-  }
-  if (a.trunk) {
-    b.SetDetail(false);
-    b.SetColor(Color::white());
-    Vector3 s = headC + Vector3(0, -a.head * 0.1f, a.head * 0.6f);
-    b.Loft({{s, a.head * 0.16f, a.head * 0.16f}, {s + Vector3(0, -leg * 0.6f, a.head * 0.4f), a.head * 0.1f, a.head * 0.1f},
-            {s + Vector3(0, -leg * 1.1f, a.head * 0.55f), a.head * 0.07f, a.head * 0.07f}},
-           6);
-  }
-  auto mesh = b.Finish(key.c_str(), Vec3::zero,
-                       [&](Vector3 p) { return Vector2(Mathf::Clamp01(p.x / W + 0.5f) * 0.9f, Mathf::Clamp01(p.z / (L * 1.4f) + 0.5f) * 0.9f); },
-                       kDetailUv);
-  cache[key] = mesh;
-  return mesh;
-}
-
-std::shared_ptr<Material> SkinMaterial(std::shared_ptr<Texture> tex) {
-  auto m = std::make_shared<Material>(ShaderKind::Lit);
-  m->mainTexture = std::move(tex);
-  return m;
-}
-
-SkinnedMeshRenderer* AddBody(GameObject* g, const AnimalLook& look, int skin, bool victory = false) {
-  auto* r = g->AddComponent<SkinnedMeshRenderer>();
-  r->sharedMesh = AnimalMesh(look, victory);
-  r->sharedMaterial = SkinMaterial(SkinTexture(look, skin));
-  return r;
-}
-
 // The template store of the engine keeps every template for the run; each is built once.
-template <typename F>
-GameObject* CachedTemplate(const std::string& name, F&& build) {
+GameObject* FindTemplate(const std::string& name) {
   for (GameObject* g : Engine::Get().templates().GetRootGameObjects())
     if (g->name() == name) return g;
-  GameObject* t = GameObject::CreateTemplate(name);
-  build(t);
-  return t;
+  return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Templates
 
-GameObject* SpecialAttackTemplate() {
-  return CachedTemplate("GameplayArt/SpecialAttack", [](GameObject* t) {
-    t->AddComponent<MeshFilter>()->sharedMesh = Primitives::Sphere(0.5f, 20, Color::white());
-    auto* r = t->AddComponent<MeshRenderer>();
-    r->sharedMaterial = std::make_shared<Material>(ShaderKind::Transparent, Color(1.0f, 0.55f, 0.1f, 0.7f));
-    r->castShadows = false;
-    t->AddComponent<SpecialAttackEffect>();
-  });
-}
-
+// The art library's opponent with the mission's parts: its species relation (death wired to the
+// kill count), the health bar's value, and the meat left at the carcass.
 GameObject* OpponentTemplate(int species) {
-  const AnimalLook& look = LookOf(kSpeciesModels[species]);
-  return CachedTemplate(std::string("GameplayArt/Opponent/") + look.name, [&](GameObject* t) {
-    t->SetTag("Opponent");
-    auto* ai = t->AddComponent<CreatureAI>();
-    ai->ApplyProfile(CreatureProfileFor(look.name));
-    ai->herdGroup = species + 1;
-    ai->walkArea = {-kPlayArea, -kPlayArea, 2 * kPlayArea, 2 * kPlayArea};
-    auto* relation = t->AddComponent<AI_Relation>();
-    relation->_Animal = static_cast<LevelManager::OpponentAnimal>(species);
-    t->AddComponent<BlobShadow>()->radius = look.length * 0.45f;
+  const art::Species s = *art::OpponentSpecies(species);  // the caller's loop stays in 0..10
+  const std::string name = fmt::format("GameplayArt/Opponent/{}", art::ModelName(s));
+  if (GameObject* t = FindTemplate(name)) return t;
+  GameObject* t = art::BuildOpponentTemplate(s);
+  t->SetName(name);
+  t->SetTag("Opponent");
+  auto* ai = t->GetComponent<CreatureAI>();
+  ai->walkArea = {-kPlayArea, -kPlayArea, 2 * kPlayArea, 2 * kPlayArea};
+  auto* relation = t->AddComponent<AI_Relation>();
+  relation->_Animal = static_cast<LevelManager::OpponentAnimal>(species);
+  t->AddComponent<BlobShadow>()->radius = art::BodyRadius(s) * 1.2f;
 
-    AddBody(GameObject::Create("Body", t->transform()), look, 0);
+  // The bar drawn over the back is the art's world health bar; the slider holds its value.
+  GameObject* bar = GameObject::CreateUI("HealthBar", t->transform());
+  auto* slider = bar->AddComponent<Slider>();
+  slider->interactable = false;
+  bar->AddComponent<AiHealthSystem>()->HealthBAr = slider;
 
-    // Health bar over the back: a dark frame and a red fill that shrinks towards its left end.
-    GameObject* bar = GameObject::Create("HealthBar", t->transform());
-    bar->transform()->SetLocalPosition({0, look.legLength + look.bodyHeight + look.neck + 0.6f, 0});
-    auto frameMat = std::make_shared<Material>(ShaderKind::Unlit, Color(0.1f, 0.1f, 0.1f));
-    auto fillMat = std::make_shared<Material>(ShaderKind::Unlit, Color(0.85f, 0.12f, 0.1f));
-    GameObject* frame = GameObject::Create("Frame", bar->transform());
-    frame->AddComponent<MeshFilter>()->sharedMesh = Primitives::Cube({1.24f, 0.16f, 0.06f});
-    auto* fr = frame->AddComponent<MeshRenderer>();
-    fr->sharedMaterial = frameMat;
-    fr->castShadows = false;
-    GameObject* fill = GameObject::Create("Fill", bar->transform());
-    fill->transform()->SetLocalPosition({-0.6f, 0, 0});
-    GameObject* fillBox = GameObject::Create("FillBox", fill->transform());
-    fillBox->transform()->SetLocalPosition({0.6f, 0, 0});
-    fillBox->AddComponent<MeshFilter>()->sharedMesh = Primitives::Cube({1.2f, 0.12f, 0.1f});
-    auto* fb = fillBox->AddComponent<MeshRenderer>();
-    fb->sharedMaterial = fillMat;
-    fb->castShadows = false;
-    auto* slider = bar->AddComponent<HudSlider>();
-    slider->fillBar = fill->transform();
-    bar->AddComponent<AiHealthSystem>()->HealthBAr = slider;
+  GameObject* meat = GameObject::Create("Meat", t->transform());
+  meat->transform()->SetLocalPosition({art::BodyRadius(s) + 0.6f, 0.25f, 0});
+  meat->AddComponent<MeshFilter>()->sharedMesh = Primitives::Sphere(0.25f, 10);
+  meat->AddComponent<MeshRenderer>()->sharedMaterial = std::make_shared<Material>(ShaderKind::Lit, Color(0.7f, 0.12f, 0.12f));
+  auto* trigger = meat->AddComponent<SphereCollider>();
+  trigger->isTrigger = true;
+  trigger->radius = 0.8f;
+  meat->AddComponent<MeatPiece>();
+  meat->SetActive(false);
 
-    // The meat left at the carcass.
-    GameObject* meat = GameObject::Create("Meat", t->transform());
-    meat->transform()->SetLocalPosition({look.bodyHeight * 0.6f + 0.4f, 0.25f, 0});
-    meat->AddComponent<MeshFilter>()->sharedMesh = Primitives::Sphere(0.25f, 10);
-    meat->AddComponent<MeshRenderer>()->sharedMaterial = std::make_shared<Material>(ShaderKind::Lit, Color(0.7f, 0.12f, 0.12f));
-    auto* trigger = meat->AddComponent<SphereCollider>();
-    trigger->isTrigger = true;
-    trigger->radius = 0.8f;
-    meat->AddComponent<MeatPiece>();
-    meat->SetActive(false);
-
-    ai->OnDeath.AddPersistentListener([r = Ref<AI_Relation>(relation)] {
-      if (AI_Relation* rel = r.get()) rel->OnDeathEvent();
-    });
-    ai->OnDeath.AddPersistentListener([m = Ref<GameObject>(meat)] {
-      if (GameObject* g = m.get()) g->SetActive(true);
-    });
+  ai->OnDeath.AddPersistentListener([r = Ref<AI_Relation>(relation)] {
+    if (AI_Relation* rel = r.get()) rel->OnDeathEvent();
   });
-}
-
-// The player's animal: children 0 aim origin, 1 minimap marker, 2 the playing body, 3 the victory
-// pose (its first child the posed body) and 4 the victory camera.
-GameObject* PlayerTemplate(int index, const CharacterManager::Character& c, const std::string& model) {
-  const AnimalLook& look = LookOf(model);
-  // One template per catalogue entry: two animals may share a model but not their attacks.
-  return CachedTemplate(fmt::format("GameplayArt/Player/{}-{}", index, model), [&](GameObject* t) {
-    t->SetTag("Player");
-    auto* controller = t->AddComponent<AnimalController>();
-    controller->stats.stats = {Stat("Stamina", 100, 100, 8), Stat("Health", 100, 100)};
-    controller->walkArea = {-kPlayArea, -kPlayArea, 2 * kPlayArea, 2 * kPlayArea};
-    controller->radius = look.bodyHeight * 0.6f;
-    controller->bite.damage = std::max(10.0f, c.CharacterSkills.Damage);
-    controller->bite.range = 1.6f;
-    controller->specialAttacks.resize(c.CharacterAttack.size());
-    for (size_t a = 0; a < c.CharacterAttack.size(); ++a) {
-      controller->specialAttacks[a].name = c.CharacterAttack[a].Name;
-      controller->specialAttacks[a].damage = static_cast<float>(std::max(10, c.CharacterAttack[a].Damage * 2));
-      controller->specialAttacks[a].range = 2.0f;
-    }
-    auto* trigger = t->AddComponent<SphereCollider>();
-    trigger->isTrigger = true;  // a trigger, so it never blocks its own moves
-    trigger->radius = look.bodyHeight * 0.6f;
-    trigger->center = {0, look.legLength, 0};
-    t->AddComponent<BlobShadow>()->radius = look.length * 0.45f;
-
-    GameObject* aim = GameObject::Create("AimOrigin", t->transform());
-    aim->transform()->SetLocalPosition({0, look.legLength, look.length * 0.5f + 1.5f});
-    GameObject* marker = GameObject::Create("MinimapMarker", t->transform());
-    marker->SetLayer(kMinimapLayer);
-    marker->transform()->SetLocalPosition({0, 5, 0});
-    marker->AddComponent<MeshFilter>()->sharedMesh = Primitives::Sphere(2.2f, 12, Color::white());
-    marker->AddComponent<MeshRenderer>()->sharedMaterial = std::make_shared<Material>(ShaderKind::Unlit, Color(1, 0.85f, 0.1f));
-
-    GameObject* bodyObject = GameObject::Create("Body", t->transform());
-    SkinnedMeshRenderer* body = AddBody(bodyObject, look, 0);
-    GameObject* pose = GameObject::Create("VictoryPose", t->transform());
-    AddBody(GameObject::Create("VictoryBody", pose->transform()), look, 0, true);
-    pose->SetActive(false);
-    GameObject* camera = GameObject::Create("VictoryCamera", t->transform());
-    // Beside and in front of the animal, turned so that the animal stands left of the screen's centre,
-    // clear of the completion panel on the right.
-    camera->transform()->SetLocalPosition({look.length * 1.6f, look.legLength + 1.0f, look.length * 2.2f});
-    camera->transform()->LookAt(Vector3(0, look.legLength + look.bodyHeight * 0.5f, 0));
-    camera->transform()->Rotate({0, 24, 0}, true);
-    auto* cam = camera->AddComponent<Camera>();
-    cam->depth = 4;
-    cam->cullingMask = ~(1 << kMinimapLayer);
-    camera->SetActive(false);
-
-    t->AddComponent<AnimalBody>()->AnimalBodyMesh = body;
-    auto* effect = t->AddComponent<InitSpcialAttack>();
-    effect->SpecialAttack = SpecialAttackTemplate();
-    effect->m_AimOrigin = aim->transform();
-    auto* death = t->AddComponent<PlayerDeath>();
-    for (auto& attack : controller->specialAttacks)
-      attack.OnAttackEffect.AddPersistentListener([e = Ref<InitSpcialAttack>(effect)] {
-        if (InitSpcialAttack* s = e.get()) s->InitSpecialAttack();
-      });
-    controller->OnDeath.AddPersistentListener([d = Ref<PlayerDeath>(death)] {
-      if (PlayerDeath* p = d.get()) p->OnPlayerDeath();
-    });
+  ai->OnDeath.AddPersistentListener([m = Ref<GameObject>(meat)] {
+    if (GameObject* g = m.get()) g->SetActive(true);
   });
-}
-
-// Art names of the catalogue resolved to the generated models, skins and portraits.
-void ResolveAnimalArt(CharacterManager& animals) {
-  for (size_t i = 0; i < animals.Characters.size(); ++i) {
-    auto& c = animals.Characters[i];
-    const std::string model = c.CharacterModel.name.empty() ? "wolf" : c.CharacterModel.name;
-    if (!c.CharacterModel) c.CharacterModel.value = PlayerTemplate(static_cast<int>(i), c, model);
-    const AnimalLook& look = LookOf(model);
-    for (size_t k = 0; k < c.CharacterTextures.size(); ++k) {
-      auto& skin = c.CharacterTextures[k];
-      if (!skin.AnimalTexture) skin.AnimalTexture.value = SkinTexture(look, static_cast<int>(k));
-      if (!skin.AnimalSprite) skin.AnimalSprite.value = PortraitSprite(look, static_cast<int>(k));
-    }
-  }
-}
-
-void ResolveSpeciesIcons(LevelManager& levels) {
-  std::shared_ptr<Sprite>* icons[] = {&levels.Buffalo, &levels.Cheetah, &levels.Elephant, &levels.Gazelle,
-                                      &levels.Geraffe, &levels.Hippo,   &levels.Hyena,    &levels.Loin,
-                                      &levels.Rhino,   &levels.Tiger,   &levels.Zebra};
-  for (int s = 0; s < LevelManager::kSpeciesCount; ++s)
-    if (!*icons[s]) *icons[s] = PortraitSprite(LookOf(kSpeciesModels[s]), 0);
+  return t;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -616,8 +342,9 @@ void BuildHud(GameManager* gm, int attackButtons) {
   auto* fillImage = xpFill->GetComponent<Image>();
   fillImage->type = Image::Type::Filled;
   fillImage->fillMethod = Image::FillMethod::Horizontal;
-  auto* xp = xpBack->AddComponent<HudSlider>();
+  auto* xp = xpBack->AddComponent<Slider>();
   xp->fillImage = fillImage;
+  xp->interactable = false;  // a display bar
   gm->SliderPlayerXP = xp;
   gm->SliderTextPlayerXP = Label("XPText", p, "", 16, {0, 1}, {236, 22}, {130, -100}, TextAnchor::MiddleLeft);
   gm->SliderTextPlayerXP->rectTransform()->pivot = {0, 1};
@@ -644,14 +371,18 @@ void BuildHud(GameManager* gm, int attackButtons) {
                        TextAnchor::MiddleCenter, kAccent, FontStyle::Bold);
   timePanel->SetActive(false);
 
-  // Minimap frame, top right (the minimap camera draws inside it).
-  GameObject* mapFrame = Box("Minimap", root, {1, 1}, {236, 236}, {-16, -16}, {0, 0, 0, 0});
+  // Minimap, top right: north up round the player's animal, with the objective species as dots.
+  GameObject* mapFrame = GameObject::CreateUI("Minimap", root);
+  mapFrame->rectTransform()->Anchor({1, 1}, {236, 236}, {-16, -16});
+  auto* minimap = mapFrame->AddComponent<Minimap>();
+  minimap->worldRadius = 45;
+  minimap->raycastTarget = false;
+  minimap->panelColor = {0.1f, 0.16f, 0.11f, 1};
   GameObject* rim = Box("Rim", mapFrame->transform(), {0.5f, 0.5f}, {236, 6}, {0, 115}, kAccent);
   rim->GetComponent<Image>()->raycastTarget = false;
   Box("RimB", mapFrame->transform(), {0.5f, 0.5f}, {236, 6}, {0, -115}, kAccent)->GetComponent<Image>()->raycastTarget = false;
   Box("RimL", mapFrame->transform(), {0.5f, 0.5f}, {6, 236}, {-115, 0}, kAccent)->GetComponent<Image>()->raycastTarget = false;
   Box("RimR", mapFrame->transform(), {0.5f, 0.5f}, {6, 236}, {115, 0}, kAccent)->GetComponent<Image>()->raycastTarget = false;
-  mapFrame->GetComponent<Image>()->raycastTarget = false;
 
   // Pause button under the minimap.
   GameObject* pauseCanvas = MakeCanvas("PauseCanvas", 10);
@@ -663,16 +394,25 @@ void BuildHud(GameManager* gm, int attackButtons) {
 
   // The sliding objective list, left, with its open/close button.
   GameObject* quest = Box("QuestPanel", root, {0, 1}, {300, 220}, {-320, -228}, kPanel);
-  auto* slide = quest->AddComponent<SlideTween>();
-  slide->from = {-320, -228};
-  slide->to = {16, -228};
+  TweenConfig open;
+  open.id = "Open";
+  open.duration = 0.35f;
+  open.ease = TweenEase::OutQuad;
+  open.fromPosition = {-320, -228};
+  open.toPosition = {16, -228};
+  quest->AddComponent<TweenAnimation>()->tweens = {open};
   gm->QuestPanel = quest;
   Label("Title", quest->transform(), "Objectives", 22, {0.5f, 1}, {280, 34}, {0, -20}, TextAnchor::MiddleCenter, kAccent, FontStyle::Bold);
   GameObject* content = GameObject::CreateUI("QuestContent", quest->transform());
   content->rectTransform()->Fill();
   content->rectTransform()->sizeDelta = {0, -44};
   content->rectTransform()->anchoredPosition = {0, -22};
-  content->AddComponent<VerticalStack>();
+  auto* rows = content->AddComponent<VerticalLayoutGroup>();
+  rows->padding = {4, 4, 4, 4};
+  rows->spacing = 6;
+  rows->childControlWidth = true;
+  rows->childForceExpandWidth = true;
+  rows->childForceExpandHeight = false;
   gm->QuestContent = content->transform();
   Button* questButton = MakeButton("QuestButton", root, "", {0, 1}, {56, 56}, {16, -160}, kPanel, [ref] {
     if (ref) ref->OpenQuestPanel();
@@ -716,8 +456,8 @@ void BuildHud(GameManager* gm, int attackButtons) {
     button->AddComponent<Button>();
     auto* timer = button->AddComponent<AttackTimer>();
     timer->AttackIndex = a;
-    auto* press = button->AddComponent<AttackPress>();
-    press->onPointerDown.AddPersistentListener([a, t = Ref<AttackTimer>(timer)] {
+    auto* press = button->AddComponent<TriggerOver>();
+    press->onPointerDown.AddPersistentListener([a, t = Ref<AttackTimer>(timer)](PointerEventData&) {
       if (AnimalController* c = PlayerController()) c->SpecialAttack(a);
       if (AttackTimer* timerOf = t.get()) timerOf->AttackCounter();
     });
@@ -833,8 +573,10 @@ void BuildEndScreens(GameManager* gm) {
 
 void BuildGameplayScene(Scene&, const GameContent&) {
   CharacterManager* animals = CharacterManager::Instance.get();
-  if (animals) ResolveAnimalArt(*animals);
-  if (LevelManager* levels = LevelManager::Instance.get()) ResolveSpeciesIcons(*levels);
+  // Catalogues made outside the splash and the menu (tools, tests) are resolved here; resolved
+  // entries are left as they are.
+  if (animals) ResolveCatalogueArt(*animals);
+  if (LevelManager* levels = LevelManager::Instance.get()) ResolveLevelArt(*levels);
   const LevelManager::Levels* level = LevelManager::Instance ? LevelManager::Instance->LevelAt(GlobalValues::CurrentLevel) : nullptr;
   const bool snowMap = level && level->Enironment == LevelManager::Enironment::Snow;
 
@@ -882,52 +624,47 @@ void BuildGameplayScene(Scene&, const GameContent&) {
   for (int s = 0; s < LevelManager::kSpeciesCount; ++s) *templates[s] = OpponentTemplate(s);
 
   // The companion cub near the spawn point, and the intro's camera and foxes.
-  GameObject* cub = GameObject::Create("Cub");
+  GameObject* cub = art::BuildAnimalModel(art::Species::WolfCub, 0);
+  cub->SetName("Cub");
   cub->transform()->SetPosition({-2.5f, GroundAt(-2.5f, 1.5f), 1.5f});
   cub->transform()->SetEulerAngles({0, 30, 0});
-  SkinnedMeshRenderer* cubBody = AddBody(GameObject::Create("Body", cub->transform()), LookOf("wolf-cub"), 0);
-  cub->AddComponent<AnimalBody>()->AnimalBodyMesh = cubBody;
-  cub->AddComponent<Assigner>()->babyWolfMesh = cubBody;
+  cub->AddComponent<Assigner>()->babyWolfMesh = cub->GetComponent<AnimalBody>()->AnimalBodyMesh;
   cub->AddComponent<BlobShadow>()->radius = 0.4f;
-  cub->AddComponent<CubFollow>()->walkArea = {-kPlayArea, -kPlayArea, 2 * kPlayArea, 2 * kPlayArea};
+  auto* companion = cub->AddComponent<CubFollow>();
+  companion->walkArea = {-kPlayArea, -kPlayArea, 2 * kPlayArea, 2 * kPlayArea};
+  companion->offset = {-1.5f, 0, 0.4f};  // at the animal's side, in view of the camera behind it
 
   GameObject* intro = GameObject::Create("cameraanim");
   auto* flyover = intro->AddComponent<IntroFlyover>();
   flyover->centre = {0, GroundAt(0, 5) + 1, 5};
   auto* introCam = intro->AddComponent<Camera>();
   introCam->depth = 2;
-  introCam->cullingMask = ~(1 << kMinimapLayer);
   intro->SetActive(false);
   GameObject* foxes = GameObject::Create("foxeses");
   for (int k = 0; k < 3; ++k) {
-    GameObject* fox = GameObject::Create(fmt::format("Fox{}", k), foxes->transform());
+    GameObject* fox = art::BuildAnimalModel(art::Species::Fox, k % art::SkinCount(art::Species::Fox), foxes->transform());
+    fox->SetName(fmt::format("Fox{}", k));
     fox->transform()->SetPosition({-2.0f + 2.0f * k, GroundAt(-2.0f + 2.0f * k, 5), 5.0f + (k % 2)});
     fox->transform()->SetEulerAngles({0, 200.0f - 20 * k, 0});
-    AddBody(fox, LookOf("fox"), 0);
   }
   foxes->SetActive(false);
   gm->cameraanim = intro;
   gm->foxeses = foxes;
 
-  // The follow camera and the minimap camera.
+  // The follow camera: orbits the player's animal (the mission gives it the spawned animal) and
+  // fades the trees and rocks that stand between them.
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->SetTag("MainCamera");
   cameraObject->transform()->SetPosition({0, 4, -8});
   cameraObject->transform()->LookAt(Vector3(0, 1, 0));
   auto* mainCam = cameraObject->AddComponent<Camera>();
   mainCam->farClipPlane = 400;
-  mainCam->cullingMask = ~(1 << kMinimapLayer);
-  cameraObject->AddComponent<MyCamera>();
-  GameObject* mapCamera = GameObject::Create("MinimapCamera");
-  auto* mapCam = mapCamera->AddComponent<Camera>();
-  mapCam->depth = 1;
-  mapCam->fieldOfView = 60;
-  // Inside the display's minimap frame (236 units square, 16 from the top right corner, 6 of rim).
-  mapCam->rect = {1 - (224.0f + 22) / 1280, 1 - (224.0f + 22) / 720, 224.0f / 1280, 224.0f / 720};
-  mapCam->clearFlags = CameraClearFlags::SolidColor;
-  mapCam->backgroundColor = {0.1f, 0.2f, 0.1f, 1};
-  mapCamera->transform()->SetEulerAngles({90, 0, 0});
-  mapCamera->AddComponent<MinimapFollow>();
+  auto* follow = cameraObject->AddComponent<MyCamera>();
+  follow->Rotation.averageDistance = 7;
+  follow->Rotation.DistanceMinMax = {4, 12};
+  follow->Rotation.targetOffset = {0, -1.0f, 0};
+  follow->Rotation.idleRotation = false;  // the view stays where the player left it
+  follow->RaysCaster.refreshrate = 0.25f;
 
   int mostAttacks = 5;
   if (animals)

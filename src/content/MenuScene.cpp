@@ -5,6 +5,7 @@
 
 #include "camera/MyCamera.h"
 #include "content/MenuArt.h"
+#include "content/art/CatalogueArt.h"
 #include "content/art/Canvas.h"
 #include "content/art/MeshBuilder.h"
 #include "core/AnimalBody.h"
@@ -557,6 +558,7 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
 
   auto* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
   levels->_Levels = content.levels;
+  ResolveLevelArt(*levels);
 
   // Started on its own (a test, or straight into the menu), the menu stands in for the splash:
   // the catalogue owner with the stored progress.

@@ -7,6 +7,7 @@
 #include "ads/AdsServices.h"
 #include "content/Game.h"
 #include "content/art/Canvas.h"
+#include "content/art/CatalogueArt.h"
 #include "core/CharacterManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -153,6 +154,7 @@ ReleaseSettings ReadRelease(const GameContent& content) {
 void BuildSplashScene(Scene&, const GameContent& content) {
   auto* characters = GameObject::Create("CharacterManager")->AddComponent<CharacterManager>();
   characters->Characters = content.animals;
+  ResolveCatalogueArt(*characters);
   const ReleaseSettings release = ReadRelease(content);
   // The advertising networks answer through the SDK runtime; a host that set one up keeps its own.
   if (!SdkRuntime::Find()) SdkRuntime::Install(Engine::Get(), release.house);

@@ -1,8 +1,8 @@
 #include "gameplay/AiHealthSystem.h"
 
-#include "gameplay/HudSlider.h"
 #include "platform/engine/GameObject.h"
 #include "platform/packages/CreatureAI.h"
+#include "platform/ui/Slider.h"
 
 namespace bf {
 
@@ -10,12 +10,12 @@ void AiHealthSystem::Awake() { Instence = this; }
 
 void AiHealthSystem::Start() {
   auto* ai = GetComponentInParent<CreatureAI>();
-  if (HudSlider* bar = HealthBAr.get(); bar && ai) bar->maxValue = ai->currentHealth;
+  if (Slider* bar = HealthBAr.get(); bar && ai) bar->SetMaxValue(ai->currentHealth);
 }
 
 void AiHealthSystem::Update() {
   auto* ai = GetComponentInParent<CreatureAI>();
-  if (HudSlider* bar = HealthBAr.get(); bar && ai) bar->value = ai->currentHealth;
+  if (Slider* bar = HealthBAr.get(); bar && ai) bar->SetValueWithoutNotify(ai->currentHealth);
 }
 
 }  // namespace bf

@@ -5,11 +5,11 @@
 
 namespace bf {
 
-class HudSlider;
+class Slider;
 
 class AiHealthSystem : public Component {
  public:
-  Ref<HudSlider> HealthBAr;
+  Ref<Slider> HealthBAr;
   static inline Ref<AiHealthSystem> Instence;
 
   void Awake() override;

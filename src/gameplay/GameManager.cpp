@@ -6,11 +6,12 @@
 #include "core/AnimalBody.h"
 #include "core/Assigner.h"
 #include "core/GlobalValues.h"
-#include "gameplay/HudSlider.h"
-#include "gameplay/MinimapFollow.h"
+#include "camera/MyCamera.h"
+#include "platform/packages/Minimap.h"
+#include "platform/packages/TweenAnimation.h"
+#include "platform/ui/Slider.h"
 #include "gameplay/MissionAds.h"
 #include "gameplay/QuestInfo.h"
-#include "gameplay/SlideTween.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/packages/AnimalController.h"
@@ -164,13 +165,19 @@ void GameManager::SpawnedPlayer() {
   GameObject* spawned = Instantiate(model, AnimalSpawnPoint.get());
   SpawnedCharacterModel = spawned;
   if (!spawned) return;
+  // Catalogue models are inert templates (the menu shows them too); the mission's animal plays.
+  if (auto* controller = spawned->GetComponent<AnimalController>()) controller->SetEnabled(true);
 
   if (const auto* skin = PlayedSkin()) {
     auto* body = spawned->GetComponentInChildren<AnimalBody>(true);
     if (SkinnedMeshRenderer* mesh = body ? body->AnimalBodyMesh.get() : nullptr)
       mesh->material()->mainTexture = skin->AnimalTexture.value;
   }
-  if (auto* minimap = FindObjectOfType<MinimapFollow>()) minimap->playerTarget = spawned->transform();
+  if (Minimap* minimap = Minimap::Instance.get()) minimap->SetTarget(spawned->transform());
+  if (auto* camera = FindObjectOfType<MyCamera>()) {
+    camera->Rotation.targetObject = spawned->transform();
+    camera->Rotation.Arrange = true;
+  }
 
   assigner = FindObjectOfType<Assigner>();
   if (Assigner* cub = assigner.get()) {
@@ -195,10 +202,9 @@ void GameManager::ManipulatePlayerInfo() {
   SetText(PlayerName, GlobalValues::PlayerName.get());
   SetText(SliderTextPlayerHealth, fmt::format("{} HP", c->CharacterSkills.Health));
   const int required = GlobalValues::RequiredXP;
-  if (HudSlider* xp = SliderPlayerXP.get()) {
-    xp->maxValue = static_cast<float>(required);
-    xp->value = c->CurrentCharacterXP;
-    xp->Refresh();
+  if (Slider* xp = SliderPlayerXP.get()) {
+    xp->SetMaxValue(static_cast<float>(required));
+    xp->SetValueWithoutNotify(c->CurrentCharacterXP);
   }
   SetText(SliderTextPlayerXP, fmt::format("{}/{} XP", c->CurrentCharacterXP, required));
   SetText(PlayerLevel, fmt::format("Level# {}", PlayerPrefs::GetInt(IndexedKey(GlobalValues::_PlayerLevel,
@@ -294,7 +300,11 @@ void GameManager::SpawnQuestList() {
   LevelManager::Levels* level = CurrentLevelRecord();
   GameObject* prefab = QuestInfoPrefab.get();
   if (!level || !prefab) return;
+  // The minimap shows the species being hunted (a creature's herd group is its species number).
+  Minimap* minimap = Minimap::Instance.get();
+  if (minimap) minimap->shownGroups.clear();
   for (const auto& o : level->Opponents) {
+    if (minimap) minimap->shownGroups.push_back(static_cast<int>(o.Animal));
     GameObject* row = Instantiate(prefab, QuestContent.get());
     row->SetActive(true);
     QuestList.push_back(row);
@@ -325,7 +335,7 @@ void GameManager::OpenQuestPanel() {
   QuestCounter = n + 1;
   const bool open = n % 2 == 0;
   if (GameObject* panel = QuestPanel.get())
-    for (auto* tween : panel->GetComponents<SlideTween>()) tween->Play("Open", open);
+    for (auto* tween : panel->GetComponents<TweenAnimation>()) tween->Play("Open", open);
   Show(OpenImage, !open);
   Show(CloseImage, open);
 }

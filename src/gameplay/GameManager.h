@@ -19,7 +19,7 @@ namespace bf {
 class AudioSource;
 class GameObject;
 class Image;
-class HudSlider;
+class Slider;
 class Text;
 class Transform;
 class Assigner;
@@ -52,7 +52,7 @@ class GameManager : public Component {
   Ref<Image> PlayerImage;
   Ref<Text> PlayerName;
   Ref<Text> SliderTextPlayerHealth;
-  Ref<HudSlider> SliderPlayerXP;
+  Ref<Slider> SliderPlayerXP;
   Ref<Text> SliderTextPlayerXP;
   Ref<Text> PlayerLevel;
   Ref<AudioSource> collectsound;

@@ -1,6 +1,6 @@
 #include "gameplay/MissionShortcuts.h"
 
-#include "gameplay/AttackPress.h"
+#include "menu/TriggerOver.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -25,8 +25,10 @@ void MissionShortcuts::Update() {
                                       KeyCode::Alpha5};
   for (size_t a = 0; a < std::size(kKeys) && a < attackButtons.size(); ++a) {
     if (!Input::GetKeyDown(kKeys[a])) continue;
-    AttackPress* press = attackButtons[a].get();
-    if (press && press->gameObject()->activeInHierarchy()) press->Press();
+    TriggerOver* press = attackButtons[a].get();
+    if (!press || !press->gameObject()->activeInHierarchy()) continue;
+    PointerEventData e;
+    press->OnPointerDown(e);
   }
 }
 

@@ -1,5 +1,5 @@
 // Keyboard shortcuts for the mission's on-screen buttons: Escape pauses (and resumes), keys 1 to 5
-// press the special-attack buttons at positions 0 to 4, as a tap on the button would.
+// press the special-attack buttons at positions 0 to 4 through their press filter, as a tap would.
 #pragma once
 
 #include <vector>
@@ -8,7 +8,7 @@
 
 namespace bf {
 
-class AttackPress;
+class TriggerOver;
 class Button;
 class GameObject;
 
@@ -17,7 +17,7 @@ class MissionShortcuts : public Component {
   Ref<Button> pauseButton;
   Ref<Button> resumeButton;
   Ref<GameObject> pauseScreen;
-  std::vector<Ref<AttackPress>> attackButtons;  // by attack position
+  std::vector<Ref<TriggerOver>> attackButtons;  // by attack position
 
   void Update() override;
   // Clicks `b` when it is shown and interactable; false otherwise.

@@ -1,18 +1,18 @@
 #include "gameplay/SkyControlPanel.h"
 
-#include "gameplay/HudSlider.h"
-#include "gameplay/SkyClock.h"
 #include "platform/engine/GameObject.h"
+#include "platform/packages/SkyController.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 
 namespace bf {
 
 void SkyControlPanel::Update() {
-  SkyClock* sky = skyController.get();
+  SkyController* sky = skyController.get();
   if (!sky) return;
-  if (HudSlider* s = slider.get()) sky->hour = s->value;
+  if (Slider* s = slider.get()) sky->SetTimeOfDay(s->value());
   if (Image* bar = transitionBar.get()) {
-    m_scale = {sky->weatherTransition, 1, 1};
+    m_scale = {sky->weatherTransition(), 1, 1};
     bar->transform()->SetLocalScale(m_scale);
   }
 }

@@ -7,14 +7,14 @@
 
 namespace bf {
 
-class HudSlider;
 class Image;
-class SkyClock;
+class SkyController;
+class Slider;
 
 class SkyControlPanel : public Component {
  public:
-  Ref<SkyClock> skyController;
-  Ref<HudSlider> slider;
+  Ref<SkyController> skyController;
+  Ref<Slider> slider;
   Ref<Image> transitionBar;
   Vector3 m_scale{1, 1, 1};
 

@@ -1,14 +1,15 @@
 // The attack buttons' cool-down and shortcuts, the special attack's effect, the opponents' health
 // bars, the meat pickup and the player's death, in the gameplay scene.
 #include "gameplay/AiHealthSystem.h"
-#include "gameplay/AttackPress.h"
 #include "gameplay/AttackTimer.h"
 #include "gameplay/GameplayFixture.h"
-#include "gameplay/HudSlider.h"
 #include "gameplay/InitSpcialAttack.h"
-#include "gameplay/SkyClock.h"
 #include "gameplay/SkyControlPanel.h"
 #include "gameplay/SpecialAttackEffect.h"
+#include "menu/TriggerOver.h"
+#include "platform/packages/SkyController.h"
+#include "platform/packages/WorldHealthBar.h"
+#include "platform/ui/Slider.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Image.h"
@@ -26,6 +27,11 @@ class AbilitiesTest : public GameplayFixture {
   }
   GameObject* Button0() { return gm().AttackButton[0].get(); }
   bool Pressable(GameObject* b) { return b->GetComponent<Button>()->IsInteractable(); }
+  // A tap on the button, through its press filter.
+  static void Press(GameObject* b) {
+    PointerEventData e;
+    b->GetComponent<TriggerOver>()->OnPointerDown(e);
+  }
   AnimalController* Player() { return gm().SpawnedCharacterModel->GetComponent<AnimalController>(); }
 };
 
@@ -35,10 +41,11 @@ TEST_F(AbilitiesTest, AttackButtonCoolsDownForFiveSecondsOfGameTime) {
     Play();
     Time::SetTimeScale(scale);
     GameObject* b = Button0();
-    ASSERT_TRUE(b->GetComponent<AttackPress>()->Press());
+    Press(b);
     EXPECT_FALSE(Pressable(b));
     EXPECT_EQ(b->GetComponent<Image>()->fillAmount, 0);
-    EXPECT_FALSE(b->GetComponent<AttackPress>()->Press()) << "a press while cooling down is ignored";
+    Press(b);
+    EXPECT_EQ(LoggedCount("On Down"), 1) << "a press while cooling down is ignored";
     StepSeconds(2.5f / scale);
     EXPECT_NEAR(b->GetComponent<Image>()->fillAmount, 0.5f, 0.02f) << scale;
     StepSeconds(2.4f / scale);  // 4.9 s of game time
@@ -109,15 +116,18 @@ TEST_F(AbilitiesTest, HealthBarFollowsTheOpponentsHealth) {
   Step();
   CreatureAI* zebra = Opponents(Species::Zebra)[0];
   auto* bar = zebra->GetComponentInChildren<AiHealthSystem>()->HealthBAr.get();
+  auto* drawn = zebra->GetComponent<WorldHealthBar>();
   EXPECT_FLOAT_EQ(bar->maxValue, zebra->startingHealth);
-  EXPECT_FLOAT_EQ(bar->value, zebra->startingHealth);
+  EXPECT_FLOAT_EQ(bar->value(), zebra->startingHealth);
   EXPECT_FLOAT_EQ(bar->normalizedValue(), 1);
   zebra->ReceiveDamage(zebra->startingHealth / 4, nullptr);
   Step();
   EXPECT_FLOAT_EQ(bar->normalizedValue(), 0.75f);
+  EXPECT_FLOAT_EQ(drawn->shownFraction(), 0.75f) << "the bar over the back shows the same";
   zebra->ReceiveDamage(1e6f, nullptr);
   Step();
-  EXPECT_EQ(bar->value, 0);
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_FALSE(drawn->barVisible()) << "the carcass carries no bar";
   EXPECT_EQ(AiHealthSystem::Instence.get(), Opponents(Species::Zebra).back()->GetComponentInChildren<AiHealthSystem>());
 }
 
@@ -163,21 +173,25 @@ class SkyPanelTest : public GameplayFixture {};
 TEST_F(SkyPanelTest, SliderDrivesTheHourAndTheBarShowsTheTransition) {
   StartMission({MakeLevel({{Species::Zebra, 1}})});
   GameObject* panel = GameObject::CreateUI("SkyControlPanel");
-  auto* sky = GameObject::Create("Sky")->AddComponent<SkyClock>();
-  auto* slider = GameObject::CreateUI("Hour", panel->transform())->AddComponent<HudSlider>();
+  auto* sky = GameObject::Create("Sky")->AddComponent<SkyController>();
+  sky->driveRenderSettings = false;
+  auto* slider = GameObject::CreateUI("Hour", panel->transform())->AddComponent<Slider>();
   slider->maxValue = 24;
   auto* bar = GameObject::CreateUI("Transition", panel->transform())->AddComponent<Image>();
   auto* control = panel->AddComponent<SkyControlPanel>();
   control->skyController = sky;
   control->slider = slider;
   control->transitionBar = bar;
-  for (auto [hour, progress] : {std::pair{6.5f, 0.0f}, {18.0f, 0.4f}, {0.0f, 1.0f}}) {
-    slider->value = hour;
-    sky->weatherTransition = progress;
-    Step();
-    EXPECT_FLOAT_EQ(sky->hour, hour);
-    EXPECT_FLOAT_EQ(bar->transform()->localScale().x, progress);
-    EXPECT_EQ(control->m_scale, Vector3(progress, 1, 1));
+  // A weather change of 10 s of game time, read at its start, at 4 s and after its end.
+  Click("MissionObjectivePanel", "Panel/ContinueButton");  // the world runs again
+  sky->SetWeather(SkyWeather::Rain, 10);
+  for (auto [hour, seconds, progress] : {std::tuple{6.5f, 0.0f, 0.0f}, {18.0f, 4.0f, 0.4f}, {0.0f, 6.0f, 1.0f}}) {
+    StepSeconds(seconds);
+    slider->SetValue(hour);
+    Step(1, 0.0001f);
+    EXPECT_FLOAT_EQ(sky->timeOfDay(), hour);
+    EXPECT_NEAR(bar->transform()->localScale().x, progress, 0.01f);
+    EXPECT_NEAR(control->m_scale.x, progress, 0.01f);
   }
   control->transitionBar = nullptr;  // the bar is optional
   Step();

@@ -3,8 +3,12 @@
 
 #include "gameplay/GameplayFixture.h"
 #include "core/AnimalBody.h"
-#include "gameplay/HudSlider.h"
-#include "gameplay/SlideTween.h"
+#include "camera/MyCamera.h"
+#include "platform/packages/Minimap.h"
+#include "platform/packages/TweenAnimation.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/Image.h"
 
@@ -77,8 +81,9 @@ TEST_F(MissionStartTest, PlayerIsTheFirstSelectedAnimalConfiguredFromItsAttribut
   EXPECT_EQ(gm().SpawnedCharacterModel->transform()->parent(), gm().AnimalSpawnPoint.get());
   EXPECT_EQ(gm().SliderTextPlayerHealth->text, "200 HP");
   EXPECT_EQ(gm().SliderTextPlayerXP->text, "40/100 XP");
-  EXPECT_FLOAT_EQ(gm().SliderPlayerXP->value, 40);
+  EXPECT_FLOAT_EQ(gm().SliderPlayerXP->value(), 40);
   EXPECT_FLOAT_EQ(gm().SliderPlayerXP->maxValue, 100);
+  EXPECT_FLOAT_EQ(gm().SliderPlayerXP->fillImage->fillAmount, 0.4f) << "the bar shows the experience";
   EXPECT_EQ(gm().PlayerLevel->text, "Level# 3");
   EXPECT_EQ(gm().PlayerName->text, "Ria");
   EXPECT_EQ(gm().PlayerImage->sprite, animals->Characters[1].CharacterTextures[2].AnimalSprite.value);
@@ -195,7 +200,10 @@ TEST_F(ObjectivesTest, ListButtonAlternatesOpenAndClose) {
   };
   for (Expect e : {Expect{true, true}, Expect{false, false}, Expect{true, true}}) {
     Click("MainCanvas", "QuestButton");
-    EXPECT_EQ(gm().QuestPanel->GetComponent<SlideTween>()->playingForwards(), e.open);
+    Time::SetTimeScale(0);  // the list slides while the world stands still
+    Step(25);
+    Time::SetTimeScale(1);
+    EXPECT_FLOAT_EQ(gm().QuestPanel->GetComponent<TweenAnimation>()->Progress("Open"), e.open ? 1.0f : 0.0f);
     EXPECT_EQ(Shown(gm().CloseImage), e.closeImage);
     EXPECT_EQ(Shown(gm().OpenImage), !e.closeImage);
   }
@@ -251,6 +259,44 @@ TEST_F(ObjectivesTest, WinningKillLeavesItsRowAndStrangersChangeNothing) {
   Kill(Species::Giraffe);
   EXPECT_EQ(Row(1), "Kill 1 Giraffe");
   EXPECT_FALSE(Struck(1));
+}
+
+}  // namespace
+}  // namespace bf::test
+
+namespace bf::test {
+namespace {
+
+class FollowViewTest : public GameplayFixture {};
+
+// The follow camera and the minimap take the spawned animal; the minimap shows the hunted species
+// only; a tree moved between the camera and the animal fades, and comes back once moved away.
+TEST_F(FollowViewTest, CameraAndMinimapFollowTheAnimalAndTreesInTheWayFade) {
+  StartMission({MakeLevel({{Species::Zebra, 1}, {Species::Hippo, 1}})});
+  Click("MissionObjectivePanel", "Panel/ContinueButton");
+  Transform* animal = gm().SpawnedCharacterModel->transform();
+  auto* camera = FindObjectOfType<MyCamera>();
+  ASSERT_TRUE(camera);
+  EXPECT_EQ(camera->Rotation.targetObject.get(), animal);
+  ASSERT_TRUE(Minimap::Instance);
+  EXPECT_EQ(Minimap::Instance->target.get(), animal);
+  EXPECT_EQ(Minimap::Instance->shownGroups, (std::vector<int>{static_cast<int>(Species::Zebra), static_cast<int>(Species::Hippo)}));
+
+  StepSeconds(1.5f);  // the camera settles behind the animal
+  Transform* cam = camera->transform();
+  const Vector3 toAnimal = animal->position() - cam->position();
+  EXPECT_LT(glm::length(toAnimal), 14.0f) << "the camera stays near the animal";
+  GameObject* tree = GameObject::FindGameObjectsWithTag("obstacle").at(0);
+  const Vector3 between = cam->position() + toAnimal * 0.4f;
+  tree->transform()->SetPosition({between.x, animal->position().y - 1, between.z});
+  auto* renderer = tree->GetComponent<MeshRenderer>();
+  auto transparency = [&] { return renderer->drawnMaterial()->GetFloat("_Transparency", 1); };
+  StepSeconds(2.0f);
+  EXPECT_LT(transparency(), 0.2f) << "the tree in the way fades";
+  EXPECT_EQ(camera->obstacle.get(), tree->transform());
+  tree->transform()->SetPosition(animal->position() + Vector3(40, 0, 40));
+  StepSeconds(3.0f);
+  EXPECT_GT(transparency(), 0.8f) << "out of the way it shows again";
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ inline constexpr int kAnimalLayer = 8;
 
 // A template named after the species ("zebra"); its CreatureAI's herd group is the species number.
 GameObject* BuildOpponentTemplate(Species s);
+// The player's animal, children by position: 0 aim origin of the special attacks, 1 minimap marker,
+// 2 the playing model, 3 the victory pose (hidden; its first child the skinned body), 4 the victory
+// camera (hidden). Its stats are stamina (0) and health (1); its AnimalBody is the playing model's.
 GameObject* BuildPlayerTemplate(Species s, int skin = 0);
 
 }  // namespace bf::art
