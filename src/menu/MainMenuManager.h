@@ -153,6 +153,7 @@ class MainMenuManager : public Component {
   // the animal, the skin or the model's body is missing.
   bool SkinModel(GameObject* model, int animal, int k, const char* operation);
   void ReplaceShowroomModel();
+  bool texturesLoaded_ = false;  // the ownership keys have been read into the catalogue
   void SetFullViewport();
 };
 

@@ -22,6 +22,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "support/EngineFixture.h"
@@ -160,18 +161,20 @@ TEST_F(PanelPictureTest, SettingsPanelShowsItsControls) {
   EXPECT_LT(At(b, Centre(slider, {0.6f, 0.5f})).r, 0.3f);
 
   // The open quality list lies over the link buttons below it, the chosen level marked.
-  Click(root->transform()->Find("Panel/Card/QualityDrop")->gameObject());
+  auto* drop = root->transform()->Find("Panel/Card/QualityDrop")->GetComponent<Dropdown>();
+  Click(drop->gameObject());
   Bitmap open = Draw("settings-quality.png");
-  Transform* list = root->transform()->Find("Panel/Card/QualityDrop/List");
-  ASSERT_NE(list, nullptr);
-  GameObject* last = list->GetChild(2)->gameObject();  // "Medium", beside the links
+  ASSERT_NE(drop->list(), nullptr);
+  const auto& names = QualitySettings::names();
+  GameObject* chosen = drop->list()->transform()->Find("Item 1: " + names[1])->gameObject();
+  GameObject* other = drop->list()->transform()->Find("Item 2: " + names[2])->gameObject();
   GameObject* links = root->transform()->Find("Panel/Card/MoreGames")->gameObject();
   events_->UpdateLayout();
-  const Rect a = events_->ScreenRect(last->rectTransform()), l = events_->ScreenRect(links->rectTransform());
+  const Rect a = events_->ScreenRect(chosen->rectTransform()), l = events_->ScreenRect(links->rectTransform());
   EXPECT_TRUE(a.x < l.x + l.width && l.x < a.x + a.width && a.y < l.y + l.height && l.y < a.y + a.height);
-  EXPECT_EQ(events_->RaycastTop(Centre(last)), last);
-  const Color check = At(open, Centre(list->GetChild(2)->Find("Check")->gameObject()));
-  EXPECT_GT(check.r, 0.7f) << "the mark sits on the chosen level";
+  EXPECT_EQ(events_->RaycastTop(Centre(chosen)), chosen);
+  EXPECT_GT(At(open, Centre(chosen, {0.9f, 0.5f})).r, 0.7f) << "the chosen level stands out";
+  EXPECT_LT(At(open, Centre(other, {0.9f, 0.5f})).r, 0.4f);
 }
 
 }  // namespace
