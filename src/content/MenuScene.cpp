@@ -280,11 +280,11 @@ struct Builder {
     Transform* p = panel->transform();
     // Browse controls either side of the stand.
     for (bool right : {false, true}) {
-      Button* b = Btn(p, right ? "Next" : "Prev", "", kBottom, {70, 70}, {right ? 130.0f : -330.0f, 40}, c::panel,
+      Button* b = Btn(p, right ? "Next" : "Prev", "", kBottom, {70, 70}, {right ? 122.0f : -318.0f, 40}, c::panel,
                       Call(m, right ? &MainMenuManager::NextCharacter : &MainMenuManager::PrevCharacter));
       Icon(b->transform(), "Arrow", menuart::Arrow(right), kCentre, {56, 56});
     }
-    Image* plate = Box(p, "Nameplate", kBottom, {300, 70}, {-100, 40}, c::panel);
+    Image* plate = Box(p, "Nameplate", kBottom, {290, 70}, {-100, 40}, c::panel);
     auto* nameplate = plate->gameObject()->AddComponent<AnimalNameplate>();
     nameplate->animalName = Label(plate->transform(), "AnimalName", "", kCentre, {280, 40}, {0, 8}, 30,
                                   TextAnchor::MiddleCenter, c::text, true);
@@ -576,6 +576,8 @@ void AddLevelSelection(MenuScene& menu, const GameContent& content) {
   if (!levels) return;
   GameObject* root = BuildLevelSelectionPanel(menu.overlays, levels, content);
   root->transform()->SetAsFirstSibling();  // under the modals and the loading overlay
+  // A screen of its own: the menu behind it would show through the panel's usual see-through backdrop.
+  if (auto* backdrop = root->GetComponent<Image>()) backdrop->color.a = 1;
   root->SetActive(false);
   ClickOnEveryButton(root, m);
   const Ref<MainMenuManager> mr(m);
