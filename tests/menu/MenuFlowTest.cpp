@@ -97,6 +97,31 @@ TEST_F(MenuFlowTest, EveryButtonOfTheMenuPlaysTheClick) {
   EXPECT_FALSE(source->isPlaying());
 }
 
+// The main menu's entries open their screens, and each screen's way back leaves the main menu on show.
+TEST_F(MenuFlowTest, MenuEntriesOpenTheirScreensAndComeBack) {
+  struct Case {
+    const char* entry;
+    const char* screen;
+    const char* back;
+    bool columnWhileOpen;
+  } const cases[] = {
+      {"Button0_PLAY", "Overlays/LevelSelection", "Overlays/LevelSelection/BackButton", true},
+      {"Button3_ANIMALS", "Screens/AnimalPanel/AnimalsBack", "Screens/AnimalPanel/AnimalsBack", false},
+      {"Button8_SETTINGS", "Overlays/Settings/Panel", "Overlays/Settings/Panel/Card/Close", true},
+  };
+  OpenReturning();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    Press(std::string("Screens/MainMenuPanels/") + c.entry);
+    EXPECT_TRUE(At(c.screen)->activeInHierarchy());
+    EXPECT_EQ(manager().MainMenuPanels->activeSelf(), c.columnWhileOpen);
+    EXPECT_TRUE(manager().AnimalPanel->activeSelf());
+    Press(c.back);
+    EXPECT_FALSE(At(c.screen)->activeInHierarchy());
+    EXPECT_TRUE(manager().MainMenuPanels->activeSelf());
+  }
+}
+
 // The free-coins button shows a rewarded advert; each one watched to the end pays 500 coins once,
 // and an advert shown for another reason pays nothing.
 TEST_F(MenuFlowTest, AWatchedRewardedAdvertPaysFiveHundredCoinsOncePerReward) {
