@@ -457,6 +457,16 @@ void MainMenuManager::OnButtonConfirm() {
 void MainMenuManager::OnPlay() {
   Show(LoadingScreen, true);
   StartCoroutine(LoadingWait());
+  if (LoadingSlider) StartCoroutine(FillLoadingSlider(kLoadingSeconds));
+}
+
+// The overlay's bar fills over the play sequence's waits, so the player sees the hunt coming.
+Routine MainMenuManager::FillLoadingSlider(float duration) {
+  for (float elapsed = 0; elapsed < duration; elapsed += Time::deltaTime()) {
+    if (Slider* s = LoadingSlider.get()) s->SetNormalizedValue(elapsed / duration);
+    co_await NextFrame{};
+  }
+  if (Slider* s = LoadingSlider.get()) s->SetNormalizedValue(1);
 }
 
 Routine MainMenuManager::LoadingWait() {

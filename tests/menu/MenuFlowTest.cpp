@@ -8,6 +8,7 @@
 #include "platform/sdk/ReleaseSettings.h"
 #include "platform/sdk/SdkHost.h"
 #include "platform/sdk/SdkRuntime.h"
+#include "platform/ui/Slider.h"
 
 namespace bf::test {
 namespace {
@@ -243,7 +244,13 @@ TEST_F(MenuFlowTest, PlayLoadsAnExistingLevelAndTakesTheOverlayDownPastTheLast) 
 
   GlobalValues::CurrentLevel = 2;
   manager().OnPlay();
-  Step(60 * 8);
+  Slider* bar = manager().LoadingSlider.get();
+  EXPECT_LT(bar->normalizedValue(), 0.05f);
+  Step(60 * 3);
+  const float part = bar->normalizedValue();
+  EXPECT_GT(part, 0.2f);
+  EXPECT_LT(part, 0.8f);
+  Step(60 * 5);
   EXPECT_EQ(SceneManager::activeBuildIndex(), 2);
 }
 
