@@ -651,6 +651,7 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
     owner->StartProgress();
   }
   menuart::ResolveAnimalArt(CharacterManager::Instance->Characters);
+  menuart::LendShowroomModels(*CharacterManager::Instance);
 
   BuildLightAndSky();
   BuildStand(kShowroom, "ShowroomStand");

@@ -7,6 +7,7 @@
 
 #include "content/Game.h"
 #include "core/GlobalValues.h"
+#include "gameplay/GameManager.h"
 #include "levels/LevelManager.h"
 #include "menu/MainMenuManager.h"
 #include "platform/engine/Engine.h"
@@ -15,6 +16,7 @@
 #include "platform/host/Platform.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
+#include "platform/packages/AnimalController.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/WidgetScript.h"
 #include "support/TempDir.h"
@@ -146,6 +148,14 @@ TEST_F(MenuRunTest, PickingALevelAndPressingStartLoadsItsMission) {
     EXPECT_EQ(static_cast<int>(GlobalValues::CurrentLevel), c.level);
     EXPECT_EQ(static_cast<int>(GlobalValues::Time), static_cast<int>(level->Time));
     EXPECT_EQ(static_cast<int>(GlobalValues::Weather), static_cast<int>(level->Wheather));
+    // The mission plays the animal's own template, and the showroom's model never takes its input.
+    ASSERT_TRUE(GameManager::Instance && GameManager::Instance->SpawnedCharacterModel);
+    EXPECT_TRUE(GameManager::Instance->SpawnedCharacterModel->GetComponentInChildren<AnimalController>(true));
+    SceneManager::LoadSceneAsync(1);
+    for (int i = 0; i < 60 * 2 && SceneManager::activeBuildIndex() != 1; ++i) engine_->Frame(kFrame);
+    Run(60);
+    ASSERT_TRUE(MainMenuManager::Instance && MainMenuManager::Instance->SpawnedCharacterModel);
+    EXPECT_FALSE(MainMenuManager::Instance->SpawnedCharacterModel->GetComponentInChildren<AnimalController>(true));
     Quit();
   }
 }
