@@ -25,6 +25,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Scene.h"
@@ -532,12 +533,17 @@ struct Builder {
     name->SetActive(false);
     m->PlayerNamePanel = name;
 
-    GameObject* consent = Modal(overlays, "PrivacyPolicyPanel", {620, 250}, &box);
+    GameObject* consent = Modal(overlays, "PrivacyPolicyPanel", {620, 300}, &box);
     Label(box, "Title", "Privacy policy", kTop, {560, 44}, {0, -20}, 32, TextAnchor::MiddleCenter, c::accent, true);
     Text* body = Label(box, "Body",
                        "Brakenfell shows adverts and counts missions played. Do you accept our privacy policy?", kTop,
                        {540, 110}, {0, -72}, 20, TextAnchor::UpperCenter, c::text);
     body->resizeTextForBestFit = false;
+    if (const std::string policy = menu.links.privacyPolicy; policy.starts_with("https://")) {
+      Button* read = Btn(box, "ReadPolicy", "Read the privacy policy", kTop, {320, 44}, {0, -150}, c::neutral,
+                         [policy] { Application::OpenURL(policy); }, 18);
+      read->gameObject()->GetComponent<Image>()->color.a = 0.6f;
+    }
     Btn(box, "Decline", "DECLINE", kBottomLeft, {240, 56}, {40, 22}, c::danger, Call(m, &MainMenuManager::DeclinePrivacyPolicy));
     Btn(box, "Accept", "ACCEPT", kBottomRight, {240, 56}, {-40, 22}, c::go, Call(m, &MainMenuManager::AcceptPrivacyPolicy));
     consent->SetActive(false);

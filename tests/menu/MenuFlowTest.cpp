@@ -198,11 +198,16 @@ TEST_F(MenuFlowTest, EveryQuitKeepsTheOwnedSkins) {
   }
 }
 
-// Rate and more games open through the platform: the store app on Android, its web page elsewhere;
-// only web and store addresses are opened.
-TEST_F(MenuFlowTest, RateAndMoreGamesOpenTheReleaseLinks) {
+// The privacy policy, rate and more games open through the platform: the store app on Android, its
+// web page elsewhere; only web and store addresses are opened.
+TEST_F(MenuFlowTest, PolicyRateAndMoreGamesOpenTheReleaseLinks) {
   content_.folder = FindContentFolder();  // the release's links
-  OpenReturning();
+  Open([] {
+    GlobalValues::PlayerPanel = 1;
+    GlobalValues::WolfTexturePanelFirstTime = 1;
+  });
+  Press("Overlays/PrivacyPolicyPanel/Box/ReadPolicy");
+  Press("Overlays/PrivacyPolicyPanel/Box/Accept");
   ReleaseSettings release;
   ASSERT_EQ(LoadReleaseSettings(content_.folder / "release.json", release), "");
   const std::string id = Application::identifier();
@@ -212,7 +217,7 @@ TEST_F(MenuFlowTest, RateAndMoreGamesOpenTheReleaseLinks) {
   Press("Screens/MainMenuPanels/Button6_MORE GAMES");
   for (const char* refused : {"", "file:///etc/passwd", "javascript:alert(1)", "intent://x"}) manager().MoreGames(refused);
   EXPECT_EQ(engine_->application.openedUrls,
-            (std::vector<std::string>{release.links.storePagePrefix + id, release.links.storeAppPrefix + id,
+            (std::vector<std::string>{release.links.privacyPolicy, release.links.storePagePrefix + id, release.links.storeAppPrefix + id,
                                       release.links.moreGames.at(0)}));
   EXPECT_TRUE(Logged("MoreGames: not a web or store address, not opened: file:///etc/passwd"));
 }
