@@ -18,6 +18,7 @@
 #include "menu/AnimalCutomization.h"
 #include "gameplay/AttackTimer.h"
 #include "menu/MainMenuManager.h"
+#include "menu/MenuBackKey.h"
 #include "menu/SkinPicker.h"
 #include "platform/ui/Slider.h"
 #include "menu/TriggerOver.h"
@@ -738,6 +739,10 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
   menu.levelManager = levels;
   AddFeaturePanels(menu, content);
   menu.AddMainMenuButton("EXIT", Call(m, &MainMenuManager::ShowExit), c::danger);
+  auto* back = managerObject->AddComponent<MenuBackKey>();
+  back->menu = m;
+  for (const char* screen : {"Overlays/Settings/Panel", "Overlays/LevelSelection"})
+    if (Transform* t = canvas->transform()->Find(screen)) back->screens.emplace_back(t->gameObject());
   return menu;
 }
 

@@ -123,6 +123,37 @@ TEST_F(MenuFlowTest, MenuEntriesOpenTheirScreensAndComeBack) {
   }
 }
 
+// The back key closes the screen on top; on the main menu it asks whether to leave, and once more
+// takes the question away. It never skips the consent.
+TEST_F(MenuFlowTest, TheBackKeyClosesTheTopScreenThenAsksToLeave) {
+  auto back = [this] {
+    InputScript script(*engine_->GetSubsystem<InputState>());
+    script.TapKey(KeyCode::Escape);
+    Step(3);
+  };
+  Open([] {
+    GlobalValues::PlayerPanel = 1;
+    GlobalValues::WolfTexturePanelFirstTime = 1;
+  });
+  back();
+  EXPECT_TRUE(manager().PrivacyPolicyPanel->activeSelf());
+  EXPECT_FALSE(manager().exitpanel->activeSelf());
+  Press("Overlays/PrivacyPolicyPanel/Box/Accept");
+
+  Press("Screens/MainMenuPanels/Button0_PLAY");
+  Press("Overlays/LevelSelection/Mode2Tab");
+  back();
+  EXPECT_FALSE(At("Overlays/LevelSelection")->activeSelf());
+  EXPECT_FALSE(manager().exitpanel->activeSelf());
+  back();
+  EXPECT_TRUE(manager().exitpanel->activeSelf());
+  EXPECT_FALSE(manager().MainMenuPanels->activeSelf());
+  back();
+  EXPECT_FALSE(manager().exitpanel->activeSelf());
+  EXPECT_TRUE(manager().MainMenuPanels->activeSelf());
+  EXPECT_FALSE(engine_->application.quitRequested);
+}
+
 // The free-coins button shows a rewarded advert; each one watched to the end pays 500 coins once,
 // and an advert shown for another reason pays nothing.
 TEST_F(MenuFlowTest, AWatchedRewardedAdvertPaysFiveHundredCoinsOncePerReward) {
