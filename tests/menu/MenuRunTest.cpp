@@ -19,6 +19,7 @@
 #include "platform/packages/AnimalController.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/WidgetScript.h"
+#include "shell/Setting.h"
 #include "support/TempDir.h"
 
 namespace bf::test {
@@ -156,6 +157,8 @@ TEST_F(MenuRunTest, PickingALevelAndPressingStartLoadsItsMission) {
     Run(60);
     ASSERT_TRUE(MainMenuManager::Instance && MainMenuManager::Instance->SpawnedCharacterModel);
     EXPECT_FALSE(MainMenuManager::Instance->SpawnedCharacterModel->GetComponentInChildren<AnimalController>(true));
+    ASSERT_TRUE(Setting::instance);
+    EXPECT_FLOAT_EQ(Setting::instance->SteerSensitivity->value(), 0.1f) << "the mission set it";
     Quit();
   }
 }
