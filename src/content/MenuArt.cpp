@@ -7,7 +7,9 @@
 #include "content/art/Canvas.h"
 #include "content/art/MeshBuilder.h"
 #include "core/AnimalBody.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/packages/AnimalController.h"
 #include "platform/render/Material.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
@@ -305,9 +307,38 @@ GameObject* AnimalTemplate(std::string_view model, float scale) {
   return root;
 }
 
+namespace {
+
+// Holds the models the showroom replaced, to put them back when the menu scene ends.
+class ShowroomModelLoan : public Component {
+ public:
+  Ref<CharacterManager> owner;
+  std::vector<std::pair<size_t, Ref<GameObject>>> lent;  // animal index, its model before the loan
+
+  void OnDestroy() override {
+    CharacterManager* m = owner.get();
+    if (!m) return;
+    for (auto& [i, before] : lent)
+      if (i < m->Characters.size()) m->Characters[i].CharacterModel.value = before;
+  }
+};
+
+}  // namespace
+
+void LendShowroomModels(CharacterManager& owner) {
+  auto* loan = GameObject::Create("ShowroomModels")->AddComponent<ShowroomModelLoan>();
+  loan->owner = &owner;
+  for (size_t i = 0; i < owner.Characters.size(); ++i) {
+    CharacterManager::Character& c = owner.Characters[i];
+    GameObject* model = c.CharacterModel.get();
+    if (model && !model->GetComponentInChildren<AnimalController>(true)) continue;
+    loan->lent.emplace_back(i, c.CharacterModel.value);
+    c.CharacterModel.value = AnimalTemplate(c.CharacterModel.name);
+  }
+}
+
 void ResolveAnimalArt(std::vector<CharacterManager::Character>& animals) {
   for (CharacterManager::Character& c : animals) {
-    if (!c.CharacterModel.value) c.CharacterModel.value = AnimalTemplate(c.CharacterModel.name);
     for (CharacterManager::CharacterTexture& t : c.CharacterTextures) {
       if (!t.AnimalTexture.value) t.AnimalTexture.value = SkinTexture(t.AnimalTexture.name);
       if (!t.AnimalSprite.value) t.AnimalSprite.value = SkinSwatch(t.AnimalSprite.name);

@@ -17,8 +17,14 @@ class GameObject;
 
 namespace menuart {
 
-// Fills the models, skin textures, skin swatches and attack icons that are still unresolved.
+// Fills the skin textures, skin swatches and attack icons that are still unresolved.
 void ResolveAnimalArt(std::vector<CharacterManager::Character>& animals);
+
+// Lends the showroom its stand-in model for every animal whose model is missing or is a playable
+// template (one carrying an AnimalController would take the player's input on the stand). The loan
+// is held by an object of the scene being built and given back when that scene ends, so the
+// mission resolves and plays its own templates.
+void LendShowroomModels(CharacterManager& owner);
 
 // A model template for a catalogue model name ("wolf", "fox", "bear", "lion", "tiger"; anything
 // else gets the wolf's shape), scaled by `scale`. Made once per engine and name.

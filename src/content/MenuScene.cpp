@@ -4,8 +4,10 @@
 #include <string>
 
 #include "camera/MyCamera.h"
+#include "content/LevelSelectPanel.h"
 #include "content/MenuArt.h"
 #include "content/art/CatalogueArt.h"
+#include "content/SettingsPanel.h"
 #include "content/art/Canvas.h"
 #include "content/art/MeshBuilder.h"
 #include "core/AnimalBody.h"
@@ -17,12 +19,15 @@
 #include "menu/AnimalCutomization.h"
 #include "gameplay/AttackTimer.h"
 #include "menu/MainMenuManager.h"
+#include "menu/MenuBackKey.h"
 #include "menu/SkinPicker.h"
 #include "platform/ui/Slider.h"
 #include "menu/TriggerOver.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Scene.h"
@@ -37,7 +42,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "platform/sdk/ReleaseSettings.h"
 #include "shell/CoinsAndGemUpdate.h"
+#include "shell/Setting.h"
 
 namespace bf {
 namespace {
@@ -139,6 +146,7 @@ struct Wiring {
   Ref<GameObject> mainMenuPanels, animalPanel, customizePanel, skinPanel, customizeCamera, infoView, upgradeView;
   Ref<CoinsAndGemUpdate> wallet;
   Ref<Image> infoTab, upgradeTab;
+  Ref<GameObject> animalsBack;  // the way back from the animal browser
 
   void ShowTab(bool upgrade) {
     if (upgrade && custom) custom->LoadCustomzationPanel();
@@ -150,6 +158,13 @@ struct Wiring {
   void ShowMain(bool on) {
     if (mainMenuPanels) mainMenuPanels->SetActive(on);
     if (animalPanel) animalPanel->SetActive(on);
+    if (animalsBack) animalsBack->SetActive(false);
+  }
+  // The animal browser: the showroom alone, its details and shop, with a way back to the menu.
+  void OpenAnimals() {
+    if (mainMenuPanels) mainMenuPanels->SetActive(false);
+    if (animalPanel) animalPanel->SetActive(true);
+    if (animalsBack) animalsBack->SetActive(true);
   }
   void OpenCustomize() {
     if (!m || !customizePanel) return;
@@ -214,6 +229,7 @@ struct Builder {
   CoinsAndGemUpdate* wallet = nullptr;
   Button* infoTab = nullptr;
   Button* upgradeTab = nullptr;
+  GameObject* animalsBack = nullptr;
 
   Button* Btn(Transform* parent, std::string name, std::string caption, Vector2 at, Vector2 size, Vector2 pos, Color col,
               std::function<void()> action, int fontSize = 24) {
@@ -241,7 +257,7 @@ struct Builder {
   }
 
   void MainMenu(Transform* screens) {
-    GameObject* group = Node(screens, "MainMenuPanels", kLeft, {260, 540}, {24, -20});
+    GameObject* group = Node(screens, "MainMenuPanels", kLeft, {260, 580}, {24, -20});
     menu.mainMenuPanels = group;
     m->MainMenuPanels = group;
     menu.playAction = std::make_shared<std::function<void()>>([menuRef = Ref<MainMenuManager>(m)] {
@@ -250,8 +266,14 @@ struct Builder {
     menu.AddMainMenuButton("PLAY", [action = menu.playAction] { (*action)(); }, c::go);
     menu.AddMainMenuButton("CUSTOMISE", [w = w] { w->OpenCustomize(); });
     menu.AddMainMenuButton("SKINS", [w = w] { w->OpenSkins(); });
+    menu.AddMainMenuButton("ANIMALS", [w = w] { w->OpenAnimals(); });
     menu.AddMainMenuButton("+500 FREE COINS", Call(m, &MainMenuManager::MenuRewardCall), Color{0.62f, 0.45f, 0.1f, 1});
-    menu.AddMainMenuButton("EXIT", Call(m, &MainMenuManager::ShowExit), c::danger);
+    menu.AddMainMenuButton("RATE US", Call(m, &MainMenuManager::RateUs));
+    const std::string moreGames = menu.links.moreGames.empty() ? std::string() : menu.links.moreGames.front();
+    menu.AddMainMenuButton("MORE GAMES", [mr = Ref<MainMenuManager>(m), moreGames] {
+      if (mr) mr->MoreGames(moreGames);
+    });
+    menu.AddMainMenuButton("SHARE", Call(m, &MainMenuManager::OnAndroidTextSharingClick));
   }
 
   void Showroom(Transform* screens) {
@@ -261,11 +283,11 @@ struct Builder {
     Transform* p = panel->transform();
     // Browse controls either side of the stand.
     for (bool right : {false, true}) {
-      Button* b = Btn(p, right ? "Next" : "Prev", "", kBottom, {70, 70}, {right ? 130.0f : -330.0f, 40}, c::panel,
+      Button* b = Btn(p, right ? "Next" : "Prev", "", kBottom, {70, 70}, {right ? 122.0f : -318.0f, 40}, c::panel,
                       Call(m, right ? &MainMenuManager::NextCharacter : &MainMenuManager::PrevCharacter));
       Icon(b->transform(), "Arrow", menuart::Arrow(right), kCentre, {56, 56});
     }
-    Image* plate = Box(p, "Nameplate", kBottom, {300, 70}, {-100, 40}, c::panel);
+    Image* plate = Box(p, "Nameplate", kBottom, {290, 70}, {-100, 40}, c::panel);
     auto* nameplate = plate->gameObject()->AddComponent<AnimalNameplate>();
     nameplate->animalName = Label(plate->transform(), "AnimalName", "", kCentre, {280, 40}, {0, 8}, 30,
                                   TextAnchor::MiddleCenter, c::text, true);
@@ -274,6 +296,9 @@ struct Builder {
           c::text, true);
     nameplate->lockedBadge = locked->gameObject();
     Details(p);
+    Button* back = Btn(p, "AnimalsBack", "BACK", kTopLeft, {150, 52}, {24, -76}, c::neutral, [w = w] { w->ShowMain(true); });
+    back->gameObject()->SetActive(false);
+    animalsBack = back->gameObject();
   }
 
   void Details(Transform* parent) {
@@ -510,12 +535,17 @@ struct Builder {
     name->SetActive(false);
     m->PlayerNamePanel = name;
 
-    GameObject* consent = Modal(overlays, "PrivacyPolicyPanel", {620, 250}, &box);
+    GameObject* consent = Modal(overlays, "PrivacyPolicyPanel", {620, 300}, &box);
     Label(box, "Title", "Privacy policy", kTop, {560, 44}, {0, -20}, 32, TextAnchor::MiddleCenter, c::accent, true);
     Text* body = Label(box, "Body",
                        "Brakenfell shows adverts and counts missions played. Do you accept our privacy policy?", kTop,
                        {540, 110}, {0, -72}, 20, TextAnchor::UpperCenter, c::text);
     body->resizeTextForBestFit = false;
+    if (const std::string policy = menu.links.privacyPolicy; policy.starts_with("https://")) {
+      Button* read = Btn(box, "ReadPolicy", "Read the privacy policy", kTop, {320, 44}, {0, -150}, c::neutral,
+                         [policy] { Application::OpenURL(policy); }, 18);
+      read->gameObject()->GetComponent<Image>()->color.a = 0.6f;
+    }
     Btn(box, "Decline", "DECLINE", kBottomLeft, {240, 56}, {40, 22}, c::danger, Call(m, &MainMenuManager::DeclinePrivacyPolicy));
     Btn(box, "Accept", "ACCEPT", kBottomRight, {240, 56}, {-40, 22}, c::go, Call(m, &MainMenuManager::AcceptPrivacyPolicy));
     consent->SetActive(false);
@@ -538,23 +568,85 @@ struct Builder {
   }
 };
 
+// Each press of a panel's buttons plays the menu's click, like the menu's own buttons.
+void ClickOnEveryButton(GameObject* root, MainMenuManager* manager) {
+  for (Button* b : root->GetComponentsInChildren<Button>(true))
+    b->onClick.AddPersistentListener([m = Ref<MainMenuManager>(manager)] {
+      if (m) m->PlaySoundOnClick(0);
+    });
+}
+
+// The level selection opens from play; each start button prepares its level (the action that the
+// selection attaches) and runs the menu's play sequence. A play with no level to load comes back here.
+void AddLevelSelection(MenuScene& menu, const GameContent& content) {
+  MainMenuManager* m = menu.manager;
+  LevelManager* levels = menu.levelManager;
+  if (!levels) return;
+  GameObject* root = BuildLevelSelectionPanel(menu.overlays, levels, content);
+  root->transform()->SetAsFirstSibling();  // under the modals and the loading overlay
+  // A screen of its own: the menu behind it would show through the panel's usual see-through backdrop.
+  if (auto* backdrop = root->GetComponent<Image>()) backdrop->color.a = 1;
+  root->SetActive(false);
+  ClickOnEveryButton(root, m);
+  const Ref<MainMenuManager> mr(m);
+  levels->PlaySoundOnClick = [mr](int clip) {
+    if (mr) mr->PlaySoundOnClick(clip);
+  };
+  levels->LoadingScreen = m->LoadingScreen;
+  for (Button* start : {levels->ButtonRace.get(), levels->ButtonRace2.get()})
+    if (start) start->onClick.AddPersistentListener([mr] {
+        if (mr) mr->OnPlay();
+      });
+  const Ref<GameObject> screen(root);
+  *menu.playAction = [screen] {
+    if (screen) screen->SetActive(true);
+  };
+  m->onNoLevelToPlay.AddListener(m, [screen] {
+    if (screen) screen->SetActive(true);
+  });
+}
+
+void AddSettings(MenuScene& menu) {
+  GameObject* root = BuildSettingsPanel(menu.overlays, {menu.links.privacyPolicy, menu.links.moreGames});
+  root->transform()->SetSiblingIndex(1);  // above the level selection, under the modals
+  ClickOnEveryButton(root, menu.manager);
+  if (auto* setting = root->GetComponent<Setting>()) setting->MenuMusic = menu.manager->Music;
+  const Ref<GameObject> window(root->transform()->Find("Panel")->gameObject());
+  menu.AddMainMenuButton("SETTINGS", [window] {
+    if (window) window->SetActive(true);
+  });
+}
+
 // Panels of the other menu features, one call each.
-void AddFeaturePanels(MenuScene& /*menu*/, const GameContent& /*content*/) {}
+void AddFeaturePanels(MenuScene& menu, const GameContent& content) {
+  AddLevelSelection(menu, content);
+  AddSettings(menu);
+}
+
+// The release's links; a missing or faulty file leaves the built-in store prefixes and no links.
+ReleaseSettings::Links ReadLinks(const GameContent& content) {
+  ReleaseSettings release;
+  if (content.folder.empty()) return release.links;
+  if (const std::string error = LoadReleaseSettings(content.folder / "release.json", release); !error.empty())
+    Debug::LogError("The menu's links are not set: " + error);
+  return release.links;
+}
 
 }  // namespace
 
 Button* MenuScene::AddMainMenuButton(std::string caption, std::function<void()> action, Color c) {
   const int i = mainMenuButtons++;
   const bool first = i == 0;
-  const float y = first ? 0.0f : -84.0f - (i - 1) * 66.0f;
+  const float y = first ? 0.0f : -80.0f - (i - 1) * 54.0f;
   std::string name = "Button" + std::to_string(i) + "_" + caption;
   return MakeButton(mainMenuPanels->transform(), std::move(name), std::move(caption), kTop,
-                    {260, first ? 74.0f : 56.0f}, {0, y}, c, manager, std::move(action), first ? 34 : 22);
+                    {260, first ? 72.0f : 48.0f}, {0, y}, c, manager, std::move(action), first ? 34 : 21);
 }
 
 MenuScene BuildMenu(Scene&, const GameContent& content) {
   MenuScene menu;
   menu.content = &content;
+  menu.links = ReadLinks(content);
 
   auto* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
   levels->_Levels = content.levels;
@@ -568,6 +660,7 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
     owner->StartProgress();
   }
   menuart::ResolveAnimalArt(CharacterManager::Instance->Characters);
+  menuart::LendShowroomModels(*CharacterManager::Instance);
 
   BuildLightAndSky();
   BuildStand(kShowroom, "ShowroomStand");
@@ -618,6 +711,7 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
   music->clip = AudioLibrary::Get("music");
   music->loop = true;
   music->volume = 0.5f;
+  music->playOnAwake = false;  // the settings start it when music is on
   m->Music = music;
 
   GameObject* canvas = GameObject::CreateUI("MenuCanvas");
@@ -636,13 +730,21 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
   b.FirstRun(menu.overlays);
   *b.w = Wiring{m, menu.customization, menu.mainMenuPanels, menu.animalPanel, menu.customizePanel, menu.skinPanel,
                 b.customizeCamera, b.infoView, b.upgradeView, b.wallet,
-                b.infoTab->GetComponent<Image>(), b.upgradeTab->GetComponent<Image>()};
+                b.infoTab->GetComponent<Image>(), b.upgradeTab->GetComponent<Image>(), b.animalsBack};
+  if (!menu.links.storeAppPrefix.empty()) m->storeLinkPrefix = menu.links.storeAppPrefix;
+  if (!menu.links.storePagePrefix.empty()) m->storePagePrefix = menu.links.storePagePrefix;
 
   // The main menu and the showroom appear once the start-up knows whether this is a first run.
   menu.mainMenuPanels->SetActive(false);
   menu.animalPanel->SetActive(false);
 
+  menu.levelManager = levels;
   AddFeaturePanels(menu, content);
+  menu.AddMainMenuButton("EXIT", Call(m, &MainMenuManager::ShowExit), c::danger);
+  auto* back = managerObject->AddComponent<MenuBackKey>();
+  back->menu = m;
+  for (const char* screen : {"Overlays/Settings/Panel", "Overlays/LevelSelection"})
+    if (Transform* t = canvas->transform()->Find(screen)) back->screens.emplace_back(t->gameObject());
   return menu;
 }
 

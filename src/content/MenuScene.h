@@ -18,12 +18,14 @@
 
 #include "content/Game.h"
 #include "content/MenuWidgets.h"
+#include "platform/sdk/ReleaseSettings.h"
 
 namespace bf {
 
 class AnimalCutomization;
 class Button;
 class GameObject;
+class LevelManager;
 class MainMenuManager;
 class Scene;
 class Transform;
@@ -39,6 +41,8 @@ struct MenuScene {
   GameObject* animalPanel = nullptr;     // the showroom's panel group (browse controls, details)
   GameObject* customizePanel = nullptr;
   GameObject* skinPanel = nullptr;
+  LevelManager* levelManager = nullptr;  // this scene's own (the first one of a run is the catalogue)
+  ReleaseSettings::Links links;          // store prefixes, more games and the privacy policy
   // What the main menu's play button does; by default the play sequence of the current level.
   std::shared_ptr<std::function<void()>> playAction;
 

@@ -30,18 +30,19 @@ Button* RowButton(Transform* card, int row, std::string name, std::string label,
                     {kControlX, RowY(row)});
 }
 
-widgets::Slider* MakeSlider(Transform* card, int row, Text** valueText) {
+Slider* MakeSlider(Transform* card, int row, Text** valueText) {
   GameObject* g =
       Node("SteerSensitivity", card, {0, 1}, {kControlSize.x - 70, 20}, {kControlX, RowY(row) - 18});
   AddImage(g, Color(0.08f, 0.07f, 0.05f, 1), RoundedSprite(8, false));
-  auto* slider = g->AddComponent<widgets::Slider>();
+  auto* slider = g->AddComponent<Slider>();
   slider->minValue = 0;
   slider->maxValue = 1;
   GameObject* fill = FillNode("Fill", g->transform());
   AddImage(fill, kAccent, RoundedSprite(8, false))->raycastTarget = false;
   slider->fillRect = fill->rectTransform();
-  GameObject* handle = Node("Handle", g->transform(), {0, 0.5f}, {26, 0});
-  handle->rectTransform()->sizeDelta = {26, 22};
+  // The handle spans the track's height (its anchors follow the value) and stands out by 2 units.
+  GameObject* handle = FillNode("Handle", g->transform());
+  handle->rectTransform()->sizeDelta = {26, 2};
   AddImage(handle, kInk, RoundedSprite(10, true));
   slider->handleRect = handle->rectTransform();
   slider->targetGraphic = handle->GetComponent<Image>();
@@ -51,33 +52,22 @@ widgets::Slider* MakeSlider(Transform* card, int row, Text** valueText) {
   return slider;
 }
 
-widgets::Dropdown* MakeDropdown(Transform* card, int row) {
+// The quality levels; the opened list is made by the drop-down over the whole canvas, in the
+// panel's colours.
+Dropdown* MakeDropdown(Transform* card, int row) {
   GameObject* g = Node("QualityDrop", card, {0, 1}, kControlSize, {kControlX, RowY(row)});
   AddImage(g, kIdle, RoundedSprite());
-  auto* drop = g->AddComponent<widgets::Dropdown>();
+  auto* drop = g->AddComponent<Dropdown>();
   GameObject* caption = FillNode("Label", g->transform());
   caption->rectTransform()->sizeDelta = {-40, 0};
   caption->rectTransform()->anchoredPosition = {-8, 0};
   drop->captionText = AddText(caption, "", 26, kInk, TextAnchor::MiddleCenter, FontStyle::Bold);
   AddText(Node("Arrow", g->transform(), {1, 0.5f}, {40, 40}, {-8, 0}), "\u25BC", 20, kAccent);
-
-  for (const std::string& name : QualitySettings::names()) drop->options.push_back({name});
-  drop->itemHeight = 48;
-  const float listHeight = drop->itemHeight * static_cast<float>(drop->options.size()) + 8;
-  GameObject* list = Node("List", g->transform(), {0, 0}, {kControlSize.x, listHeight}, {0, -4});
-  list->rectTransform()->pivot = {0, 1};
-  AddImage(list, kCard, RoundedSprite());
-  GameObject* item = Node("Item", list->transform(), {0, 1}, {kControlSize.x - 8, 44}, {4, -4});
-  AddImage(item, Color(0.26f, 0.22f, 0.16f, 1), RoundedSprite(10, false));
-  item->AddComponent<Button>();
-  GameObject* check = Node("Check", item->transform(), {0, 0.5f}, {16, 16}, {14, 0});
-  AddImage(check, kAccent, RoundedSprite(7, false))->raycastTarget = false;
-  AddText(FillNode("Label", item->transform()), "", 24, kInk, TextAnchor::MiddleCenter);
-  item->SetActive(false);
-  list->SetActive(false);
-  drop->list = list;
-  drop->itemTemplate = item->GetComponent<Button>();
-  drop->itemCheck = check;
+  drop->listColor = kCardEdge;
+  drop->itemColor = kCard;
+  drop->chosenItemColor = kAccent;
+  drop->itemTextColor = kInk;
+  drop->AddOptions(QualitySettings::names());
   drop->SetValueWithoutNotify(QualitySettings::GetQualityLevel());
   return drop;
 }
@@ -141,7 +131,7 @@ GameObject* BuildSettingsPanel(Transform* canvas, const SettingsLinks& links) {
 
   RowLabel(c, 3, "Steering sensitivity");
   Text* value = nullptr;
-  widgets::Slider* slider = MakeSlider(c, 3, &value);
+  Slider* slider = MakeSlider(c, 3, &value);
   slider->onValueChanged.AddPersistentListener([setting, value](float v) {
     value->text = SensitivityText(v);
     setting->SensitivitySystem();
@@ -159,9 +149,8 @@ GameObject* BuildSettingsPanel(Transform* canvas, const SettingsLinks& links) {
         ->onClick.AddPersistentListener([setting, url] { setting->OpenLink(url); });
   }
 
-  // Made last so that its open list lies over the rows below it.
   RowLabel(c, 4, "Graphics quality");
-  widgets::Dropdown* drop = MakeDropdown(c, 4);
+  Dropdown* drop = MakeDropdown(c, 4);
   drop->onValueChanged.AddPersistentListener([setting](int) { setting->QualitySystem(); });
   setting->QualityDrop = drop;
 

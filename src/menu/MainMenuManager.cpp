@@ -26,6 +26,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "shell/Setting.h"
 
 namespace bf {
 namespace {
@@ -89,9 +90,9 @@ void MainMenuManager::Awake() {
   Instance = this;
   _CharacterManager = CharacterManager::Instance;
   // The ad manager pays the menu's reward through this seam, so that it does not depend on the menu.
-  AdMobManager::Menu = {&menureward, [] {
-                          if (MainMenuManager* m = Instance.get()) m->MenuRewrdGranted();
-                        }};
+  // Without a menu in the scene the empty Instance throws: nothing was paid and the manager keeps
+  // the reward pending, rather than the player losing it.
+  AdMobManager::Menu = {&menureward, [] { Instance->MenuRewrdGranted(); }};
 }
 
 void MainMenuManager::Start() {
@@ -100,7 +101,12 @@ void MainMenuManager::Start() {
   StartCoroutine(StartUp());
 }
 
-void MainMenuManager::OnApplicationQuit() { SaveTexturesPurchase(); }
+void MainMenuManager::OnApplicationQuit() {
+  // Before the start-up has loaded the ownership keys the catalogue holds only the designed values;
+  // saving those would take back every skin the player bought (a quit while consent is asked).
+  if (!texturesLoaded_) return;
+  SaveTexturesPurchase();
+}
 
 // --- showroom ---
 
@@ -373,6 +379,7 @@ void MainMenuManager::LoadTexturesPurchase() {
     for (int n = 1; n <= 4; ++n)
       if (CharacterManager::CharacterTexture* skin = SkinOf(*c, SpawnedCharacterIndex, n, "LoadTexturesPurchase"))
         skin->isLock = PlayerPrefs::GetInt(IndexedKey(kTexture, n));
+    texturesLoaded_ = true;
   }
   Debug::Log("Textures Should Reload");
 }
@@ -450,6 +457,16 @@ void MainMenuManager::OnButtonConfirm() {
 void MainMenuManager::OnPlay() {
   Show(LoadingScreen, true);
   StartCoroutine(LoadingWait());
+  if (LoadingSlider) StartCoroutine(FillLoadingSlider(kLoadingSeconds));
+}
+
+// The overlay's bar fills over the play sequence's waits, so the player sees the hunt coming.
+Routine MainMenuManager::FillLoadingSlider(float duration) {
+  for (float elapsed = 0; elapsed < duration; elapsed += Time::deltaTime()) {
+    if (Slider* s = LoadingSlider.get()) s->SetNormalizedValue(elapsed / duration);
+    co_await NextFrame{};
+  }
+  if (Slider* s = LoadingSlider.get()) s->SetNormalizedValue(1);
 }
 
 Routine MainMenuManager::LoadingWait() {
@@ -538,9 +555,20 @@ void MainMenuManager::MenuRewrdGranted() {
   SetText(TotalCoins, std::to_string(static_cast<int>(GlobalValues::Coins)));
 }
 
-void MainMenuManager::RateUs() { Application::OpenURL(storeLinkPrefix + Application::identifier()); }
+void MainMenuManager::RateUs() {
+  // Only Android has the store app; elsewhere the store's web page opens in the browser.
+  const std::string& prefix = Application::platform() == RuntimePlatform::Android ? storeLinkPrefix : storePagePrefix;
+  Application::OpenURL(prefix + Application::identifier());
+}
 
-void MainMenuManager::MoreGames(const std::string& link) { Application::OpenURL(link); }
+void MainMenuManager::MoreGames(const std::string& link) {
+  // The link comes from the release settings; only web and store addresses are handed on.
+  if (!link.starts_with("https://") && !link.starts_with("http://") && !link.starts_with("market://")) {
+    Debug::LogWarning("MoreGames: not a web or store address, not opened: " + link);
+    return;
+  }
+  Application::OpenURL(link);
+}
 
 void MainMenuManager::OnAndroidTextSharingClick() {
   subject = "Download Brakenfell";
@@ -591,6 +619,9 @@ void MainMenuManager::ShowRectangel() {
 void MainMenuManager::hideRect() {
   if (AdMobManager* ads = AdMobManager::Instance.get()) ads->HideAdMobRectBanner();
 }
-void MainMenuManager::rect() { Debug::Log("adsi"); }
+void MainMenuManager::rect() {
+  Debug::Log("adsi");
+  if (Setting* s = Setting::instance.get()) s->rect();
+}
 
 }  // namespace bf

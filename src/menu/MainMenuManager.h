@@ -153,6 +153,9 @@ class MainMenuManager : public Component {
   // the animal, the skin or the model's body is missing.
   bool SkinModel(GameObject* model, int animal, int k, const char* operation);
   void ReplaceShowroomModel();
+  static constexpr float kLoadingSeconds = 7;  // the play sequence's 5 s and 2 s
+  Routine FillLoadingSlider(float duration);
+  bool texturesLoaded_ = false;  // the ownership keys have been read into the catalogue
   void SetFullViewport();
 };
 

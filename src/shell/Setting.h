@@ -10,7 +10,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
-#include "shell/SettingWidgets.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Slider.h"
 
 namespace bf {
 
@@ -18,8 +19,8 @@ class Setting : public Component {
  public:
   std::array<Ref<GameObject>, 2> MusicButton;  // [0] shown while music is on, [1] while it is off
   std::array<Ref<GameObject>, 2> SoundButton;  // [0] shown while sound effects are on, [1] while off
-  Ref<widgets::Dropdown> QualityDrop;          // its position is the graphics quality level
-  Ref<widgets::Slider> SteerSensitivity;
+  Ref<Dropdown> QualityDrop;                   // its position is the graphics quality level
+  Ref<Slider> SteerSensitivity;
   Ref<GameObject> Sounonbutton;    // the master-mute control that turns audio on
   Ref<GameObject> soundoffbutton;  // the master-mute control that turns audio off
 

@@ -1,9 +1,7 @@
-// The level-selection and settings panels drawn offscreen at 1280x720, as the player sees them. With
-// BRAKENFELL_SCREENSHOTS set to a folder, the pictures are also written there as PNG files.
+// The level-selection and settings panels drawn offscreen at 1280x720 over a plain backdrop: what the
+// player must be able to tell apart (padlocks, the selection frame, switch states, the open list).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -22,6 +20,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "support/EngineFixture.h"
@@ -68,14 +67,9 @@ class PanelPictureTest : public test::EngineFixture {
     ground->AddComponent<Image>()->color = Color(0.28f, 0.3f, 0.14f, 1);
   }
 
-  Bitmap Draw(const char* file) {
+  Bitmap Draw() {
     Step();
-    Bitmap b = render_->ReadFrame();
-    if (const char* dir = std::getenv("BRAKENFELL_SCREENSHOTS"); dir && *dir) {
-      std::string error;
-      EXPECT_TRUE(WritePng(std::filesystem::path(dir) / file, b, &error)) << error;
-    }
-    return b;
+    return render_->ReadFrame();
   }
   Vector2 Centre(GameObject* g, Vector2 frac = {0.5f, 0.5f}) {
     events_->UpdateLayout();
@@ -119,7 +113,7 @@ TEST_F(PanelPictureTest, LevelModesShowLocksAndSelection) {
   auto padlockSpot = [&](size_t p) { return Centre(button(p)->gameObject(), {0.78f, 0.66f}); };
   auto frameSpot = [&](size_t p) { return Centre(button(p)->gameObject(), {0.5f, 0.015f}); };
 
-  Bitmap first = Draw("levels-mode1.png");
+  Bitmap first = Draw();
   EXPECT_GT(Luma(At(first, padlockSpot(5))), Luma(At(first, padlockSpot(2))) + 0.2f)
       << "padlock on locked level 6";
   const Color frame = At(first, frameSpot(3));
@@ -129,7 +123,7 @@ TEST_F(PanelPictureTest, LevelModesShowLocksAndSelection) {
 
   Click(panel->transform()->Find("Mode2Tab")->gameObject());
   Click(button(1)->gameObject());  // level 17
-  Bitmap second = Draw("levels-mode2.png");
+  Bitmap second = Draw();
   EXPECT_GT(Luma(At(second, padlockSpot(4))), Luma(At(second, padlockSpot(0))) + 0.2f);
   EXPECT_GT(At(second, frameSpot(1)).r, 0.7f);
 }
@@ -149,7 +143,7 @@ TEST_F(PanelPictureTest, SettingsPanelShowsItsControls) {
   });
   Step();
   root->transform()->Find("Panel")->gameObject()->SetActive(true);
-  Bitmap b = Draw("settings.png");
+  Bitmap b = Draw();
   const Color on = At(b, Centre(root->transform()->Find("Panel/Card/MusicOn")->gameObject(), {0.1f, 0.5f}));
   const Color off = At(b, Centre(root->transform()->Find("Panel/Card/SoundOff")->gameObject(), {0.1f, 0.5f}));
   EXPECT_GT(on.g, on.r + 0.15f) << "music shows its green 'on' switch";
@@ -160,18 +154,20 @@ TEST_F(PanelPictureTest, SettingsPanelShowsItsControls) {
   EXPECT_LT(At(b, Centre(slider, {0.6f, 0.5f})).r, 0.3f);
 
   // The open quality list lies over the link buttons below it, the chosen level marked.
-  Click(root->transform()->Find("Panel/Card/QualityDrop")->gameObject());
-  Bitmap open = Draw("settings-quality.png");
-  Transform* list = root->transform()->Find("Panel/Card/QualityDrop/List");
-  ASSERT_NE(list, nullptr);
-  GameObject* last = list->GetChild(2)->gameObject();  // "Medium", beside the links
+  auto* drop = root->transform()->Find("Panel/Card/QualityDrop")->GetComponent<Dropdown>();
+  Click(drop->gameObject());
+  Bitmap open = Draw();
+  ASSERT_NE(drop->list(), nullptr);
+  const auto& names = QualitySettings::names();
+  GameObject* chosen = drop->list()->transform()->Find("Item 1: " + names[1])->gameObject();
+  GameObject* other = drop->list()->transform()->Find("Item 2: " + names[2])->gameObject();
   GameObject* links = root->transform()->Find("Panel/Card/MoreGames")->gameObject();
   events_->UpdateLayout();
-  const Rect a = events_->ScreenRect(last->rectTransform()), l = events_->ScreenRect(links->rectTransform());
+  const Rect a = events_->ScreenRect(chosen->rectTransform()), l = events_->ScreenRect(links->rectTransform());
   EXPECT_TRUE(a.x < l.x + l.width && l.x < a.x + a.width && a.y < l.y + l.height && l.y < a.y + a.height);
-  EXPECT_EQ(events_->RaycastTop(Centre(last)), last);
-  const Color check = At(open, Centre(list->GetChild(2)->Find("Check")->gameObject()));
-  EXPECT_GT(check.r, 0.7f) << "the mark sits on the chosen level";
+  EXPECT_EQ(events_->RaycastTop(Centre(chosen)), chosen);
+  EXPECT_GT(At(open, Centre(chosen, {0.9f, 0.5f})).r, 0.7f) << "the chosen level stands out";
+  EXPECT_LT(At(open, Centre(other, {0.9f, 0.5f})).r, 0.4f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsServices.h"
 #include "content/MenuScene.h"
 #include "core/CharacterManager.h"
 #include "core/GlobalValues.h"
@@ -87,17 +88,20 @@ class MenuFixture : public ::testing::Test {
 
   // Builds the menu the way the splash leaves things: catalogue owner with the stored progress.
   // `before` runs on the fresh store first (saved keys of an earlier session).
-  void Open(const std::function<void()>& before = {}) {
+  // `frames` run after the scene is built: by default through the start-up routine (0.5 s) and the
+  // cub's skin (0.25 s later).
+  void Open(const std::function<void()>& before = {}, int frames = 60) {
     if (before) before();
     engine_->RegisterScene(0, "Boot", [this](Scene&) {
       auto* owner = GameObject::Create("CharacterManager")->AddComponent<CharacterManager>();
       owner->Characters = content_.animals;
       owner->StartProgress();
+      if (withAds_) EnsureAdsServices(release_);
     });
     engine_->LoadSceneNow(0);
     engine_->RegisterScene(1, "MainMenu", [this](Scene& s) { menu_ = BuildMenu(s, content_); });
     engine_->LoadSceneNow(1);
-    Step(60);  // through the start-up routine (0.5 s) and the cub's skin (0.25 s later)
+    Step(frames);
   }
 
   // The menu of a returning player: name given, consent asked again.
@@ -161,6 +165,8 @@ class MenuFixture : public ::testing::Test {
   EventSystem* es_ = nullptr;
   GameContent content_;
   MenuScene menu_;
+  bool withAds_ = false;  // the boot scene makes the ad manager from release_
+  ReleaseSettings release_;
 };
 
 }  // namespace bf::test

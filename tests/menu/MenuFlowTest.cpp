@@ -5,7 +5,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
+#include "platform/sdk/ReleaseSettings.h"
+#include "platform/sdk/SdkHost.h"
 #include "platform/sdk/SdkRuntime.h"
+#include "platform/ui/Slider.h"
 
 namespace bf::test {
 namespace {
@@ -80,10 +83,13 @@ TEST_F(MenuFlowTest, EveryButtonOfTheMenuPlaysTheClick) {
   ASSERT_GT(buttons.size(), 30u);
   for (Button* b : buttons) {
     if (b->GetComponent<TriggerOver>()) continue;
+    GlobalValues::Sound = 1;
     source->Stop();
     source->clip = nullptr;
     b->onClick.Invoke();
-    EXPECT_TRUE(source->isPlaying() && source->clip == click) << b->gameObject()->name() << " is silent";
+    // The one press that turns the effects off is rightly not heard.
+    const bool heard = GlobalValues::Sound == 1;
+    EXPECT_EQ(source->isPlaying() && source->clip == click, heard) << b->gameObject()->name();
   }
   // With the sound switched off nothing plays.
   GlobalValues::Sound = 0;
@@ -92,13 +98,159 @@ TEST_F(MenuFlowTest, EveryButtonOfTheMenuPlaysTheClick) {
   EXPECT_FALSE(source->isPlaying());
 }
 
-TEST_F(MenuFlowTest, TheMenuRewardAddsFiveHundredCoinsPerReward) {
+// The main menu's entries open their screens, and each screen's way back leaves the main menu on show.
+TEST_F(MenuFlowTest, MenuEntriesOpenTheirScreensAndComeBack) {
+  struct Case {
+    const char* entry;
+    const char* screen;
+    const char* back;
+    bool columnWhileOpen;
+  } const cases[] = {
+      {"Button0_PLAY", "Overlays/LevelSelection", "Overlays/LevelSelection/BackButton", true},
+      {"Button3_ANIMALS", "Screens/AnimalPanel/AnimalsBack", "Screens/AnimalPanel/AnimalsBack", false},
+      {"Button8_SETTINGS", "Overlays/Settings/Panel", "Overlays/Settings/Panel/Card/Close", true},
+  };
+  OpenReturning();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    Press(std::string("Screens/MainMenuPanels/") + c.entry);
+    EXPECT_TRUE(At(c.screen)->activeInHierarchy());
+    EXPECT_EQ(manager().MainMenuPanels->activeSelf(), c.columnWhileOpen);
+    EXPECT_TRUE(manager().AnimalPanel->activeSelf());
+    Press(c.back);
+    EXPECT_FALSE(At(c.screen)->activeInHierarchy());
+    EXPECT_TRUE(manager().MainMenuPanels->activeSelf());
+  }
+}
+
+// The back key closes the screen on top; on the main menu it asks whether to leave, and once more
+// takes the question away. It never skips the consent.
+TEST_F(MenuFlowTest, TheBackKeyClosesTheTopScreenThenAsksToLeave) {
+  auto back = [this] {
+    InputScript script(*engine_->GetSubsystem<InputState>());
+    script.TapKey(KeyCode::Escape);
+    Step(3);
+  };
+  Open([] {
+    GlobalValues::PlayerPanel = 1;
+    GlobalValues::WolfTexturePanelFirstTime = 1;
+  });
+  back();
+  EXPECT_TRUE(manager().PrivacyPolicyPanel->activeSelf());
+  EXPECT_FALSE(manager().exitpanel->activeSelf());
+  Press("Overlays/PrivacyPolicyPanel/Box/Accept");
+
+  Press("Screens/MainMenuPanels/Button0_PLAY");
+  Press("Overlays/LevelSelection/Mode2Tab");
+  back();
+  EXPECT_FALSE(At("Overlays/LevelSelection")->activeSelf());
+  EXPECT_FALSE(manager().exitpanel->activeSelf());
+  back();
+  EXPECT_TRUE(manager().exitpanel->activeSelf());
+  EXPECT_FALSE(manager().MainMenuPanels->activeSelf());
+  back();
+  EXPECT_FALSE(manager().exitpanel->activeSelf());
+  EXPECT_TRUE(manager().MainMenuPanels->activeSelf());
+  EXPECT_FALSE(engine_->application.quitRequested);
+}
+
+// The free-coins button shows a rewarded advert; each one watched to the end pays 500 coins once,
+// and an advert shown for another reason pays nothing.
+TEST_F(MenuFlowTest, AWatchedRewardedAdvertPaysFiveHundredCoinsOncePerReward) {
+  HouseNetworkSettings house;
+  house.latencySeconds = 0.2;
+  SdkHostOptions options;
+  options.dataDir = dir_.path();
+  options.house = house;
+  SdkRuntime& sdk = InstallSdk(*engine_, options);
+  withAds_ = true;
+  release_.units.rewarded = "house/rewarded";
   OpenReturning([] { GlobalValues::Coins = 20; });
-  manager().MenuRewrdGranted();
+  AdMobManager* ads = AdMobManager::Instance.get();
+  ASSERT_TRUE(ads);
+  auto watch = [&] {
+    Step(2);
+    ASSERT_TRUE(sdk.fullScreen().has_value()) << "a rewarded advert is on screen";
+    Step(static_cast<int>(house.rewardedLength * 60) + 60);
+    ASSERT_FALSE(sdk.fullScreen().has_value());
+    Step(60);  // the next one loads
+  };
+  Press("Screens/MainMenuPanels/Button4_+500 FREE COINS");
+  watch();
   EXPECT_EQ(Int(GlobalValues::_Coins), 520);
   EXPECT_EQ(manager().TotalCoins->text, "520");
-  manager().MenuRewrdGranted();
+  EXPECT_FALSE(MainMenuManager::menureward);
+
+  ads->ShowRewardedVideo();  // not asked for by the menu
+  watch();
+  EXPECT_EQ(Int(GlobalValues::_Coins), 520);
+
+  Press("Screens/MainMenuPanels/Button4_+500 FREE COINS");
+  watch();
   EXPECT_EQ(Int(GlobalValues::_Coins), 1020);
+  EXPECT_EQ(manager().TotalCoins->text, "1020");
+}
+
+// Every way out saves the skins the player owns, and never the designed values over them: a quit
+// while consent is still being asked comes before the start-up has read the saved ownership.
+TEST_F(MenuFlowTest, EveryQuitKeepsTheOwnedSkins) {
+  struct Case {
+    const char* name;
+    int framesBeforeQuit;
+    std::function<void()> quit;
+    bool quitAsked;  // the game asked the host to end
+  } const cases[] = {
+      {"exit panel", 60,
+       [this] {
+         Press("Screens/MainMenuPanels/Button9_EXIT");
+         Press("Overlays/ExitPanel/Box/Yes");
+       },
+       true},
+      {"declined consent at once", 1, [this] { Press("Overlays/PrivacyPolicyPanel/Box/Decline"); },
+       true},
+      {"window closed", 60, [] {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    Open(
+        [] {
+          GlobalValues::PlayerPanel = 1;
+          GlobalValues::WolfTexturePanelFirstTime = 1;
+          PlayerPrefs::SetInt("Texture2", 1);  // bought in an earlier session
+        },
+        c.framesBeforeQuit);
+    if (c.framesBeforeQuit > 1) Press("Overlays/PrivacyPolicyPanel/Box/Accept");
+    c.quit();
+    EXPECT_EQ(engine_->application.quitRequested, c.quitAsked);
+    engine_->NotifyQuit();  // what the host does when its loop ends
+    EXPECT_EQ(Int("Texture2"), 1);
+    EXPECT_EQ(Int("Texture3"), 0);
+  }
+}
+
+// The privacy policy, rate and more games open through the platform: the store app on Android, its
+// web page elsewhere; only web and store addresses are opened.
+TEST_F(MenuFlowTest, PolicyRateAndMoreGamesOpenTheReleaseLinks) {
+  content_.folder = FindContentFolder();  // the release's links
+  Open([] {
+    GlobalValues::PlayerPanel = 1;
+    GlobalValues::WolfTexturePanelFirstTime = 1;
+  });
+  Press("Overlays/PrivacyPolicyPanel/Box/ReadPolicy");
+  Press("Overlays/PrivacyPolicyPanel/Box/Accept");
+  ReleaseSettings release;
+  ASSERT_EQ(LoadReleaseSettings(content_.folder / "release.json", release), "");
+  const std::string id = Application::identifier();
+  Press("Screens/MainMenuPanels/Button5_RATE US");
+  engine_->application.platform = RuntimePlatform::Android;
+  Press("Screens/MainMenuPanels/Button5_RATE US");
+  Press("Screens/MainMenuPanels/Button6_MORE GAMES");
+  for (const char* refused : {"", "file:///etc/passwd", "javascript:alert(1)", "intent://x"}) manager().MoreGames(refused);
+  EXPECT_EQ(engine_->application.openedUrls,
+            (std::vector<std::string>{release.links.privacyPolicy, release.links.storePagePrefix + id, release.links.storeAppPrefix + id,
+                                      release.links.moreGames.at(0)}));
+  EXPECT_TRUE(Logged("MoreGames: not a web or store address, not opened: file:///etc/passwd"));
 }
 
 TEST_F(MenuFlowTest, ShareSendsTheStorePageThroughTheChooser) {
@@ -117,17 +269,24 @@ TEST_F(MenuFlowTest, PlayLoadsAnExistingLevelAndTakesTheOverlayDownPastTheLast) 
   OpenReturning([] { GlobalValues::CurrentLevel = 7; });  // the test catalogue has three levels
   bool told = false;
   manager().onNoLevelToPlay.AddListener([&] { told = true; });
-  Press("Screens/MainMenuPanels/Button0_PLAY");
+  manager().OnPlay();
   EXPECT_TRUE(manager().LoadingScreen->activeSelf());
   Step(60 * 8);
   EXPECT_EQ(SceneManager::activeBuildIndex(), 1);
   EXPECT_FALSE(manager().LoadingScreen->activeSelf());
   EXPECT_TRUE(told);
+  EXPECT_TRUE(At("Overlays/LevelSelection")->activeSelf()) << "the player picks a level that exists";
   EXPECT_TRUE(LoggedError("LoadingWait: no level 7 to play (the catalogue has 3)"));
 
   GlobalValues::CurrentLevel = 2;
-  Press("Screens/MainMenuPanels/Button0_PLAY");
-  Step(60 * 8);
+  manager().OnPlay();
+  Slider* bar = manager().LoadingSlider.get();
+  EXPECT_LT(bar->normalizedValue(), 0.05f);
+  Step(60 * 3);
+  const float part = bar->normalizedValue();
+  EXPECT_GT(part, 0.2f);
+  EXPECT_LT(part, 0.8f);
+  Step(60 * 5);
   EXPECT_EQ(SceneManager::activeBuildIndex(), 2);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/RenderSystem.h"
+#include "levels/LevelManager.h"
 
 namespace bf::test {
 namespace {
@@ -73,6 +74,34 @@ TEST_F(MenuScreenshotTest, ShowroomShopUpgradesAndSkins) {
   Press("Screens/WolfTexturePanel/Skin2");
   Step(30);
   Shot("menu-skins.png");
+}
+
+// The main menu, the level selection of both modes and the settings, as a returning player sees them.
+TEST_F(MenuScreenshotTest, MainMenuLevelsAndSettings) {
+  OpenReturning([] {
+    GlobalValues::PlayerName = "Aurora";
+    GlobalValues::Coins = 2500;
+    GlobalValues::Diamonds = 45;
+    for (int i : {0, 1, 2, 3, 15, 16}) PlayerPrefs::SetInt(IndexedKey(GlobalValues::_Level, i), 1);
+    GlobalValues::CurrentLevel = 3;
+    GlobalValues::Sensitivity = 0.1f;
+  });
+  Step(90);
+  Shot("menu-main.png");
+
+  Press("Screens/MainMenuPanels/Button0_PLAY");
+  Shot("levels-mode1.png");
+
+  Press("Overlays/LevelSelection/Mode2Tab");
+  ASSERT_GE(menu_.levelManager->SpawnedLevels.size(), 2u);
+  Press(menu_.levelManager->SpawnedLevels[1].get());
+  Shot("levels-mode2.png");
+
+  Press("Overlays/LevelSelection/BackButton");
+  Press("Screens/MainMenuPanels/Button8_SETTINGS");
+  Shot("settings.png");
+  Press("Overlays/Settings/Panel/Card/QualityDrop");
+  Shot("settings-quality.png");
 }
 
 TEST_F(MenuScreenshotTest, FirstRunConsentAndName) {

@@ -227,11 +227,15 @@ TEST_F(SettingTest, QualityDropDownShowsStoresAndApplies) {
   GlobalValues::Quality = 0;
   Build();
   Click("QualityDrop");
-  ASSERT_TRUE(Shown("QualityDrop/List"));
+  GameObject* list = setting->QualityDrop->list();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->name(), "Dropdown List");
   const auto& names = QualitySettings::names();
-  ASSERT_NE(At("QualityDrop/List/Item 1: " + names[1]), nullptr);
-  Click("QualityDrop/List/Item 1: " + names[1]);
-  EXPECT_FALSE(Shown("QualityDrop/List"));
+  Transform* item = list->transform()->Find("Item 1: " + names[1]);
+  ASSERT_NE(item, nullptr);
+  Click(item->gameObject());
+  Step();
+  EXPECT_EQ(setting->QualityDrop->list(), nullptr);
   EXPECT_EQ(static_cast<int>(GlobalValues::Quality), 1);
   EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
   EXPECT_EQ(At("QualityDrop/Label")->GetComponent<Text>()->text, names[1]);
@@ -251,10 +255,16 @@ TEST_F(SettingTest, OnlyWebLinksAreOpened) {
             (std::vector<std::string>{kPrivacy, kMoreGames, "http://brakenfell.example.org/"}));
   EXPECT_TRUE(LoggedContaining("not a web address, not opened: file:///etc/passwd"));
 
+  // With the list open a press beside it only closes the list; the next one closes the window.
   Click("QualityDrop");
+  ASSERT_NE(setting->QualityDrop->list(), nullptr);
+  Click("Close");
+  Step();
+  EXPECT_EQ(setting->QualityDrop->list(), nullptr);
+  EXPECT_TRUE(Shown(""));
   Click("Close");
   EXPECT_FALSE(Shown(""));
-  EXPECT_FALSE(Shown("QualityDrop/List"));
+  EXPECT_EQ(setting->QualityDrop->list(), nullptr);
 }
 
 }  // namespace

@@ -392,6 +392,12 @@ bool DesktopHost::Open(Engine& engine, const HostOptions& options, std::string* 
   m.UpdateSizes();
   SDL_StopTextInput();  // SDL starts with text input on; fields switch it on when focused
   m.textInput = false;
+  // Links (store pages, more games, the privacy policy) open in the desktop's browser.
+  if (!engine.application.openUrl)
+    engine.application.openUrl = [&engine](const std::string& url) {
+      if (SDL_OpenURL(url.c_str()) != 0)
+        engine.log.Write(LogLevel::Warning, "Cannot open the link " + url + ": " + SDL_GetError());
+    };
   engine.log.Write(LogLevel::Info, "Desktop host: " + m.device->rendererName());
   return true;
 }

@@ -1,0 +1,27 @@
+#include "menu/MenuBackKey.h"
+
+#include "menu/MainMenuManager.h"
+#include "platform/input/Input.h"
+
+namespace bf {
+
+void MenuBackKey::Update() {
+  if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  MainMenuManager* m = menu.get();
+  if (!m) return;
+  // The first run's panels and the loading overlay wait for their own buttons.
+  for (const Ref<GameObject>& modal : {m->PrivacyPolicyPanel, m->PlayerNamePanel, m->LoadingScreen})
+    if (modal && modal->activeInHierarchy()) return;
+  if (m->exitpanel && m->exitpanel->activeSelf()) {
+    m->No();
+    return;
+  }
+  for (const Ref<GameObject>& screen : screens)
+    if (screen && screen->activeInHierarchy()) {
+      screen->SetActive(false);
+      return;
+    }
+  if (m->MainMenuPanels && m->MainMenuPanels->activeSelf()) m->ShowExit();
+}
+
+}  // namespace bf

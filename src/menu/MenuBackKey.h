@@ -1,0 +1,23 @@
+// The back key of the menu (Escape on the desktop, the Android back button): it closes the screen
+// on top, and on the main menu itself asks whether to leave (the exit panel), as a player expects.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+
+namespace bf {
+
+class MainMenuManager;
+
+class MenuBackKey : public Component {
+ public:
+  Ref<MainMenuManager> menu;
+  // Screens the key closes, the topmost first (an open screen hides the ones after it).
+  std::vector<Ref<GameObject>> screens;
+
+  void Update() override;
+};
+
+}  // namespace bf
