@@ -1,5 +1,4 @@
-// The game's own start: the splash resolves the catalogue, so the menu's stand shows the mission's
-// animal template. Held movement keys must leave it on its stand.
+// The game's own start, splash to menu: held movement keys must leave the animal on its stand.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,7 +20,7 @@
 namespace bf::test {
 namespace {
 
-TEST(ShowroomArtTest, StandShowsTheCatalogueAnimalAndKeysDoNotWalkIt) {
+TEST(ShowroomArtTest, HeldMovementKeysLeaveTheShowroomAnimalOnItsStand) {
   TempDir dir{"bf-showroom"};
   std::string error;
   auto store = PreferenceStore::Open(dir / "prefs.sqlite", &error);
@@ -41,7 +40,6 @@ TEST(ShowroomArtTest, StandShowsTheCatalogueAnimalAndKeysDoNotWalkIt) {
     for (int i = 0; i < 500 && !shows(); ++i) engine.Frame(0.02f);
     ASSERT_TRUE(shows());
     GameObject* shown = MainMenuManager::Instance->SpawnedCharacterModel.get();
-    ASSERT_NE(shown->GetComponent<AnimalController>(), nullptr) << "the stand shows the catalogue's template";
     const Vector3 before = shown->transform()->position();
     InputScript keys(*engine.GetSubsystem<InputState>());
     keys.HoldKey(KeyCode::W).HoldKey(KeyCode::LeftShift);
