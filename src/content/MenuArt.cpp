@@ -8,6 +8,7 @@
 #include "content/art/MeshBuilder.h"
 #include "core/AnimalBody.h"
 #include "platform/engine/GameObject.h"
+#include "platform/packages/AnimalController.h"
 #include "platform/render/Material.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
@@ -307,7 +308,9 @@ GameObject* AnimalTemplate(std::string_view model, float scale) {
 
 void ResolveAnimalArt(std::vector<CharacterManager::Character>& animals) {
   for (CharacterManager::Character& c : animals) {
-    if (!c.CharacterModel.value) c.CharacterModel.value = AnimalTemplate(c.CharacterModel.name);
+    // A mission leaves its playable models here; the showroom shows its own, which nothing steers.
+    if (!c.CharacterModel.value || c.CharacterModel.value->GetComponent<AnimalController>())
+      c.CharacterModel.value = AnimalTemplate(c.CharacterModel.name);
     for (CharacterManager::CharacterTexture& t : c.CharacterTextures) {
       if (!t.AnimalTexture.value) t.AnimalTexture.value = SkinTexture(t.AnimalTexture.name);
       if (!t.AnimalSprite.value) t.AnimalSprite.value = SkinSwatch(t.AnimalSprite.name);

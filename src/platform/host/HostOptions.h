@@ -19,6 +19,9 @@ struct HostOptions {
   int windowWidth = 1280;
   int windowHeight = 720;
   bool autoplay = false;
+  int missions = 1;                // autoplay: completed missions before the game quits
+  bool resetProgress = false;      // move the store aside so that the next start is a first run
+  bool yes = false;                // answer yes to the reset's question (scripts)
   bool demo = false;               // the platform's own demo scene instead of the game
   bool help = false;
   bool version = false;
