@@ -103,6 +103,10 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (options.headless && !options.autoplayShots.empty()) {
+    std::fprintf(stderr, "brakenfell: --autoplay-shots draws in the window (SDL_VIDEODRIVER=offscreen without a display)\n");
+    return 2;
+  }
   if (options.resetProgress) return ResetProgress(bf::ResolveDataFolder(options), options.yes);
 
   bf::Engine engine;
@@ -139,6 +143,7 @@ int main(int argc, char** argv) {
   if (options.autoplay && !options.demo) {
     bf::AutoplayOptions play;
     play.missions = options.missions;
+    play.shots = options.autoplayShots;
     bot = bf::InstallAutoplay(engine, play);
     // Headless runs end by themselves: a bound on the frames keeps a stuck bot from running forever
     // (fifteen minutes of game time a mission).

@@ -16,16 +16,18 @@
 #include "platform/packages/AnimalController.h"
 #include "platform/packages/CreatureAI.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/sdk/SdkRuntime.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 
 namespace bf {
 namespace {
 
 constexpr float kUiPause = 0.35f;     // real seconds between two UI actions, so panels settle
+constexpr int kUpgradePrice = 500;  // the menu's price of one attribute step
 constexpr float kRunBeyond = 5.0f;    // the animal runs while its prey is farther than this
-constexpr float kAttackEvery = 0.9f;  // seconds between two tries of a special attack
 
 bool Shown(GameObject* g) { return g && g->activeInHierarchy(); }
 
@@ -63,7 +65,21 @@ Autoplay* InstallAutoplay(Engine& engine, AutoplayOptions options) {
   return engine.AddSubsystem(std::make_unique<Autoplay>(engine, std::move(options)));
 }
 
+void Autoplay::Shot(int order, const char* name) {
+  if (options_.shots.empty() || wait_ > 0 || shotsTaken_.count(name)) return;
+  RenderSystem* render = engine_.GetSubsystem<RenderSystem>();
+  if (!render) return;
+  shotsTaken_.insert(name);
+  std::error_code ec;
+  std::filesystem::create_directories(options_.shots, ec);
+  const auto file = options_.shots / fmt::format("firstlaunch-{:02}-{}.png", order, name);
+  std::string error;
+  if (!render->SaveScreenshot(file, &error))
+    engine_.log.Write(LogLevel::Error, fmt::format("Autoplay cannot save {}: {}", file.string(), error));
+}
+
 void Autoplay::SceneLoaded(Scene&) {
+  sceneClock_ = 0;
   StopMoving();
   hunting_ = false;
   outcomeSeen_ = false;
@@ -76,6 +92,7 @@ void Autoplay::EndFrame() {
   for (int k : keysUp_) input_->KeyUp(static_cast<KeyCode>(k));
   keysUp_.clear();
   wait_ -= engine_.time.unscaledDeltaTime;
+  sceneClock_ += engine_.time.unscaledDeltaTime;
   // A full-screen advert covers everything; the host closes it (headless and autoplay alike).
   if (SdkRuntime* sdk = SdkRuntime::Find(); sdk && sdk->fullScreen()) {
     StopMoving();
@@ -84,7 +101,9 @@ void Autoplay::EndFrame() {
   switch (SceneManager::activeBuildIndex()) {
     case 1: Menu(); break;
     case 2: Gameplay(); break;
-    default: break;  // the splash goes on by itself
+    default:  // the splash goes on by itself
+      if (sceneClock_ > 1.0f) Shot(1, "splash");
+      break;
   }
 }
 
@@ -121,6 +140,7 @@ void Autoplay::Menu() {
   if (!canvas || wait_ > 0) return;
   if (Shown(Under(canvas, "Overlays/LoadingScreen"))) return;
   if (Shown(Under(canvas, "Overlays/PrivacyPolicyPanel"))) {
+    Shot(2, "consent");
     Click(canvas, "Overlays/PrivacyPolicyPanel/Box/Accept");
     return;
   }
@@ -134,10 +154,12 @@ void Autoplay::Menu() {
       }
       return;
     }
+    Shot(3, "name");
     Click(canvas, "Overlays/PlayerNamePanel/Box/Confirm");
     return;
   }
   if (Shown(Under(canvas, "Screens/WolfTexturePanel"))) {
+    Shot(4, "skin");
     Click(canvas, "Screens/WolfTexturePanel/Confirm");
     return;
   }
@@ -151,7 +173,38 @@ void Autoplay::Menu() {
     Click(canvas, "Overlays/ExitPanel/Box/No");
     return;
   }
+  if (Shown(Under(canvas, "Overlays/NoShopPanel"))) {
+    Click(canvas, "Overlays/NoShopPanel/Box/Close");
+    shopping_ = false;
+    return;
+  }
+  if (Shown(Under(canvas, "Screens/CustomizePanel"))) {
+    Shop(Under(canvas, "Screens/CustomizePanel"));
+    return;
+  }
+  if (shopping_) {
+    Click(canvas, "Screens/MainMenuPanels/Button1_CUSTOMISE");
+    return;
+  }
+  Shot(5, "menu");
   Click(canvas, "Screens/MainMenuPanels/Button0_PLAY");
+}
+
+// Upgrades as a player who lost would buy them: health, damage and defence in turn, while the
+// wallet pays for them, then back to the main menu.
+void Autoplay::Shop(GameObject* panel) {
+  static constexpr const char* kRows[] = {"Panel/UpgradeView/Health/Buy", "Panel/UpgradeView/Damage/Buy",
+                                          "Panel/UpgradeView/Defence/Buy"};
+  if (!shopping_ || purchases_ >= 6 || GlobalValues::Coins < kUpgradePrice) {
+    if (Click(panel, "Back")) shopping_ = false;
+    return;
+  }
+  if (!Shown(Under(panel, "Panel/UpgradeView"))) {
+    Click(panel, "Panel/UpgradeTab");
+    return;
+  }
+  if (Click(panel, kRows[purchases_ % 3])) engine_.log.Write(LogLevel::Info, "Autoplay buys an upgrade");
+  ++purchases_;
 }
 
 void Autoplay::LevelSelection(GameObject* panel) {
@@ -179,6 +232,7 @@ void Autoplay::LevelSelection(GameObject* panel) {
     }
     return;
   }
+  Shot(6, "levels");
   if (!Click(root, firstMode ? "ButtonRace" : "ButtonRace2")) Click(panel, firstMode ? "ButtonRace" : "ButtonRace2");
 }
 
@@ -203,12 +257,23 @@ void Autoplay::Gameplay() {
       if (finished_) return;
     }
     // The outcome stays counted until the next hunt starts (the panel lingers for a frame).
-    if (Shown(done)) Click(done, "Panel/NextButton");
-    else Click(failed, "Panel/RestartButton");
+    // A lost mission with coins to spend: home, upgrades, and the same level again.
+    if (Shown(done)) {
+      Shot(9, "completed");
+      Click(done, "Panel/NextButton");
+    } else if (GlobalValues::Coins >= kUpgradePrice) {
+      if (Click(failed, "Panel/HomeButton")) {
+        shopping_ = true;
+        purchases_ = 0;
+      }
+    } else {
+      Click(failed, "Panel/RestartButton");
+    }
     return;
   }
   if (Shown(gm->MissionObjectivePanel.get())) {
     StopMoving();
+    if (wait_ <= 0) Shot(completed_ + failures_ == 0 ? 7 : 10, completed_ + failures_ == 0 ? "mission" : "next");
     if (Click(gm->MissionObjectivePanel.get(), "Panel/ContinueButton")) {
       hunting_ = true;
       outcomeSeen_ = false;
@@ -226,7 +291,10 @@ void Autoplay::Gameplay() {
     StopMoving();  // the victory pose; the completion screen follows
     return;
   }
-  if (hunting_) Hunt();
+  if (hunting_) {
+    if (mission_.gameSeconds > 3.0f && completed_ + failures_ == 0) Shot(8, "hunt");
+    Hunt();
+  }
 }
 
 void Autoplay::Hunt() {
@@ -301,19 +369,20 @@ void Autoplay::Hunt() {
   else input_->KeyUp(KeyCode::LeftShift);
   moving_ = glm::length(stick) > 0.1f;
 
-  if (distance <= reach + 0.3f && facingPrey) {
-    TapKey(static_cast<int>(KeyCode::F));
-    attackClock_ -= dt;
-    if (attackClock_ <= 0) {
-      attackClock_ = kAttackEvery;
-      // The special attacks on keys 1 to 5, in turn; a key whose button is hidden does nothing.
-      const int slots = static_cast<int>(GameManager::Instance->AttackButton.size());
-      if (slots > 0) {
-        const int slot = nextAttack_++ % std::min(slots, 5);
-        if (Shown(GameManager::Instance->AttackButton[static_cast<size_t>(slot)].get()))
-          TapKey(static_cast<int>(KeyCode::Alpha1) + slot);
+  // One attack at a time: a special attack (keys 1 to 5) whose button is ready, else a bite. A press
+  // while an attack runs would only start the button's cool-down.
+  if (distance <= reach + 0.3f && facingPrey && !animal->currentAttack()) {
+    int key = static_cast<int>(KeyCode::F);
+    const auto& buttons = GameManager::Instance->AttackButton;
+    for (size_t slot = 0; slot < buttons.size() && slot < 5; ++slot) {
+      GameObject* b = buttons[slot].get();
+      Button* button = b ? b->GetComponent<Button>() : nullptr;
+      if (Shown(b) && button && button->IsInteractable()) {
+        key = static_cast<int>(KeyCode::Alpha1) + static_cast<int>(slot);
+        break;
       }
     }
+    TapKey(key);
   }
 }
 

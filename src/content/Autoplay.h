@@ -10,7 +10,9 @@
 // plays on from the menu); after a failure it restarts the mission. One line per finished mission.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -27,6 +29,10 @@ struct AutoplayOptions {
   int maxFailures = 20;               // failed missions before the bot gives up (and asks to quit)
   std::string playerName = "Autoplay";
   std::function<void(const std::string&)> report;  // one line per finished mission; default stdout
+  // When set (and frames are drawn), each screen of a first launch is saved there once, in order:
+  // firstlaunch-01-splash.png, -02-consent, -03-name, -04-skin, -05-menu, -06-levels, -07-mission,
+  // -08-hunt, -09-completed, -10-next.
+  std::filesystem::path shots;
 };
 
 struct AutoplayMission {
@@ -57,6 +63,7 @@ class Autoplay : public Subsystem {
  private:
   void Menu();
   void LevelSelection(GameObject* panel);
+  void Shop(GameObject* panel);
   void Gameplay();
   void Hunt();
   void StopMoving();
@@ -69,12 +76,18 @@ class Autoplay : public Subsystem {
   bool Click(GameObject* root, const char* path);
   void TapKey(int key);
   void Wait(float seconds) { wait_ = seconds; }
+  // Saves the frame just drawn as the screen `name`, once, when screens are asked for.
+  void Shot(int order, const char* name);
 
   Engine& engine_;
   AutoplayOptions options_;
   InputState* input_ = nullptr;
   float wait_ = 0.5f;         // real seconds before the next UI action
   bool typedName_ = false;
+  float sceneClock_ = 0;      // real seconds since the scene loaded
+  std::set<std::string> shotsTaken_;
+  bool shopping_ = false;     // back in the menu after a loss, to buy upgrades
+  int purchases_ = 0;
   // The mission under way.
   bool hunting_ = false;
   bool outcomeSeen_ = false;
@@ -84,8 +97,6 @@ class Autoplay : public Subsystem {
   bool finished_ = false;
   // Steering.
   bool moving_ = false;
-  float attackClock_ = 0;
-  int nextAttack_ = 0;
   float stuckClock_ = 0;
   Vector3 stuckFrom_{0, 0, 0};
   float dodge_ = 0;           // seconds left of a sideways step around an obstacle
