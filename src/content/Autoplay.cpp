@@ -216,24 +216,30 @@ void Autoplay::LevelSelection(GameObject* panel) {
     return;
   }
   GameObject* root = page ? page : panel;
-  LevelButton* wanted = nullptr;
-  for (LevelButton* b : root->GetComponentsInChildren<LevelButton>(false))
-    if (b->levelNum == level) wanted = b;
-  if (wanted && !Shown(wanted->SelectedIcon.get())) {
-    // Off the visible part of the grid the press lands on nothing: scroll towards it.
-    if (!Click(wanted->gameObject())) {
-      EventSystem* ui = EventSystem::current();
-      GameObject* grid = Under(root, "Grid");
-      if (ui && grid && grid->rectTransform()) {
-        const Rect view = ui->ScreenRect(grid->rectTransform());
-        const Rect at = ui->ScreenRect(wanted->gameObject()->rectTransform());
-        Click(root, at.y < view.y ? "ScrollDown" : "ScrollUp");
-      }
-    }
+  GameObject* race = Under(root, firstMode ? "ButtonRace" : "ButtonRace2");
+  Button* start = race ? race->GetComponent<Button>() : nullptr;
+  // The start button is armed once a level was picked: then it is pressed.
+  if (start && start->IsInteractable()) {
+    Shot(6, "levels");
+    Click(race);
     return;
   }
-  Shot(6, "levels");
-  if (!Click(root, firstMode ? "ButtonRace" : "ButtonRace2")) Click(panel, firstMode ? "ButtonRace" : "ButtonRace2");
+  // The level's button sits in the level's slot of the grid.
+  GameObject* wanted = nullptr;
+  LevelManager* levels = LevelManager::Instance.get();
+  if (levels && level >= 0 && level < static_cast<int>(levels->_Levels.size()))
+    if (Transform* slot = levels->_Levels[static_cast<size_t>(level)].SpawnedPosition.get())
+      for (Transform* child : slot->children())
+        if (child->gameObject()->GetComponent<LevelButton>()) wanted = child->gameObject();
+  if (!wanted || wait_ > 0) return;
+  // Off the visible part of the grid the press lands on something else: scroll towards it.
+  if (Click(wanted)) return;
+  EventSystem* ui = EventSystem::current();
+  GameObject* grid = Under(root, "Grid");
+  if (!ui || !grid || !grid->rectTransform() || !wanted->rectTransform()) return;
+  const Rect view = ui->ScreenRect(grid->rectTransform());
+  const Rect at = ui->ScreenRect(wanted->rectTransform());
+  Click(root, at.y < view.y ? "ScrollDown" : "ScrollUp");
 }
 
 // --- mission ---
