@@ -517,6 +517,13 @@ void BuildObjectivePanel(GameManager* gm) {
   MakeButton("ContinueButton", box->transform(), "Hunt!", {0.5f, 0}, {240, 64}, {0, 60}, {0.2f, 0.55f, 0.25f, 1}, [ref] {
     if (ref) ref->OnContinue();
   });
+  // The controls, where every mission starts, for a player who has not found them yet.
+  GameObject* controls = Box("Controls", canvas->transform(), {0.5f, 0.5f}, {1080, 76}, {0, -222}, kPanel);
+  controls->GetComponent<Image>()->raycastTarget = false;
+  Label("ControlsHint", controls->transform(),
+        "Move: WASD, arrows, left stick or the on-screen stick   Run: Shift or right shoulder\n"
+        "Bite: F, X button or Bite   Special attacks: 1 to 5 or their buttons   Pause: Esc   Zoom: mouse wheel",
+        20, {0.5f, 0.5f}, {1060, 68}, {0, 0}, TextAnchor::MiddleCenter, Color(1, 1, 1, 0.95f));
   canvas->SetActive(false);
 }
 

@@ -426,11 +426,12 @@ void GameManager::LevelSystem() {
   const int required = GlobalValues::RequiredXP;
   if (c->CurrentCharacterXP >= static_cast<float>(required)) {
     c->CurrentCharacterXP -= static_cast<float>(required);
-    PlayerPrefs::SetFloat(IndexedKey(GlobalValues::_CurrentCharacterXp, SpawnedCharacterIndex), c->CurrentCharacterXP);
     const std::string levelKey = IndexedKey(GlobalValues::_PlayerLevel, SpawnedCharacterIndex);
     PlayerPrefs::SetInt(levelKey, PlayerPrefs::GetInt(levelKey) + 1);
     GlobalValues::RequiredXP = required + 260;
   }
+  // Experience short of a new level is kept too, or the next start would forget it.
+  PlayerPrefs::SetFloat(IndexedKey(GlobalValues::_CurrentCharacterXp, SpawnedCharacterIndex), c->CurrentCharacterXP);
 }
 
 void GameManager::RewardLevel() {

@@ -122,10 +122,8 @@ TEST_F(MissionOutcomeTest, LevelUpTable) {
     EXPECT_FLOAT_EQ(animals->Characters[0].CurrentCharacterXP, c.left) << c.xp << "+" << c.gain;
     EXPECT_EQ(GlobalValues::RequiredXP, c.requiredAfter);
     EXPECT_EQ(PlayerPrefs::GetInt("PlayerLevel0"), c.levelUp ? 2 : 1);
-    EXPECT_EQ(PlayerPrefs::HasKey("CurrentCharacterXp0"), c.levelUp);
-    if (c.levelUp) {
-      EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("CurrentCharacterXp0"), c.left);
-    }
+    // Stored with or without a level-up: what is left over, or what was gathered so far.
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("CurrentCharacterXp0"), c.left);
     EXPECT_EQ(gm().PlayerLevel->text, c.levelUp ? "Level# 2" : "Level# 1");
   }
 }

@@ -111,9 +111,9 @@ TEST_F(MissionRunTest, LevelZeroFromAFreshInstallationToItsRewards) {
   EXPECT_EQ(PlayerPrefs::GetInt("Level1"), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("Level15"), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevel"), 1);
-  // 30 experience of the 100 needed: kept in memory, nothing stored until a level-up.
+  // 30 experience of the 100 needed: stored, so that the next start still has it.
   EXPECT_FLOAT_EQ(CharacterManager::Instance->Characters[0].CurrentCharacterXP, static_cast<float>(level.XP));
-  EXPECT_FALSE(PlayerPrefs::HasKey("CurrentCharacterXp0"));
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("CurrentCharacterXp0"), static_cast<float>(level.XP));
 
   const uint64_t first = gm.GetInstanceID();
   Press("CanvasGameCompleted", "Panel/NextButton");

@@ -44,6 +44,17 @@ bool ParseCommandLine(int argc, const char* const* argv, HostOptions& out, std::
       out.demo = true;
     } else if (arg == "--autoplay") {
       out.autoplay = true;
+    } else if (arg == "--missions") {
+      if (!value(v) || !ParseNumber(v, out.missions) || out.missions < 1 || out.missions > 10000)
+        return fail("--missions needs a whole number of missions from 1 to 10000");
+    } else if (arg == "--autoplay-shots") {
+      if (!value(v) || v.empty()) return fail("--autoplay-shots needs a folder");
+      out.autoplay = true;
+      out.autoplayShots = std::filesystem::path(v);
+    } else if (arg == "--reset-progress") {
+      out.resetProgress = true;
+    } else if (arg == "--yes" || arg == "-y") {
+      out.yes = true;
     } else if (arg == "--help" || arg == "-h") {
       out.help = true;
     } else if (arg == "--version") {
@@ -94,7 +105,11 @@ std::string UsageText() {
          "                      runs draw offscreen for it (SDL_VIDEODRIVER=offscreen without a display)\n"
          "  --window WxH        window size (default 1280x720); F11 toggles full screen\n"
          "  --debug             also print the game's log lines on standard error\n"
-         "  --autoplay          let the game play itself\n"
+         "  --autoplay          let the game play itself from the first screen (one line per mission)\n"
+         "  --missions N        autoplay: stop after N completed missions (default 1)\n"
+         "  --autoplay-shots D  autoplay in the window, saving each screen of a first launch in D\n"
+         "  --reset-progress    delete the saved progress of the data folder (asks first) and exit\n"
+         "  --yes               answer yes to the question of --reset-progress\n"
          "  --demo              show the platform's demo scene (3D objects, sky, every widget kind)\n"
          "  --version           print the version\n"
          "  --help              print this text\n";

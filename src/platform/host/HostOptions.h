@@ -19,7 +19,11 @@ struct HostOptions {
   int windowWidth = 1280;
   int windowHeight = 720;
   bool autoplay = false;
-  bool demo = false;  // the platform's own demo scene instead of the game
+  int missions = 1;                // autoplay: completed missions before the game quits
+  std::filesystem::path autoplayShots;  // autoplay in the window: each first-launch screen saved here
+  bool resetProgress = false;      // move the store aside so that the next start is a first run
+  bool yes = false;                // answer yes to the reset's question (scripts)
+  bool demo = false;               // the platform's own demo scene instead of the game
   bool help = false;
   bool version = false;
   std::vector<std::string> extra;  // switches a later layer understands (left for the app)

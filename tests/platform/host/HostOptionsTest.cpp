@@ -28,11 +28,26 @@ TEST(HostOptionsTest, WindowScreenshotAndDemo) {
   EXPECT_EQ(d.windowHeight, 720);
 }
 
+TEST(HostOptionsTest, AutoplayAndReset) {
+  HostOptions o;
+  ASSERT_TRUE(Parse({"--autoplay-shots", "shots", "--missions", "5", "--reset-progress", "--yes"}, o));
+  EXPECT_TRUE(o.autoplay) << "saving the screens of a first launch means playing it";
+  EXPECT_EQ(o.autoplayShots, "shots");
+  EXPECT_EQ(o.missions, 5);
+  EXPECT_TRUE(o.resetProgress);
+  EXPECT_TRUE(o.yes);
+  HostOptions d;
+  ASSERT_TRUE(Parse({"--reset-progress"}, d));
+  EXPECT_FALSE(d.yes) << "the reset asks unless told not to";
+  EXPECT_EQ(d.missions, 1);
+}
+
 TEST(HostOptionsTest, MalformedValuesAreRefusedWithTheReason) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--window"},           {"--window", "800"}, {"--window", "0x600"},  {"--window", "99999x600"},
-      {"--window", "80x600"}, {"--window", "x"},   {"--window", "800x-6"}, {"--screenshot"},
-      {"--frames", "-1"},     {"--frames", "ten"}, {"--dt", "0"},          {"--dt", "nan"},
+      {"--window"},           {"--window", "800"},    {"--window", "0x600"},  {"--window", "99999x600"},
+      {"--window", "80x600"}, {"--window", "x"},      {"--window", "800x-6"}, {"--screenshot"},
+      {"--frames", "-1"},     {"--frames", "ten"},    {"--dt", "0"},          {"--dt", "nan"},
+      {"--missions", "0"},    {"--missions", "2x"},   {"--missions"},         {"--autoplay-shots"},
   };
   for (const auto& args : bad) {
     HostOptions o;
