@@ -680,6 +680,11 @@ void GraphicsDevice::Present() {
   SDL_GL_SwapWindow(window_);
 }
 
+void GraphicsDevice::Finish() const {
+  MakeCurrent();
+  glFinish();
+}
+
 Bitmap GraphicsDevice::ReadFrame() const {
   MakeCurrent();
   Bitmap img;

@@ -79,6 +79,8 @@ class GraphicsDevice {
   void Present();
   // The frame target as drawn so far.
   Bitmap ReadFrame() const;
+  // Waits until the GPU has finished every command given so far (for timing a whole frame).
+  void Finish() const;
 
   int drawCalls = 0;
   long long triangles = 0;
