@@ -33,7 +33,7 @@ const Color kGlow = Color::FromBytes(238, 140, 72);
 const Color kAmber = Color::FromBytes(255, 190, 92);
 
 // Dusk over the fells: a sky from night to an orange horizon, two ridges of hills and
-// a line of pines in the foreground. Drawn once per splash; 640x360 stretched over the screen.
+// a line of pines in the foreground. Drawn once per run; 640x360 stretched over the screen.
 std::shared_ptr<Texture> Landscape() {
   const int w = 640, h = 360;
   art::Canvas c(w, h);
@@ -47,12 +47,18 @@ std::shared_ptr<Texture> Landscape() {
     c.FillCircle({x, y}, 0.6f + Hash01(n, 3, 7) * 0.8f, Color(1, 1, 1, 0.35f + 0.5f * (1 - y / (h * 0.5f))));
   }
 
+  // A ridge is a height line: filled column by column, its top pixel covered by the fraction
+  // below the line (a polygon fill of the same outline costs a hundred times more).
   auto ridge = [&](float base, float height, float scale, unsigned seed, Color colour) {
-    std::vector<Vector2> pts{{0, static_cast<float>(h)}};
-    for (int x = 0; x <= w; x += 4)
-      pts.push_back({static_cast<float>(x), base - height * art::Fbm(x / scale, 0.5f, seed, 4)});
-    pts.push_back({static_cast<float>(w), static_cast<float>(h)});
-    c.FillPolygon(pts, colour);
+    std::vector<float> top;
+    for (int x = 0; x <= w; x += 4) top.push_back(base - height * art::Fbm(x / scale, 0.5f, seed, 4));
+    for (int x = 0; x < w; ++x) {
+      const float fx = (x + 0.5f) / 4.0f;
+      const size_t i = std::min(static_cast<size_t>(fx), top.size() - 2);
+      const float y0 = top[i] + (top[i + 1] - top[i]) * (fx - static_cast<float>(i));
+      for (int y = std::max(0, static_cast<int>(std::floor(y0))); y < h; ++y)
+        c.Blend(x, y, colour, Mathf::Clamp01(static_cast<float>(y + 1) - y0));
+    }
   };
   ridge(270, 120, 160, 3, Color::FromBytes(58, 44, 78));
   ridge(300, 90, 110, 11, Color::FromBytes(34, 28, 52));
@@ -79,10 +85,12 @@ std::shared_ptr<Texture> TitleLogo() {
   const float r = 150;
 
   // The moon's face: the crag and the wolf are drawn on it, then the disc is cut out.
+  // Only the disc's square is ever read from it.
+  const int x0 = static_cast<int>(o.x - r - 20), x1 = static_cast<int>(o.x + r + 20);
+  const int y0 = std::max(0, static_cast<int>(o.y - r - 20)), y1 = std::min(h, static_cast<int>(o.y + r + 20));
   art::Canvas moon(w, h);
-  moon.RadialBadge(o, 0, Color::FromBytes(255, 240, 210), Color::FromBytes(238, 170, 98), Color::clear(), 0);
-  for (int y = 0; y < h; ++y)  // a warm light from the upper left
-    for (int x = 0; x < w; ++x) {
+  for (int y = y0; y < y1; ++y)  // a warm light from the upper left
+    for (int x = x0; x < x1; ++x) {
       const float d = std::hypot(x - 450.0f, y - 110.0f) / 260.0f;
       moon.Set(x, y, Mix(Color::FromBytes(255, 242, 214), Color::FromBytes(232, 150, 84), Mathf::Clamp01(d)));
     }
@@ -105,10 +113,17 @@ std::shared_ptr<Texture> TitleLogo() {
   moon.FillCircle({524, 108}, 3.2f, Color::FromBytes(255, 214, 120));  // eye
 
   art::Canvas c(w, h);
-  for (float glow = r + 18; glow > r; glow -= 1.5f) c.FillCircle(o, glow, Color(1.0f, 0.72f, 0.42f, 0.025f));
+  // The glow: rings of faint light, every ring's share of a pixel composed into one blend.
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const float d = std::hypot(x + 0.5f - o.x, y + 0.5f - o.y);
+      float clear = 1;
+      for (float glow = r + 18; glow > r; glow -= 1.5f) clear *= 1 - 0.025f * Mathf::Clamp01(glow + 0.5f - d);
+      if (clear < 1) c.Blend(x, y, Color(1.0f, 0.72f, 0.42f, 1.0f), 1 - clear);
+    }
   c.FillCircle(o, r + 10, Color::FromBytes(52, 30, 52));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
       const float cover = Mathf::Clamp01(r + 0.5f - std::hypot(x + 0.5f - o.x, y + 0.5f - o.y));
       if (cover > 0) c.Blend(x, y, moon.At(x, y), cover);
     }
@@ -117,10 +132,22 @@ std::shared_ptr<Texture> TitleLogo() {
   const char* title = "BRAKENFELL";
   const float size = 118, tw = art::Canvas::MeasureText(title, size);
   const float x = (w - tw) / 2, base = 430;
-  for (float dx = -4; dx <= 4; dx += 2)
-    for (float dy = -4; dy <= 4; dy += 2) c.Text(title, x + dx, base + dy, size, Color::FromBytes(30, 16, 34));
-  c.Text(title, x + 3, base + 7, size, Color(0, 0, 0, 0.5f));
-  c.Text(title, x, base, size, Color::FromBytes(255, 214, 140));
+  // The title's shape is rasterised once and stamped for the outline, the shadow and the face
+  // (whole-pixel offsets keep the glyphs' sub-pixel placement).
+  const int pad = 8, boxW = static_cast<int>(tw) + 2 * pad + 2, boxH = static_cast<int>(size) + 2 * pad;
+  const float fx = std::floor(x), baseInBox = std::round(size * 0.8f) + pad;
+  art::Canvas mask(boxW, boxH);
+  mask.Text(title, x - fx + pad, baseInBox, size, Color::white());
+  const int left = static_cast<int>(fx) - pad, topRow = static_cast<int>(std::round(base) - baseInBox);
+  auto stamp = [&](int dx, int dy, Color colour) {
+    for (int my = 0; my < boxH; ++my)
+      for (int mx = 0; mx < boxW; ++mx)
+        if (const float a = mask.At(mx, my).a; a > 0) c.Blend(left + mx + dx, topRow + my + dy, colour, a);
+  };
+  for (int dx = -4; dx <= 4; dx += 2)
+    for (int dy = -4; dy <= 4; dy += 2) stamp(dx, dy, Color::FromBytes(30, 16, 34));
+  stamp(3, 7, Color(0, 0, 0, 0.5f));
+  stamp(0, 0, Color::FromBytes(255, 214, 140));
   return c.ToTexture("TitleLogo");
 }
 
@@ -171,11 +198,13 @@ void BuildSplashScene(Scene&, const GameContent& content) {
   GameObject* backdrop = GameObject::CreateUI("Backdrop", root);
   backdrop->rectTransform()->Fill();
   auto* sky = backdrop->AddComponent<Image>();
-  sky->sprite = Sprite::Create(Landscape(), "SplashLandscape");
+  // The pictures are drawn once per run: a later splash (or a second engine) reuses them.
+  static const std::shared_ptr<Texture> landscape = Landscape(), title = TitleLogo(), barFill = BarFill();
+  sky->sprite = Sprite::Create(landscape, "SplashLandscape");
   sky->raycastTarget = false;
 
   auto* logo = Widget("Logo", root, {0.5f, 0.58f}, {700, 322})->AddComponent<Image>();
-  logo->sprite = Sprite::Create(TitleLogo(), "TitleLogo");
+  logo->sprite = Sprite::Create(title, "TitleLogo");
   logo->preserveAspect = true;
   logo->raycastTarget = false;
 
@@ -187,7 +216,7 @@ void BuildSplashScene(Scene&, const GameContent& content) {
   slot->raycastTarget = false;
   GameObject* fillObject = Widget("Fill", slot->transform(), {0.5f, 0.5f}, {512, 10});
   auto* fill = fillObject->AddComponent<Image>();
-  fill->sprite = Sprite::Create(BarFill(), "SplashBarFill");
+  fill->sprite = Sprite::Create(barFill, "SplashBarFill");
   fill->type = Image::Type::Filled;
   fill->fillMethod = Image::FillMethod::Horizontal;
   fill->fillOrigin = 0;
