@@ -94,6 +94,7 @@ std::string UsageText() {
          "                      runs draw offscreen for it (SDL_VIDEODRIVER=offscreen without a display)\n"
          "  --window WxH        window size (default 1280x720); F11 toggles full screen\n"
          "  --debug             also print the game's log lines on standard error\n"
+         "  --stats             start with the frame-time overlay shown (F3 shows and hides it)\n"
          "  --autoplay          let the game play itself\n"
          "  --demo              show the platform's demo scene (3D objects, sky, every widget kind)\n"
          "  --version           print the version\n"
