@@ -23,6 +23,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/host/Platform.h"
+#include "platform/host/StatsOverlay.h"
 #include "platform/packages/AnimalController.h"
 #include "platform/packages/CreatureAI.h"
 #include "platform/render/Camera.h"
@@ -174,6 +175,13 @@ void BM_GameplayRenderFrame(benchmark::State& state) {
   state.counters["tris"] = static_cast<double>(s.triangles);
   state.counters["culled"] = s.renderersCulled;
   state.counters["cameras"] = s.cameras;
+  // With $BRAKENFELL_SCREENSHOTS set, the frame with the stats overlay, to look at.
+  if (const char* out = std::getenv("BRAKENFELL_SCREENSHOTS"); out && *out) {
+    CurrentStatsOverlay()->shown = true;
+    render->DrawFrame();
+    render->SaveScreenshot(std::filesystem::path(out) / ("bench-" + QualitySettings::current().name + ".png"));
+    CurrentStatsOverlay()->shown = false;
+  }
   render->AttachDevice(nullptr);
   QualitySettings::SetQualityLevel(2);
 }
@@ -229,6 +237,28 @@ void BM_SplashLoad(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SplashLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Parts of the cold start that are not the game's own: a GL context (driver, shaders, targets) and
+// the screenshot's PNG of a 1280x720 frame.
+void BM_OffscreenDevice(benchmark::State& state) {
+  for (auto _ : state) {
+    std::string error;
+    auto device = GraphicsDevice::CreateOffscreen(kW, kH, &error);
+    if (!device) state.SkipWithError(error.c_str());
+  }
+}
+BENCHMARK(BM_OffscreenDevice)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_WritePng(benchmark::State& state) {
+  test::TempDir dir("bf-bench");
+  Bitmap b;
+  b.width = kW;
+  b.height = kH;
+  b.rgba.assign(static_cast<size_t>(kW) * kH * 4, 0);
+  for (size_t i = 0; i < b.rgba.size(); ++i) b.rgba[i] = static_cast<unsigned char>((i * 7) / 4096);
+  for (auto _ : state) WritePng(dir / "x.png", b);
+}
+BENCHMARK(BM_WritePng)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/host/StatsOverlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 #include "platform/input/Input.h"
@@ -11,7 +12,7 @@
 namespace bf {
 namespace {
 constexpr int kPixelSize = 16;
-constexpr float kMargin = 8, kPad = 6;
+constexpr float kMargin = 2, kPad = 4;
 }  // namespace
 
 StatsOverlay* CurrentStatsOverlay() {
@@ -62,7 +63,7 @@ std::string StatsOverlay::Line(float frameMs, float intervalMs, int drawCalls, l
   return fmt::format("{:.1f} ms  {:.0f} fps  draws {}  tris {}", frameMs, fps, drawCalls, tris);
 }
 
-void StatsOverlay::Fill(DrawList2D& out, int /*screenWidth*/, int screenHeight, int drawCalls, long long triangles) {
+void StatsOverlay::Fill(DrawList2D& out, int screenWidth, int screenHeight, int drawCalls, long long triangles) {
   if (!shown) return;
   std::shared_ptr<Font> font = Font::Default();
   if (!font) return;
@@ -71,10 +72,12 @@ void StatsOverlay::Fill(DrawList2D& out, int /*screenWidth*/, int screenHeight, 
   float width = 0;
   for (char ch : line_) width += font->Advance(static_cast<unsigned char>(ch), size);
   const float height = font->LineHeight(size);
+  // Top centre, in the strip above the game's own displays (its corners hold the HUD and the map).
   const float top = static_cast<float>(screenHeight) - kMargin;
-  out.quads.push_back({{kMargin, top - height - 2 * kPad, width + 2 * kPad, height + 2 * kPad}, nullptr, {0, 0, 1, 1},
+  const float left = std::max(0.0f, std::round((static_cast<float>(screenWidth) - width) / 2 - kPad));
+  out.quads.push_back({{left, top - height - 2 * kPad, width + 2 * kPad, height + 2 * kPad}, nullptr, {0, 0, 1, 1},
                        {0, 0, 0, 0.6f}, {0, 0, 0, 0}});
-  float pen = kMargin + kPad;
+  float pen = left + kPad;
   const float baseline = top - kPad - font->Ascent(size);
   for (char ch : line_) {
     const uint32_t cp = static_cast<unsigned char>(ch);

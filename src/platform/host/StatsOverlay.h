@@ -1,4 +1,4 @@
-// The frame-time overlay: frame time, draw calls and triangles in the top left corner, over
+// The frame-time overlay: frame time, draw calls and triangles at the top of the screen, over
 // everything else. F3 shows and hides it; `--stats` on the command line starts with it shown
 // (headless screenshots included). The figures are the frame's own: the scene's draw calls and
 // triangles as they stand when the overlay is drawn; the frame time is the work of a frame (input to

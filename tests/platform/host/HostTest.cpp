@@ -203,13 +203,14 @@ TEST_F(HostTest, DesktopFeedsSdlEventsIntoTheInput) {
   EXPECT_EQ(probe->typed, "é");
 }
 
-// The frame-time overlay sits in the top left corner: its dark box over the red half.
+// The frame-time overlay sits at the top centre: its dark box darkens the red half's right edge.
 bool OverlayShownIn(const std::filesystem::path& png) {
   std::string error;
   auto img = ReadPng(png, &error);
   EXPECT_TRUE(img) << error;
   if (!img) return false;
-  return img->At(10, img->height - 12).r < 0.6f && img->At(10, img->height / 2).r > 0.95f;
+  const int x = img->width / 2 - 4;
+  return img->At(x, img->height - 8).r < 0.6f && img->At(x, img->height / 2).r > 0.95f;
 }
 
 TEST_F(HostTest, StatsOverlayTogglesWithF3AndStartsShownWithTheSwitch) {
