@@ -14,6 +14,8 @@
 #include <new>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "content/Game.h"
 #include "content/MenuScene.h"
 #include "core/CharacterManager.h"
@@ -162,6 +164,12 @@ void BM_GameplayRenderFrame(benchmark::State& state) {
   render->drawEnabled = false;
   game.ToMenu();
   game.ToMission();
+  // A crowd in front of the camera (the player walks towards +z from the spawn point).
+  for (int i = 0; i < state.range(1); ++i) {
+    GameManager& gm = *GameManager::Instance;
+    GameObject* g = Instantiate(gm.SpeciesTemplate(i % LevelManager::kSpeciesCount), gm.AnimalSpawnPoint.get());
+    g->transform()->SetPosition({-12.0f + 3.0f * static_cast<float>(i % 9), 0, 8.0f + 4.0f * static_cast<float>(i / 9)});
+  }
   game.Step(60);
   QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
   render->DrawFrame();
@@ -179,13 +187,17 @@ void BM_GameplayRenderFrame(benchmark::State& state) {
   if (const char* out = std::getenv("BRAKENFELL_SCREENSHOTS"); out && *out) {
     CurrentStatsOverlay()->shown = true;
     render->DrawFrame();
-    render->SaveScreenshot(std::filesystem::path(out) / ("bench-" + QualitySettings::current().name + ".png"));
+    render->SaveScreenshot(std::filesystem::path(out) / fmt::format("bench-{}-{}.png", QualitySettings::current().name, state.range(1)));
     CurrentStatsOverlay()->shown = false;
   }
   render->AttachDevice(nullptr);
   QualitySettings::SetQualityLevel(2);
 }
-BENCHMARK(BM_GameplayRenderFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameplayRenderFrame)
+    ->ArgsProduct({{0, 1, 2}, {0, 45}})
+    ->ArgNames({"quality", "crowd"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The menu with its main column, showroom, customisation and skin panels and every modal shown:
 // the CPU of one frame (layout, events, the draw list) and the heap allocations it makes.
