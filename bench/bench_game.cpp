@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+
+#include <sys/resource.h>
 #include <string>
 
 #include <fmt/format.h>
@@ -137,6 +139,31 @@ int Opponents() {
     if (ai->IsAlive()) ++n;
   return n;
 }
+
+// Registered first so that the process's peak resident size is the mission's: the game's scenes
+// loaded through the menu, the mission drawn at High for a few seconds of play.
+void BM_MissionPeakMemory(benchmark::State& state) {
+  Game game;
+  std::string error;
+  auto device = GraphicsDevice::CreateOffscreen(kW, kH, &error);
+  if (!device) {
+    state.SkipWithError(("no offscreen GL context: " + error).c_str());
+    return;
+  }
+  QualitySettings::SetQualityLevel(2);
+  RenderSystem* render = game.engine.GetSubsystem<RenderSystem>();
+  render->AttachDevice(device.get());
+  render->drawEnabled = true;
+  game.ToMenu();
+  game.Step(30);
+  game.ToMission();
+  for (auto _ : state) game.Step(300);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  render->AttachDevice(nullptr);
+}
+BENCHMARK(BM_MissionPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GameplaySimFrame(benchmark::State& state) {
   Game game;

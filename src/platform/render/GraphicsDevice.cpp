@@ -708,7 +708,14 @@ void GraphicsDevice::DrawOverlay(const DrawList2D& list) {
 }
 
 void GraphicsDevice::Present() {
-  if (ownsWindow_) return;
+  if (ownsWindow_) {
+    // Nothing shows an offscreen frame, so nothing throttles the driver: a software driver then
+    // queues frame after frame with their stream buffers (hundreds of MB within seconds). Waiting
+    // for each frame keeps one in flight, as a swap would.
+    MakeCurrent();
+    glFinish();
+    return;
+  }
   MakeCurrent();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);

@@ -78,7 +78,7 @@ class GraphicsDevice {
   void EndScene();
   // The UI, in target pixels (origin bottom-left), over everything.
   void DrawOverlay(const DrawList2D& list);
-  // Window devices: shows the frame and swaps. Offscreen devices: nothing.
+  // Window devices: shows the frame and swaps. Offscreen devices: waits until the frame is drawn.
   void Present();
   // The frame target as drawn so far.
   Bitmap ReadFrame() const;
