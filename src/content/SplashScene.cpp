@@ -32,6 +32,43 @@ const Color kDusk = Color::FromBytes(92, 54, 92);
 const Color kGlow = Color::FromBytes(238, 140, 72);
 const Color kAmber = Color::FromBytes(255, 190, 92);
 
+// An even-odd polygon fill with the canvas's 4x4 samples per pixel, found by scanning each sample
+// row's edge crossings instead of testing every sample against every edge: the same picture as
+// Canvas::FillPolygon at a fraction of the cost for outlines with many points (the wolf).
+void FillPolygonFast(art::Canvas& c, const std::vector<Vector2>& pts, Color colour) {
+  if (pts.size() < 3) return;
+  Vector2 lo(1e9f), hi(-1e9f);
+  for (Vector2 p : pts) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  const int x0 = std::max(0, static_cast<int>(lo.x) - 1), x1 = std::min(c.width() - 1, static_cast<int>(hi.x) + 1);
+  const int y0 = std::max(0, static_cast<int>(lo.y) - 1), y1 = std::min(c.height() - 1, static_cast<int>(hi.y) + 1);
+  if (x0 > x1 || y0 > y1) return;
+  std::vector<int> hits(static_cast<size_t>(x1 - x0 + 1));
+  std::vector<float> xs;
+  for (int y = y0; y <= y1; ++y) {
+    std::fill(hits.begin(), hits.end(), 0);
+    for (int sy = 0; sy < 4; ++sy) {
+      const float yy = static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.0f;
+      xs.clear();
+      for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        const Vector2 a = pts[i], b = pts[j];
+        if ((a.y > yy) != (b.y > yy)) xs.push_back((b.x - a.x) * (yy - a.y) / (b.y - a.y) + a.x);
+      }
+      std::sort(xs.begin(), xs.end());
+      // A sample is inside when an odd number of crossings lie to its right: between pairs.
+      for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+        const int first = std::max(x0 * 4, static_cast<int>(std::ceil(xs[k] * 4.0f - 0.5f)));
+        const int last = std::min(x1 * 4 + 3, static_cast<int>(std::ceil(xs[k + 1] * 4.0f - 0.5f)) - 1);
+        for (int sx = first; sx <= last; ++sx) ++hits[static_cast<size_t>(sx / 4 - x0)];
+      }
+    }
+    for (int x = x0; x <= x1; ++x)
+      if (const int h = hits[static_cast<size_t>(x - x0)]) c.Blend(x, y, colour, static_cast<float>(h) / 16.0f);
+  }
+}
+
 // Dusk over the fells: a sky from night to an orange horizon, two ridges of hills and
 // a line of pines in the foreground. Drawn once per run; 640x360 stretched over the screen.
 std::shared_ptr<Texture> Landscape() {
@@ -70,11 +107,11 @@ std::shared_ptr<Texture> Landscape() {
     const float foot = 348 - Hash01(n, 6, 5) * 18;
     for (int tier = 0; tier < 4; ++tier) {
       const float top = foot - tall + tier * tall * 0.2f, half = 5 + tier * 3.2f;
-      c.FillPolygon({{x, top}, {x + half, top + tall * 0.34f}, {x - half, top + tall * 0.34f}}, pine);
+      FillPolygonFast(c, {{x, top}, {x + half, top + tall * 0.34f}, {x - half, top + tall * 0.34f}}, pine);
     }
     c.Line({x, foot - 10}, {x, foot + 4}, 2.5f, pine);
   }
-  c.FillPolygon({{0, 340}, {static_cast<float>(w), 332}, {static_cast<float>(w), static_cast<float>(h)}, {0, static_cast<float>(h)}}, pine);
+  FillPolygonFast(c, {{0, 340}, {static_cast<float>(w), 332}, {static_cast<float>(w), static_cast<float>(h)}, {0, static_cast<float>(h)}}, pine);
   return c.ToTexture("SplashLandscape");
 }
 
@@ -99,17 +136,17 @@ std::shared_ptr<Texture> TitleLogo() {
   moon.FillCircle({598, 200}, 15, Color(0.85f, 0.55f, 0.3f, 0.12f));
 
   const Color fur = Color::FromBytes(38, 24, 46);
-  moon.FillPolygon({{330, 340}, {352, 300}, {388, 292}, {420, 286}, {470, 288}, {520, 292}, {566, 296},
+  FillPolygonFast(moon, {{330, 340}, {352, 300}, {388, 292}, {420, 286}, {470, 288}, {520, 292}, {566, 296},
                     {600, 306}, {626, 300}, {660, 340}},
                    fur);
-  moon.FillPolygon({{512, 290}, {430, 290}, {404, 292}, {390, 285}, {400, 276}, {424, 270}, {426, 248},
+  FillPolygonFast(moon, {{512, 290}, {430, 290}, {404, 292}, {390, 285}, {400, 276}, {424, 270}, {426, 248},
                     {440, 226}, {452, 200}, {464, 172}, {476, 146}, {486, 124}, {490, 88}, {506, 112},
                     {518, 106}, {530, 96}, {552, 76}, {566, 62}, {573, 66}, {560, 80}, {548, 88},
                     {563, 94}, {546, 108}, {532, 120}, {526, 138}, {530, 160}, {540, 186}, {546, 212},
                     {548, 246}, {550, 282}, {564, 291}, {530, 292}, {532, 254}, {518, 258}, {508, 272}},
                    fur);
   for (float y = 140; y < 200; y += 14)  // the ruff
-    moon.FillPolygon({{528, y}, {544, y + 8}, {534, y + 14}}, fur);
+    FillPolygonFast(moon, {{528, y}, {544, y + 8}, {534, y + 14}}, fur);
   moon.FillCircle({524, 108}, 3.2f, Color::FromBytes(255, 214, 120));  // eye
 
   art::Canvas c(w, h);
