@@ -277,6 +277,20 @@ void BM_SplashLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SplashLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The cold start: the game's program from exec to its first frame drawn offscreen and written as a
+// PNG (arg 1), or to its first frame without a GL context (arg 0), then its exit.
+void BM_ColdStart(benchmark::State& state) {
+  test::TempDir dir("bf-bench");
+  std::string command = std::string("SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} ") + BF_GAME_BINARY +
+                        " --headless --frames 1 --data-dir " + dir.path().string();
+  if (state.range(0)) command += " --screenshot " + (dir / "first.png").string();
+  command += " >/dev/null 2>&1";
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("the game did not start");
+  state.SetLabel(state.range(0) ? "to the first frame drawn and saved" : "headless, no GL");
+}
+BENCHMARK(BM_ColdStart)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Parts of the cold start that are not the game's own: a GL context (driver, shaders, targets) and
 // the screenshot's PNG of a 1280x720 frame.
 void BM_OffscreenDevice(benchmark::State& state) {
