@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/host/FrameLoop.h"
 #include "platform/host/Platform.h"
+#include "platform/host/StatsOverlay.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsDevice.h"
@@ -386,6 +387,7 @@ bool DesktopHost::Open(Engine& engine, const HostOptions& options, std::string* 
   SDL_GL_SetSwapInterval(1);  // vsync where the driver has it; the loop paces itself otherwise
 
   m.systems = InstallPlatform(engine, options.windowWidth, options.windowHeight);
+  if (StatsOverlay::Requested(options.extra)) CurrentStatsOverlay()->shown = true;
   m.systems.render->AttachDevice(m.device.get());
   m.systems.render->drawEnabled = true;
   m.systems.audio->OpenDevice();  // silent (with a warning) when there is no output

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/host/FrameLoop.h"
+#include "platform/host/StatsOverlay.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/RenderSystem.h"
@@ -30,6 +31,8 @@ int RunHeadless(Engine& engine, const HostOptions& options) {
     render->drawEnabled = false;
     Camera::SetScreenSize(options.windowWidth, options.windowHeight);
   }
+  if (StatsOverlay::Requested(options.extra))
+    if (StatsOverlay* stats = engine.GetSubsystem<StatsOverlay>()) stats->shown = true;
   bool drawn = false;
   for (int i = 0; i < frames; ++i) {
     const bool last = i + 1 == frames;

@@ -105,6 +105,7 @@ std::string UsageText() {
          "                      runs draw offscreen for it (SDL_VIDEODRIVER=offscreen without a display)\n"
          "  --window WxH        window size (default 1280x720); F11 toggles full screen\n"
          "  --debug             also print the game's log lines on standard error\n"
+         "  --stats             start with the frame-time overlay shown (F3 shows and hides it)\n"
          "  --autoplay          let the game play itself from the first screen (one line per mission)\n"
          "  --missions N        autoplay: stop after N completed missions (default 1)\n"
          "  --autoplay-shots D  autoplay in the window, saving each screen of a first launch in D\n"

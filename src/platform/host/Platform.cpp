@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Engine.h"
+#include "platform/host/StatsOverlay.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -37,6 +38,7 @@ PlatformSystems InstallPlatform(Engine& engine, int screenWidth, int screenHeigh
   s.audio = Ensure<AudioMixer>(engine);
   s.render = Ensure<RenderSystem>(engine);
   s.ui->ConnectRenderer(*s.render);
+  Ensure<StatsOverlay>(engine)->Attach(*s.render);
   s.input->SetScreenSize(screenWidth, screenHeight);
   Camera::SetScreenSize(screenWidth, screenHeight);
   return s;

@@ -25,20 +25,29 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUV;
-uniform mat4 uMVP;
+layout(location = 4) in mat4 aModel;  // instanced draws: each copy's model matrix
+uniform mat4 uMVP;  // instanced draws: the view-projection only
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform vec2 uTexScale;
+uniform float uInstanced;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUV;
 out vec3 vWorld;
 void main() {
-  vWorld = (uModel * vec4(aPos, 1.0)).xyz;
-  vNormal = uNormalMat * aNormal;
+  if (uInstanced > 0.5) {
+    vec4 world = aModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    gl_Position = uMVP * world;
+  } else {
+    vWorld = (uModel * vec4(aPos, 1.0)).xyz;
+    vNormal = uNormalMat * aNormal;
+    gl_Position = uMVP * vec4(aPos, 1.0);
+  }
   vColor = aColor;
   vUV = aUV * uTexScale;
-  gl_Position = uMVP * vec4(aPos, 1.0);
 }
 )";
 
@@ -289,13 +298,14 @@ bool GraphicsDevice::Init(std::string* error) {
   auto U = [this](const char* n) { return glGetUniformLocation(surfaceProgram_, n); };
   u_ = {U("uMVP"),     U("uModel"),   U("uNormalMat"),  U("uTexScale"), U("uTex"),     U("uColor"),
         U("uLit"),     U("uToLight"), U("uLightColor"), U("uAmbient"),  U("uFogMode"), U("uFogColor"),
-        U("uFogParams"), U("uCamPos")};
+        U("uFogParams"), U("uCamPos"), U("uInstanced")};
   auto S = [this](const char* n) { return glGetUniformLocation(skyProgram_, n); };
   sky_ = {S("uInvVP"), S("uZenith"), S("uHorizon"), S("uSunDir"), S("uSunColor"), S("uSunSize"), S("uStars")};
 
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &streamVao_);
   glGenBuffers(1, &streamVbo_);
+  glGenBuffers(1, &instanceVbo_);
   glBindVertexArray(streamVao_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   SetVertexLayout();
@@ -328,6 +338,7 @@ GraphicsDevice::~GraphicsDevice() {
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &streamVao_);
     glDeleteBuffers(1, &streamVbo_);
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteTextures(1, &whiteTexture_);
     SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -533,6 +544,7 @@ void GraphicsDevice::UseSurface(const Matrix4x4& mvp, const Matrix4x4& model, co
   const glm::mat3 nm = std::abs(glm::determinant(m3)) > 1e-12f ? glm::transpose(glm::inverse(m3)) : m3;
   glUniformMatrix3fv(u_.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
   glUniform2f(u_.texScale, m.mainTextureScale.x, m.mainTextureScale.y);
+  glUniform1f(u_.instanced, 0.0f);
   glUniform1i(u_.tex, 0);
   Color c = m.color;
   if (m.shader == ShaderKind::Obstacle) c.a *= Mathf::Clamp01(m.GetFloat("_Transparency", 1.0f));
@@ -580,6 +592,34 @@ void GraphicsDevice::DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Ma
   glBindVertexArray(0);
   ++drawCalls;
   triangles += mesh.gpuIndexCount / 3;
+}
+
+void GraphicsDevice::DrawMeshInstanced(const Mesh& mesh, const std::vector<Matrix4x4>& models,
+                                       const Matrix4x4& viewProjection, const Material& m) {
+  if (models.empty() || !Upload(mesh)) return;
+  UseSurface(viewProjection, Matrix4x4(1.0f), m, IsLitKind(m.shader), m.shader != ShaderKind::Sky);
+  glUniform1f(u_.instanced, 1.0f);
+  ApplyBlend(m);
+  glBindVertexArray(mesh.gpuVao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(Matrix4x4)), models.data(),
+               GL_STREAM_DRAW);
+  for (GLuint col = 0; col < 4; ++col) {
+    glEnableVertexAttribArray(4 + col);
+    glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
+                          reinterpret_cast<void*>(sizeof(Vector4) * col));
+    glVertexAttribDivisor(4 + col, 1);
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.gpuIndexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(models.size()));
+  // The mesh's own layout is left as single draws expect it.
+  for (GLuint col = 0; col < 4; ++col) {
+    glVertexAttribDivisor(4 + col, 0);
+    glDisableVertexAttribArray(4 + col);
+  }
+  glBindVertexArray(0);
+  ++drawCalls;
+  triangles += static_cast<long long>(mesh.gpuIndexCount / 3) * static_cast<long long>(models.size());
 }
 
 void GraphicsDevice::DrawTriangles(const std::vector<Vertex>& vertices, const Matrix4x4& viewProjection,
@@ -669,7 +709,14 @@ void GraphicsDevice::DrawOverlay(const DrawList2D& list) {
 }
 
 void GraphicsDevice::Present() {
-  if (ownsWindow_) return;
+  if (ownsWindow_) {
+    // Nothing shows an offscreen frame, so nothing throttles the driver: a software driver then
+    // queues frame after frame with their stream buffers (hundreds of MB within seconds). Waiting
+    // for each frame keeps one in flight, as a swap would.
+    MakeCurrent();
+    glFinish();
+    return;
+  }
   MakeCurrent();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -679,6 +726,11 @@ void GraphicsDevice::Present() {
   glBlitFramebuffer(0, 0, frame_.w, frame_.h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
   SDL_GL_SwapWindow(window_);
+}
+
+void GraphicsDevice::Finish() const {
+  MakeCurrent();
+  glFinish();
 }
 
 Bitmap GraphicsDevice::ReadFrame() const {

@@ -69,16 +69,21 @@ class GraphicsDevice {
   void DrawSky(const Material& sky, const Matrix4x4& inverseViewProjection, Vector3 sunDirection, Color sunColor);
   void SetLighting(const SceneLighting& l) { lighting_ = l; }
   void DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Matrix4x4& viewProjection, const Material& m);
+  // One draw of the mesh at each of `models` (non-degenerate matrices), all with material `m`.
+  void DrawMeshInstanced(const Mesh& mesh, const std::vector<Matrix4x4>& models, const Matrix4x4& viewProjection,
+                         const Material& m);
   // Triangles given as loose vertices (particles, blob shadows), in world space.
   void DrawTriangles(const std::vector<Vertex>& vertices, const Matrix4x4& viewProjection, const Material& m,
                      bool depthOffset = false);
   void EndScene();
   // The UI, in target pixels (origin bottom-left), over everything.
   void DrawOverlay(const DrawList2D& list);
-  // Window devices: shows the frame and swaps. Offscreen devices: nothing.
+  // Window devices: shows the frame and swaps. Offscreen devices: waits until the frame is drawn.
   void Present();
   // The frame target as drawn so far.
   Bitmap ReadFrame() const;
+  // Waits until the GPU has finished every command given so far (for timing a whole frame).
+  void Finish() const;
 
   int drawCalls = 0;
   long long triangles = 0;
@@ -109,12 +114,12 @@ class GraphicsDevice {
   Target frame_, scene_;
   bool sceneSeparate_ = false;
   unsigned surfaceProgram_ = 0, skyProgram_ = 0;
-  unsigned emptyVao_ = 0, streamVao_ = 0, streamVbo_ = 0;
+  unsigned emptyVao_ = 0, streamVao_ = 0, streamVbo_ = 0, instanceVbo_ = 0;
   unsigned whiteTexture_ = 0;
   SceneLighting lighting_;
   struct Uniforms {
     int mvp, model, normalMat, texScale, tex, color, lit, toLight, lightColor, ambient, fogMode, fogColor, fogParams,
-        camPos;
+        camPos, instanced;
   } u_{};
   struct SkyUniforms {
     int invVP, zenith, horizon, sunDir, sunColor, sunSize, stars;

@@ -41,6 +41,12 @@ class Material {
   bool HasProperty(const std::string& param) const { return floats_.count(param) > 0; }
   // Whether this material is drawn in the blended pass.
   bool IsBlended() const;
+  // Whether the two draw alike (shader, colours, texture, parameters): renderers with copies that
+  // were never changed can share one draw.
+  bool DrawsLike(const Material& o) const {
+    return shader == o.shader && color == o.color && secondaryColor == o.secondaryColor && mainTexture == o.mainTexture &&
+           mainTextureScale == o.mainTextureScale && floats_ == o.floats_;
+  }
 
  private:
   std::map<std::string, float> floats_;

@@ -185,9 +185,38 @@ void RenderSystem::DrawCamera(Camera& cam) {
     Item it{r, mesh, mat, r->transform()->localToWorldMatrix(), glm::length(b.center - camPos)};
     (mat->IsBlended() ? blended : opaque).push_back(it);
   }
+  // Opaque renderers of one mesh whose materials draw alike (trees, rocks, a herd's bodies and
+  // health bars) are drawn as instances of one call; depth testing makes their order free.
+  struct Batch {
+    const Mesh* mesh;
+    const Material* material;
+    std::vector<Matrix4x4> models;
+  };
+  std::vector<Batch> batches;
   for (const Item& it : opaque) {
-    d.DrawMesh(*it.mesh, it.model, vp, *it.material);
     const_cast<Renderer*>(it.renderer)->visible_ = true;
+    // A flattened matrix has no normal matrix: such a renderer is drawn on its own.
+    const bool instanceable = instancing && std::abs(glm::determinant(glm::mat3(it.model))) > 1e-12f;
+    Batch* into = nullptr;
+    if (instanceable)
+      for (Batch& b : batches)
+        if (b.mesh == it.mesh && !b.models.empty() && (b.material == it.material || b.material->DrawsLike(*it.material))) {
+          into = &b;
+          break;
+        }
+    if (into) {
+      into->models.push_back(it.model);
+    } else if (instanceable) {
+      batches.push_back({it.mesh, it.material, {it.model}});
+    } else {
+      d.DrawMesh(*it.mesh, it.model, vp, *it.material);
+    }
+  }
+  for (const Batch& b : batches) {
+    if (b.models.size() == 1)
+      d.DrawMesh(*b.mesh, b.models[0], vp, *b.material);
+    else
+      d.DrawMeshInstanced(*b.mesh, b.models, vp, *b.material);
   }
 
   if (QualitySettings::current().shadows) {

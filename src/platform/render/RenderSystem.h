@@ -42,6 +42,9 @@ class RenderSystem : public Subsystem {
   // Whether the render phase draws. Window hosts leave it on; the headless host switches it on for
   // the frame it captures only.
   bool drawEnabled = true;
+  // Whether opaque renderers sharing a mesh and a look are drawn as instances of one call (off:
+  // one call each, for comparisons).
+  bool instancing = true;
 
   void Render() override;
   void EndFrame() override;

@@ -120,7 +120,8 @@ void EventSystem::UpdateLayout() {
     auto* c = static_cast<Canvas*>(r.raw());
     if (Enabled(c) && c->isRootCanvas()) sorted_.push_back(c);
   }
-  std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
+  // A total order (instance ids are unique), so a plain sort: stable_sort takes a buffer every frame.
+  std::sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
                                               : a->GetInstanceID() < b->GetInstanceID();
   });

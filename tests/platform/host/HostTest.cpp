@@ -11,6 +11,7 @@
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/Platform.h"
+#include "platform/host/StatsOverlay.h"
 #include "platform/input/Input.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
@@ -207,6 +208,72 @@ TEST_F(HostTest, DesktopFeedsSdlEventsIntoTheInput) {
   EXPECT_EQ(probe->typed, "é");
   EXPECT_TRUE(host.fullscreen());
   EXPECT_FALSE(probe->sawF11);
+}
+
+// The frame-time overlay sits at the top centre: its dark box darkens the red half's right edge.
+bool OverlayShownIn(const std::filesystem::path& png) {
+  std::string error;
+  auto img = ReadPng(png, &error);
+  EXPECT_TRUE(img) << error;
+  if (!img) return false;
+  const int x = img->width / 2 - 4;
+  return img->At(x, img->height - 8).r < 0.6f && img->At(x, img->height / 2).r > 0.95f;
+}
+
+TEST_F(HostTest, StatsOverlayTogglesWithF3AndStartsShownWithTheSwitch) {
+  {
+    Engine plain;
+    HostOptions o = options;
+    o.frames = 3;
+    o.screenshot = dir / "hidden.png";
+    InstallPlatform(plain, o.windowWidth, o.windowHeight);
+    auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    cam->rect = {0, 0, 0.5f, 1};
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {1, 0, 0};
+    ASSERT_EQ(RunHeadless(plain, o), 0);
+    EXPECT_FALSE(OverlayShownIn(o.screenshot)) << "hidden until asked for";
+  }
+  {
+    options.frames = 3;
+    options.extra = {"--stats"};
+    options.screenshot = dir / "headless.png";
+    InstallPlatform(engine, options.windowWidth, options.windowHeight);
+    ASSERT_EQ(RunHeadless(engine, options), 0);
+    EXPECT_TRUE(OverlayShownIn(options.screenshot)) << "--stats in a headless screenshot";
+  }
+}
+
+TEST_F(HostTest, StatsOverlayF3InTheDesktopHost) {
+  options.frames = 4;
+  options.screenshot = dir / "desk-stats.png";
+  DesktopHost host;
+  std::string error;
+  ASSERT_TRUE(host.Open(engine, options, &error)) << error;
+  ASSERT_TRUE(CurrentStatsOverlay());
+  EXPECT_FALSE(CurrentStatsOverlay()->shown);
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_F3;
+  SDL_PushEvent(&e);
+  EXPECT_EQ(host.Run(), 0);
+  EXPECT_TRUE(OverlayShownIn(options.screenshot));
+}
+
+TEST(StatsOverlayLine, Figures) {
+  struct Case {
+    float ms, interval;
+    int draws;
+    long long tris;
+    const char* line;
+  } cases[] = {
+      {4.25f, 1000.0f / 60, 64, 19892, "4.2 ms  60 fps  draws 64  tris 19,892"},
+      {0, 0, 0, 0, "0.0 ms  0 fps  draws 0  tris 0"},  // before the first measured frame
+      {12.5f, 40, 150, 999, "12.5 ms  25 fps  draws 150  tris 999"},
+      {1, 10, 1, 1234567, "1.0 ms  100 fps  draws 1  tris 1,234,567"},
+      {1, 10, 1, -5, "1.0 ms  100 fps  draws 1  tris 0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StatsOverlay::Line(c.ms, c.interval, c.draws, c.tris), c.line);
 }
 
 Uint32 PushRestore(Uint32, void*) {

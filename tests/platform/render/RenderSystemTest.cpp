@@ -199,6 +199,51 @@ TEST_F(RenderSystemTest, CullingAndDrawDistance) {
   }
 }
 
+// Renderers of one mesh whose materials draw alike are drawn as instances: the picture is the one
+// single draws give (turned, scaled and lit copies each in their own place), in fewer calls;
+// a copy that looks different, another mesh and a flattened object are drawn on their own.
+TEST_F(RenderSystemTest, InstancedDrawsMatchSingleDraws) {
+  MakeCamera();
+  MakeSun();
+  auto cube = Primitives::Cube({1, 1, 1}, Color(0.9f, 0.6f, 0.3f));
+  auto shared = std::make_shared<Material>(ShaderKind::Lit);
+  auto alike = std::make_shared<Material>(ShaderKind::Lit);  // another object, the same look
+  auto red = std::make_shared<Material>(ShaderKind::Lit, Color(1, 0, 0));
+  struct Placed {
+    Vector3 at, euler, scale;
+    std::shared_ptr<Material> material;
+    std::shared_ptr<Mesh> mesh;
+  } placed[] = {
+      {{-2.5f, 0.8f, 8}, {0, 30, 0}, {1, 1, 1}, shared, cube},
+      {{0, 0.8f, 8}, {20, 45, 10}, {1.5f, 0.6f, 1}, shared, cube},
+      {{2.5f, 0.8f, 8}, {0, -30, 0}, {0.7f, 1.4f, 0.7f}, alike, cube},
+      {{-2.5f, -1.2f, 8}, {0, 10, 0}, {1, 1, 1}, red, cube},
+      {{0, -1.2f, 8}, {0, 0, 0}, {1, 1, 1}, shared, Primitives::Sphere(0.6f)},
+      {{2.5f, -1.2f, 8}, {0, 0, 0}, {1, 0, 1}, shared, cube},  // flat: no normal matrix
+  };
+  for (const Placed& p : placed) {
+    MeshRenderer* r = MakeObject(p.mesh, p.material, p.at);
+    r->transform()->SetEulerAngles(p.euler);
+    r->transform()->SetLocalScale(p.scale);
+  }
+  render->instancing = false;
+  const Bitmap single = Draw();
+  const int singleCalls = render->stats().drawCalls;
+  const long long singleTriangles = render->stats().triangles;
+  render->instancing = true;
+  const Bitmap instanced = Draw();
+  EXPECT_EQ(render->stats().drawCalls, singleCalls - 2) << "three alike cubes in one call";
+  EXPECT_EQ(render->stats().triangles, singleTriangles);
+  EXPECT_EQ(render->stats().renderersDrawn, 6);
+  int differing = 0;
+  for (int y = 0; y < single.height; ++y)
+    for (int x = 0; x < single.width; ++x)
+      if (!ColorNear(single.At(x, y), instanced.At(x, y), 2.0f / 255)) ++differing;
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(ColorNear(At(instanced, PixelOf({2.5f, 0.8f, 8})), At(single, PixelOf({2.5f, 0.8f, 8})), 0.01f));
+  EXPECT_GT(Luma(At(instanced, PixelOf({0, 0.8f, 8}))), 0.1f) << "the instanced cubes are drawn at all";
+}
+
 TEST_F(RenderSystemTest, BlobShadowDarkensTheGroundWhenShadowsAreOn) {
   GameObject* camObj = MakeCamera({0, 6, 0})->gameObject();
   camObj->transform()->SetEulerAngles({90, 0, 0});  // looking straight down

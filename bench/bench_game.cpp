@@ -1,0 +1,318 @@
+// The game as the player runs it, from its own data files: the gameplay scene's simulation frame
+// with 10, 100 and 1000 opponents, its render frame offscreen at 1280x720 per quality level, the
+// menu's UI frame with every panel open (CPU and heap allocations per frame), and the scene loads.
+// Allocations are counted by replacing the global operator new of this program.
+// The counting operator new pairs malloc with free, which the compiler cannot see through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include <sys/resource.h>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "content/Game.h"
+#include "content/MenuScene.h"
+#include "core/CharacterManager.h"
+#include "core/GlobalValues.h"
+#include "gameplay/GameManager.h"
+#include "levels/LevelManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/host/Platform.h"
+#include "platform/host/StatsOverlay.h"
+#include "platform/packages/AnimalController.h"
+#include "platform/packages/CreatureAI.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GraphicsDevice.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "support/TempDir.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace bf;
+
+constexpr int kW = 1280, kH = 720;
+constexpr float kFrame = 1.0f / 60.0f;
+
+const GameContent& Content() {
+  static const std::shared_ptr<GameContent> content = [] {
+    auto c = std::make_shared<GameContent>();
+    std::string error;
+    if (!LoadGameContent(FindContentFolder(), *c, &error)) throw std::runtime_error(error);
+    return c;
+  }();
+  return *content;
+}
+
+// One run of the game with its scenes registered, a store of its own and no window; `menu` receives
+// the parts of the menu each time it is built.
+struct Game {
+  test::TempDir dir{"bf-bench"};
+  std::unique_ptr<PreferenceStore> store;
+  Engine engine;
+  MenuScene menu;
+
+  Game() {
+    std::string error;
+    store = PreferenceStore::Open(dir / "prefs.sqlite", &error);
+    if (!store) throw std::runtime_error(error);
+    PreferenceStore::current = store.get();
+    InstallPlatform(engine, kW, kH);
+    auto content = std::shared_ptr<const GameContent>(&Content(), [](const GameContent*) {});
+    RegisterScenes(engine, content);
+    engine.RegisterScene(1, "MainMenu", [this, content](Scene& s) { menu = BuildMenu(s, *content); });
+    // The first run's consent is given, so the menu opens straight on its main panel.
+    PlayerPrefs::SetInt("FirstRun", 1);
+    PlayerPrefs::SetInt("PrivacyPolicyAcceptance", 1);
+    PlayerPrefs::SetInt("anim", 1);  // the first mission's intro flight has been seen
+    engine.LoadSceneNow(0);
+    engine.Frame(kFrame);
+  }
+  ~Game() { PreferenceStore::current = nullptr; }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine.Frame(kFrame);
+  }
+  void ToMenu() {
+    engine.LoadSceneNow(1);
+    Step();
+  }
+  // The first level's mission, past its intro, with a player that cannot die.
+  void ToMission() {
+    // The menu gives the animals its showroom models; the mission makes its own playable ones.
+    for (auto& c : CharacterManager::Instance->Characters) c.CharacterModel.value = nullptr;
+    GlobalValues::CurrentLevel = 0;
+    engine.LoadSceneNow(2);
+    Step();
+    if (GameManager::Instance && GameManager::Instance->SpawnedCharacterModel)
+      if (auto* wolf = GameManager::Instance->SpawnedCharacterModel->GetComponent<AnimalController>())
+        wolf->stats.Get(StatList::Health)->Reset(1e9f, 1e9f);
+    // The objective panel's continue button ends the intro and starts the play.
+    if (GameObject* panel = GameObject::Find("MissionObjectivePanel"))
+      if (Transform* t = panel->transform()->Find("Panel/ContinueButton"))
+        if (auto* b = t->gameObject()->GetComponent<Button>()) b->onClick.Invoke();
+    Step();
+  }
+  // Opponents of every species beyond the level's own, spread over the play area.
+  void AddOpponents(int count) {
+    GameManager& gm = *GameManager::Instance;
+    for (int i = 0; i < count; ++i) {
+      const int species = i % LevelManager::kSpeciesCount;
+      GameObject* g = Instantiate(gm.SpeciesTemplate(species), gm.MannualAISpawn[static_cast<size_t>(i) % gm.MannualAISpawn.size()].get());
+      const float a = static_cast<float>(i) * 2.39996f, r = 12.0f + 3.0f * std::sqrt(static_cast<float>(i));
+      Vector3 p = g->transform()->position();
+      g->transform()->SetPosition({std::sin(a) * r, p.y, std::cos(a) * r});
+    }
+  }
+};
+
+int Opponents() {
+  int n = 0;
+  for (CreatureAI* ai : FindObjectsOfType<CreatureAI>())
+    if (ai->IsAlive()) ++n;
+  return n;
+}
+
+// Registered first so that the process's peak resident size is the mission's: the game's scenes
+// loaded through the menu, the mission drawn at High for a few seconds of play.
+void BM_MissionPeakMemory(benchmark::State& state) {
+  Game game;
+  std::string error;
+  auto device = GraphicsDevice::CreateOffscreen(kW, kH, &error);
+  if (!device) {
+    state.SkipWithError(("no offscreen GL context: " + error).c_str());
+    return;
+  }
+  QualitySettings::SetQualityLevel(2);
+  RenderSystem* render = game.engine.GetSubsystem<RenderSystem>();
+  render->AttachDevice(device.get());
+  render->drawEnabled = true;
+  game.ToMenu();
+  game.Step(30);
+  game.ToMission();
+  for (auto _ : state) game.Step(300);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  render->AttachDevice(nullptr);
+}
+BENCHMARK(BM_MissionPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_GameplaySimFrame(benchmark::State& state) {
+  Game game;
+  game.ToMenu();
+  game.ToMission();
+  game.AddOpponents(static_cast<int>(state.range(0)) - Opponents());
+  game.Step(30);  // everyone awake and moving
+  for (auto _ : state) game.engine.Frame(kFrame);
+  state.counters["opponents"] = Opponents();
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GameplaySimFrame)->Arg(10)->Arg(100)->Arg(1000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// The mission drawn by the game's follow camera (and the minimap's), scene and UI, at 1280x720.
+void BM_GameplayRenderFrame(benchmark::State& state) {
+  Game game;
+  std::string error;
+  auto device = GraphicsDevice::CreateOffscreen(kW, kH, &error);
+  if (!device) {
+    state.SkipWithError(("no offscreen GL context: " + error).c_str());
+    return;
+  }
+  RenderSystem* render = game.engine.GetSubsystem<RenderSystem>();
+  render->AttachDevice(device.get());
+  render->drawEnabled = false;
+  game.ToMenu();
+  game.ToMission();
+  // A crowd in front of the camera (the player walks towards +z from the spawn point).
+  for (int i = 0; i < state.range(1); ++i) {
+    GameManager& gm = *GameManager::Instance;
+    GameObject* g = Instantiate(gm.SpeciesTemplate(i % LevelManager::kSpeciesCount), gm.AnimalSpawnPoint.get());
+    g->transform()->SetPosition({-12.0f + 3.0f * static_cast<float>(i % 9), 0, 8.0f + 4.0f * static_cast<float>(i / 9)});
+  }
+  game.Step(60);
+  QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+  render->DrawFrame();
+  for (auto _ : state) {
+    render->DrawFrame();
+    device->Finish();  // the frame is counted whole, not just its commands
+  }
+  const RenderStats& s = render->stats();
+  state.SetLabel(QualitySettings::current().name);
+  state.counters["draws"] = s.drawCalls;
+  state.counters["tris"] = static_cast<double>(s.triangles);
+  state.counters["culled"] = s.renderersCulled;
+  state.counters["cameras"] = s.cameras;
+  // With $BRAKENFELL_SCREENSHOTS set, the frame with the stats overlay, to look at.
+  if (const char* out = std::getenv("BRAKENFELL_SCREENSHOTS"); out && *out) {
+    CurrentStatsOverlay()->shown = true;
+    render->DrawFrame();
+    render->SaveScreenshot(std::filesystem::path(out) / fmt::format("bench-{}-{}.png", QualitySettings::current().name, state.range(1)));
+    CurrentStatsOverlay()->shown = false;
+  }
+  render->AttachDevice(nullptr);
+  QualitySettings::SetQualityLevel(2);
+}
+BENCHMARK(BM_GameplayRenderFrame)
+    ->ArgsProduct({{0, 1, 2}, {0, 45}})
+    ->ArgNames({"quality", "crowd"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The menu with its main column, showroom, customisation and skin panels and every modal shown:
+// the CPU of one frame (layout, events, the draw list) and the heap allocations it makes.
+void BM_MenuUiFrame(benchmark::State& state) {
+  Game game;
+  game.ToMenu();
+  game.Step(10);
+  for (Transform* group : {game.menu.screens, game.menu.overlays})
+    for (int i = 0; i < group->childCount(); ++i) group->GetChild(i)->gameObject()->SetActive(true);
+  for (GameObject* g : {game.menu.mainMenuPanels, game.menu.animalPanel, game.menu.customizePanel, game.menu.skinPanel})
+    if (g) g->SetActive(true);
+  game.Step(60);
+  const long long before = g_allocations.load();
+  for (auto _ : state) game.engine.Frame(kFrame);
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+  state.counters["quads"] = static_cast<double>(EventSystem::current()->drawList().quads.size());
+}
+BENCHMARK(BM_MenuUiFrame)->Unit(benchmark::kMicrosecond);
+
+// Scene loads as LoadSceneNow does them (the splash's and the loading screen's waits are not in it).
+void BM_SceneLoad(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  Game game;
+  if (which >= 1) game.ToMenu();
+  if (which == 2) game.ToMission();
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (which == 0) game.engine.LoadSceneNow(0);
+    if (which == 1) game.ToMenu();
+    state.ResumeTiming();
+    const int target = which == 0 ? 1 : 2;
+    if (target == 2)
+      game.ToMission();
+    else
+      game.ToMenu();
+  }
+  static const char* kNames[] = {"splash->menu", "menu->gameplay", "gameplay reload"};
+  state.SetLabel(kNames[which]);
+}
+BENCHMARK(BM_SceneLoad)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The splash scene's own build (its drawn art), the first and later times.
+void BM_SplashLoad(benchmark::State& state) {
+  Game game;
+  for (auto _ : state) {
+    game.engine.LoadSceneNow(0);
+    game.engine.Frame(kFrame);
+  }
+}
+BENCHMARK(BM_SplashLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The cold start: the game's program from exec to its first frame drawn offscreen and written as a
+// PNG (arg 1), or to its first frame without a GL context (arg 0), then its exit.
+void BM_ColdStart(benchmark::State& state) {
+  test::TempDir dir("bf-bench");
+  std::string command = std::string("SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} ") + BF_GAME_BINARY +
+                        " --headless --frames 1 --data-dir " + dir.path().string();
+  if (state.range(0)) command += " --screenshot " + (dir / "first.png").string();
+  command += " >/dev/null 2>&1";
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("the game did not start");
+  state.SetLabel(state.range(0) ? "to the first frame drawn and saved" : "headless, no GL");
+}
+BENCHMARK(BM_ColdStart)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Parts of the cold start that are not the game's own: a GL context (driver, shaders, targets) and
+// the screenshot's PNG of a 1280x720 frame.
+void BM_OffscreenDevice(benchmark::State& state) {
+  for (auto _ : state) {
+    std::string error;
+    auto device = GraphicsDevice::CreateOffscreen(kW, kH, &error);
+    if (!device) state.SkipWithError(error.c_str());
+  }
+}
+BENCHMARK(BM_OffscreenDevice)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_WritePng(benchmark::State& state) {
+  test::TempDir dir("bf-bench");
+  Bitmap b;
+  b.width = kW;
+  b.height = kH;
+  b.rgba.assign(static_cast<size_t>(kW) * kH * 4, 0);
+  for (size_t i = 0; i < b.rgba.size(); ++i) b.rgba[i] = static_cast<unsigned char>((i * 7) / 4096);
+  for (auto _ : state) WritePng(dir / "x.png", b);
+}
+BENCHMARK(BM_WritePng)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
