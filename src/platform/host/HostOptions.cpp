@@ -109,7 +109,7 @@ std::string UsageText() {
          "  --autoplay          let the game play itself from the first screen (one line per mission)\n"
          "  --missions N        autoplay: stop after N completed missions (default 1)\n"
          "  --autoplay-shots D  autoplay in the window, saving each screen of a first launch in D\n"
-         "  --reset-progress    delete the saved progress of the data folder (asks first) and exit\n"
+         "  --reset-progress    move the saved progress of the data folder aside (asks first) and exit\n"
          "  --yes               answer yes to the question of --reset-progress\n"
          "  --demo              show the platform's demo scene (3D objects, sky, every widget kind)\n"
          "  --version           print the version\n"
