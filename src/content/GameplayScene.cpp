@@ -27,6 +27,7 @@
 #include "gameplay/CompassWindow.h"
 #include "gameplay/CubFollow.h"
 #include "gameplay/GameManager.h"
+#include "platform/sdk/BannerSafeArea.h"
 #include "platform/ui/Slider.h"
 #include "gameplay/InitSpcialAttack.h"
 #include "gameplay/IntroFlyover.h"
@@ -485,6 +486,13 @@ void BuildHud(GameManager* gm, int attackButtons) {
   });
   shortcuts->resumeButton = resume;
   pauseCanvas->SetActive(false);
+
+  // The mission's banner sits along the top: the displays hanging from the top edge move under it.
+  for (int i = 0; i < root->childCount(); ++i) {
+    GameObject* child = root->GetChild(i)->gameObject();
+    if (RectTransform* rt = child->rectTransform(); rt && rt->anchorMin.y >= 1.0f && rt->anchorMax.y >= 1.0f)
+      child->AddComponent<BannerSafeArea>();
+  }
 }
 
 void BuildTouchControls(GameManager* gm) {

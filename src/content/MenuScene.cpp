@@ -6,6 +6,7 @@
 #include "camera/MyCamera.h"
 #include "content/LevelSelectPanel.h"
 #include "content/MenuArt.h"
+#include "platform/sdk/BannerSafeArea.h"
 #include "content/art/CatalogueArt.h"
 #include "content/SettingsPanel.h"
 #include "content/art/Canvas.h"
@@ -726,6 +727,10 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
   b.Skins(menu.screens);
   b.TopBar(canvas->transform());
   menu.overlays = Fill(canvas->transform(), "Overlays")->transform();
+  // The adaptive banner sits along the top while the menu is up: everything keeps clear of it.
+  menu.screens->gameObject()->AddComponent<BannerSafeArea>();
+  menu.overlays->gameObject()->AddComponent<BannerSafeArea>();
+  if (Transform* bar = canvas->transform()->Find("TopBar")) bar->gameObject()->AddComponent<BannerSafeArea>();
   b.NotEnoughCoins(menu.overlays);
   b.FirstRun(menu.overlays);
   *b.w = Wiring{m, menu.customization, menu.mainMenuPanels, menu.animalPanel, menu.customizePanel, menu.skinPanel,
