@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
 #include "ads/FireBaseInit.h"
 #include "core/AnimalBody.h"
 #include "core/Assigner.h"
@@ -39,6 +41,10 @@ void SetText(const Ref<Text>& t, std::string s) {
 }
 
 const char* SpeciesName(LevelManager::OpponentAnimal a) { return OpponentAnimalName(a); }
+
+// The level after `current`; a stored index at the top of the int range stays put instead of
+// overflowing (it is past the catalogue either way).
+int NextLevel(int current) { return current < std::numeric_limits<int>::max() ? current + 1 : current; }
 
 }  // namespace
 
@@ -403,7 +409,7 @@ void GameManager::completedelay() {
   }
   ManipulatePlayerInfo();
   PlayerPrefs::SetInt(IndexedKey(GlobalValues::_Level, kSecondModeFirstLevel), 1);
-  const int next = GlobalValues::CurrentLevel + 1;
+  const int next = NextLevel(GlobalValues::CurrentLevel);
   GlobalValues::CurrentLevel = next;
   PlayerPrefs::SetInt(IndexedKey(GlobalValues::_Level, next), 1);
 }
@@ -424,7 +430,7 @@ void GameManager::LevelSystem() {
 }
 
 void GameManager::RewardLevel() {
-  const int next = GlobalValues::CurrentLevel + 1;
+  const int next = NextLevel(GlobalValues::CurrentLevel);
   GlobalValues::CurrentLevel = next;
   PlayerPrefs::SetInt(IndexedKey(GlobalValues::_Level, next), 1);
   Show(CanvasGameFailed, false);
@@ -504,6 +510,9 @@ void GameManager::nextwait() {
 void GameManager::OnHome() { GoHome(); }
 
 void GameManager::GoHome() {
+  // On the way out no death or run-out of the clock starts an outcome: its time scale of 0.1
+  // would stretch the 6 s way home to a minute behind the loading overlay.
+  outcomeStarted_ = true;
   Time::SetTimeScale(1);
   Show(LaodingGame, true);
   StartCoroutine(waitHome());
