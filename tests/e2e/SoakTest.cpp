@@ -39,7 +39,8 @@
 #endif
 #endif
 #ifdef BF_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of live heap bytes (its header is not installed with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 extern char** environ;
@@ -101,6 +102,12 @@ TEST(SoakTest, TwentyAutoplayedMissions) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+#ifdef BF_ASAN
+  // A small quarantine of freed blocks, so that the resident size measures the game, not the
+  // quarantine filling up to its default 256 MB over the run.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":quarantine_size_mb=16").c_str(), 1);
+#endif
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
 
