@@ -61,6 +61,8 @@ struct Case {
   std::function<void(BadStoredValuesTest&)> menu = {}, mission = {};
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class BadStoredValuesTest : public ::testing::TestWithParam<Case> {
  public:
   static void SetUpTestSuite() {
