@@ -390,9 +390,8 @@ void ResolveAnimalArt(CharacterManager& animals) {
   for (size_t i = 0; i < animals.Characters.size(); ++i) {
     auto& c = animals.Characters[i];
     const std::string model = c.CharacterModel.name.empty() ? "wolf" : c.CharacterModel.name;
-    // A model without a controller is the menu's showroom stand-in (the catalogue outlives the
-    // menu): the mission needs the playable one.
-    if (!c.CharacterModel || !c.CharacterModel->GetComponentInChildren<AnimalController>(true))
+    // The menu leaves its showroom models here; a mission needs the playable one.
+    if (!c.CharacterModel || !c.CharacterModel->GetComponent<AnimalController>())
       c.CharacterModel.value = PlayerTemplate(static_cast<int>(i), c, model);
     const AnimalLook& look = LookOf(model);
     for (size_t k = 0; k < c.CharacterTextures.size(); ++k) {

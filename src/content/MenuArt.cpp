@@ -7,8 +7,8 @@
 #include "content/art/Canvas.h"
 #include "content/art/MeshBuilder.h"
 #include "core/AnimalBody.h"
-#include "platform/packages/AnimalController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/packages/AnimalController.h"
 #include "platform/render/Material.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
@@ -308,9 +308,8 @@ GameObject* AnimalTemplate(std::string_view model, float scale) {
 
 void ResolveAnimalArt(std::vector<CharacterManager::Character>& animals) {
   for (CharacterManager::Character& c : animals) {
-    // A model with a controller is a mission's playable animal (the catalogue outlives the
-    // mission); on the stand it would answer the player's keys.
-    if (!c.CharacterModel.value || c.CharacterModel.value->GetComponentInChildren<AnimalController>(true))
+    // A mission leaves its playable models here; the showroom shows its own, which nothing steers.
+    if (!c.CharacterModel.value || c.CharacterModel.value->GetComponent<AnimalController>())
       c.CharacterModel.value = AnimalTemplate(c.CharacterModel.name);
     for (CharacterManager::CharacterTexture& t : c.CharacterTextures) {
       if (!t.AnimalTexture.value) t.AnimalTexture.value = SkinTexture(t.AnimalTexture.name);
