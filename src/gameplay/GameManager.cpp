@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <limits>
-
 #include "ads/FireBaseInit.h"
 #include "core/AnimalBody.h"
 #include "core/Assigner.h"
@@ -44,7 +42,7 @@ const char* SpeciesName(LevelManager::OpponentAnimal a) { return OpponentAnimalN
 
 // The level after `current`; a stored index at the top of the int range stays put instead of
 // overflowing (it is past the catalogue either way).
-int NextLevel(int current) { return current < std::numeric_limits<int>::max() ? current + 1 : current; }
+int NextLevel(int current) { return SaturatingAdd(current, 1); }
 
 }  // namespace
 
@@ -424,8 +422,8 @@ void GameManager::LevelSystem() {
     c->CurrentCharacterXP -= static_cast<float>(required);
     PlayerPrefs::SetFloat(IndexedKey(GlobalValues::_CurrentCharacterXp, SpawnedCharacterIndex), c->CurrentCharacterXP);
     const std::string levelKey = IndexedKey(GlobalValues::_PlayerLevel, SpawnedCharacterIndex);
-    PlayerPrefs::SetInt(levelKey, PlayerPrefs::GetInt(levelKey) + 1);
-    GlobalValues::RequiredXP = required + 260;
+    PlayerPrefs::SetInt(levelKey, SaturatingAdd(PlayerPrefs::GetInt(levelKey), 1));
+    GlobalValues::RequiredXP = SaturatingAdd(required, 260);
   }
 }
 

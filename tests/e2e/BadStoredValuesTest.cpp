@@ -23,6 +23,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/packages/CreatureAI.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
@@ -358,6 +359,27 @@ const Case kCases[] = {
      },
      true, [](BadStoredValuesTest& t) { EXPECT_EQ(t.menu().SpawnedCharacterIndex, 0); },
      [](BadStoredValuesTest& t) { EXPECT_EQ(t.gm().SpawnedCharacterIndex, 0); }},
+    // Balances, the animal's level and the experience needed at the top of the range, then a won
+    // mission: every sum stays at the top instead of wrapping into a debt.
+    {"BalancesAtTheTopThenAWin",
+     [] {
+       GlobalValues::Coins = INT_MAX;
+       GlobalValues::Diamonds = INT_MAX;
+       GlobalValues::RequiredXP = INT_MAX;
+       PlayerPrefs::SetInt("PlayerLevel0", INT_MAX);
+       PlayerPrefs::SetFloat("CurrentCharacterXp0", 1e10f);
+     },
+     true, {},
+     [](BadStoredValuesTest& t) {
+       t.gm().OnContinue();
+       for (auto* r : FindObjectsOfType<AI_Relation>()) r->GetComponent<CreatureAI>()->ReceiveDamage(1e6f, nullptr);
+       ASSERT_TRUE(t.StepUntil([&] { return t.gm().CanvasGameCompleted->activeSelf(); }, 10));
+       EXPECT_EQ(GlobalValues::Coins, INT_MAX);
+       EXPECT_EQ(GlobalValues::Diamonds, INT_MAX);
+       EXPECT_EQ(PlayerPrefs::GetInt("PlayerLevel0"), INT_MAX);
+       EXPECT_EQ(GlobalValues::RequiredXP, INT_MAX);
+       EXPECT_EQ(GlobalValues::CurrentLevel, 1);
+     }},
     {"NameOfTenThousandCharacters", [] { GlobalValues::PlayerName = std::string(10000, 'W'); }, true, NameShownInMenu,
      NameShownInMission},
     {"NameOfTenThousandTwoByteCharacters",

@@ -91,23 +91,24 @@ int CountLines(const std::filesystem::path& file, std::string_view part) {
 // The program plays 20 missions by itself. Missions are told apart by the analytics event every
 // mission sends at its start; memory "after mission 2" is sampled when the third starts, "after
 // mission 20" is the last sample before the program ends.
+// $BF_SOAK_GAME names another build of the program to soak (e.g. the ASan one from a release test run).
 TEST(SoakTest, TwentyAutoplayedMissions) {
-  const std::string help = RunForText(std::string(BF_GAME_BINARY) + " --help 2>&1");
+  const char* other = std::getenv("BF_SOAK_GAME");
+  const std::string binary = other && *other ? other : BF_GAME_BINARY;
+  const std::string help = RunForText(binary + " --help 2>&1");
   if (help.find("--autoplay") == std::string::npos || help.find("--missions") == std::string::npos)
     GTEST_SKIP() << "this brakenfell has no --autoplay --missions N; the in-process soak stands in";
 
   TempDir dir("bf-soak");
   const std::string dataDir = dir.path().string();
-  std::vector<std::string> args = {BF_GAME_BINARY, "--headless", "--autoplay", "--missions", "20", "--data-dir", dataDir};
+  std::vector<std::string> args = {binary, "--headless", "--autoplay", "--missions", "20", "--data-dir", dataDir};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-#ifdef BF_ASAN
-  // A small quarantine of freed blocks, so that the resident size measures the game, not the
-  // quarantine filling up to its default 256 MB over the run.
+  // For a program built with ASan: a small quarantine of freed blocks, so that the resident size
+  // measures the game, not the quarantine filling up to its default 256 MB over the run.
   const char* asan = std::getenv("ASAN_OPTIONS");
   setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":quarantine_size_mb=16").c_str(), 1);
-#endif
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
 
