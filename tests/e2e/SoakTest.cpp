@@ -113,7 +113,8 @@ TEST(SoakTest, TwentyAutoplayedMissions) {
   ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
 
   const auto events = dir.path() / "analytics.jsonl";
-  long long afterSecond = -1, last = -1;
+  std::vector<long long> atStart;  // resident size when mission i + 1 had started
+  long long last = -1;
   int status = 0;
   for (;;) {
     const pid_t done = waitpid(pid, &status, WNOHANG);
@@ -121,15 +122,19 @@ TEST(SoakTest, TwentyAutoplayedMissions) {
     ASSERT_EQ(done, 0) << "waitpid failed";
     const long long rss = RssBytes(pid);
     if (rss > 0) last = rss;
-    if (afterSecond < 0 && CountLines(events, "GamePlay Scense Is Loaded") >= 3) afterSecond = rss;
+    const int started = CountLines(events, "GamePlay Scense Is Loaded");
+    while (static_cast<int>(atStart.size()) < started) atStart.push_back(rss);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
+  // After mission 2: when the third started; after mission 20: when the 21st started, or the end.
+  const long long afterSecond = atStart.size() > 2 ? atStart[2] : -1;
+  const long long afterTwentieth = atStart.size() > 20 ? atStart[20] : last;
+  std::printf("autoplay soak: %zu missions started, resident after mission 2 %s, after mission 20 %s\n", atStart.size(),
+              Mb(afterSecond).c_str(), Mb(afterTwentieth).c_str());
   ASSERT_TRUE(WIFEXITED(status)) << "the program was ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  ASSERT_EQ(WEXITSTATUS(status), 0) << "sanitizer report or failure; see " << dataDir << "/brakenfell.log";
-  EXPECT_GE(CountLines(events, "GamePlay Scense Is Loaded"), 20);
-  ASSERT_GT(afterSecond, 0) << "no third mission was seen";
-  std::printf("autoplay soak: resident after mission 2 %s, after mission 20 %s\n", Mb(afterSecond).c_str(), Mb(last).c_str());
-  EXPECT_TRUE(WithinTenPercent(afterSecond, last)) << Mb(afterSecond) << " -> " << Mb(last);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a sanitizer report, or fewer missions completed than asked";
+  ASSERT_GE(atStart.size(), 20u);
+  EXPECT_TRUE(WithinTenPercent(afterSecond, afterTwentieth)) << Mb(afterSecond) << " -> " << Mb(afterTwentieth);
 }
 
 // Twenty missions in this process with the game's own content, scenes and buttons: restarts,
