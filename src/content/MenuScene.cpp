@@ -655,13 +655,15 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
 
   // Started on its own (a test, or straight into the menu), the menu stands in for the splash:
   // the catalogue owner with the stored progress.
-  if (!CharacterManager::Instance) {
-    auto* owner = GameObject::Create("CharacterManager")->AddComponent<CharacterManager>();
-    owner->Characters = content.animals;
-    owner->StartProgress();
+  // (Its Awake, which publishes Instance, runs only once the scene is built.)
+  CharacterManager* animals = CharacterManager::Instance.get();
+  if (!animals) {
+    animals = GameObject::Create("CharacterManager")->AddComponent<CharacterManager>();
+    animals->Characters = content.animals;
+    animals->StartProgress();
   }
-  menuart::ResolveAnimalArt(CharacterManager::Instance->Characters);
-  menuart::LendShowroomModels(*CharacterManager::Instance);
+  menuart::ResolveAnimalArt(animals->Characters);
+  menuart::LendShowroomModels(*animals);
 
   BuildLightAndSky();
   BuildStand(kShowroom, "ShowroomStand");

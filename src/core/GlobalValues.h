@@ -2,10 +2,19 @@
 // an index are built by appending the index to one of these texts (see IndexedKey).
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 
 namespace bf {
+
+// a + b, held at the ends of the int range: a balance or counter read from the store may be
+// anything, and a wrap would turn the largest balance into a debt.
+inline int SaturatingAdd(int a, int b) {
+  int sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 
 // A saved integer, float or text seen as a variable: reading it reads the store, assigning writes it.
 class IntPref {
@@ -13,8 +22,12 @@ class IntPref {
   constexpr explicit IntPref(const std::string& key) : key_(&key) {}
   operator int() const;
   IntPref& operator=(int value);
-  IntPref& operator+=(int delta) { return *this = static_cast<int>(*this) + delta; }
-  IntPref& operator-=(int delta) { return *this = static_cast<int>(*this) - delta; }
+  IntPref& operator+=(int delta) { return *this = SaturatingAdd(static_cast<int>(*this), delta); }
+  IntPref& operator-=(int delta) {
+    int diff = 0;
+    if (!__builtin_sub_overflow(static_cast<int>(*this), delta, &diff)) return *this = diff;
+    return *this = delta > 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+  }
   const std::string& key() const { return *key_; }
 
  private:

@@ -41,6 +41,10 @@ void SetText(const Ref<Text>& t, std::string s) {
 
 const char* SpeciesName(LevelManager::OpponentAnimal a) { return OpponentAnimalName(a); }
 
+// The level after `current`; a stored index at the top of the int range stays put instead of
+// overflowing (it is past the catalogue either way).
+int NextLevel(int current) { return SaturatingAdd(current, 1); }
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -413,7 +417,7 @@ void GameManager::completedelay() {
   }
   ManipulatePlayerInfo();
   PlayerPrefs::SetInt(IndexedKey(GlobalValues::_Level, kSecondModeFirstLevel), 1);
-  const int next = GlobalValues::CurrentLevel + 1;
+  const int next = NextLevel(GlobalValues::CurrentLevel);
   GlobalValues::CurrentLevel = next;
   PlayerPrefs::SetInt(IndexedKey(GlobalValues::_Level, next), 1);
 }
@@ -427,15 +431,15 @@ void GameManager::LevelSystem() {
   if (c->CurrentCharacterXP >= static_cast<float>(required)) {
     c->CurrentCharacterXP -= static_cast<float>(required);
     const std::string levelKey = IndexedKey(GlobalValues::_PlayerLevel, SpawnedCharacterIndex);
-    PlayerPrefs::SetInt(levelKey, PlayerPrefs::GetInt(levelKey) + 1);
-    GlobalValues::RequiredXP = required + 260;
+    PlayerPrefs::SetInt(levelKey, SaturatingAdd(PlayerPrefs::GetInt(levelKey), 1));
+    GlobalValues::RequiredXP = SaturatingAdd(required, 260);
   }
   // Experience short of a new level is kept too, or the next start would forget it.
   PlayerPrefs::SetFloat(IndexedKey(GlobalValues::_CurrentCharacterXp, SpawnedCharacterIndex), c->CurrentCharacterXP);
 }
 
 void GameManager::RewardLevel() {
-  const int next = GlobalValues::CurrentLevel + 1;
+  const int next = NextLevel(GlobalValues::CurrentLevel);
   GlobalValues::CurrentLevel = next;
   PlayerPrefs::SetInt(IndexedKey(GlobalValues::_Level, next), 1);
   Show(CanvasGameFailed, false);
@@ -515,6 +519,9 @@ void GameManager::nextwait() {
 void GameManager::OnHome() { GoHome(); }
 
 void GameManager::GoHome() {
+  // On the way out no death or run-out of the clock starts an outcome: its time scale of 0.1
+  // would stretch the 6 s way home to a minute behind the loading overlay.
+  outcomeStarted_ = true;
   Time::SetTimeScale(1);
   Show(LaodingGame, true);
   StartCoroutine(waitHome());

@@ -13,26 +13,37 @@ namespace {
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
+// The end of the character that starts at `i`: a lead byte with its continuation bytes, or one
+// byte of its own when the sequence is broken (a stray byte is drawn as one replacement character,
+// so it counts as one against the limit too).
+size_t CharEnd(const std::string& s, size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  const size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+  if (i + len > s.size()) return i + 1;
+  for (size_t k = 1; k < len; ++k)
+    if (!IsContinuation(static_cast<unsigned char>(s[i + k]))) return i + 1;
+  return i + len;
+}
+
 size_t CodePoints(const std::string& s) {
   size_t n = 0;
-  for (unsigned char c : s) n += IsContinuation(c) ? 0 : 1;
+  for (size_t i = 0; i < s.size(); i = CharEnd(s, i)) ++n;
   return n;
 }
 
 void PopCodePoint(std::string& s) {
-  while (!s.empty() && IsContinuation(static_cast<unsigned char>(s.back()))) s.pop_back();
-  if (!s.empty()) s.pop_back();
+  size_t last = 0;
+  for (size_t i = 0; i < s.size(); i = CharEnd(s, i)) last = i;
+  s.resize(last);
 }
 
-// The first `limit` code points of `s` (all of it for 0).
+// The first `limit` characters of `s` (all of it for 0).
 std::string Cut(const std::string& s, int limit) {
   if (limit <= 0) return s;
   size_t seen = 0, i = 0;
-  for (; i < s.size(); ++i) {
-    if (!IsContinuation(static_cast<unsigned char>(s[i]))) {
-      if (seen == static_cast<size_t>(limit)) break;
-      ++seen;
-    }
+  while (i < s.size() && seen < static_cast<size_t>(limit)) {
+    i = CharEnd(s, i);
+    ++seen;
   }
   return s.substr(0, i);
 }
