@@ -34,19 +34,19 @@ CreatureProfile CreatureProfileFor(std::string_view species) {
     CreatureProfile p;
   };
   static const Entry table[] = {
-      {"gazelle", {T::Grazer, 80, 0, 1.6f, 9.0f, 20, 1.0f, 0.45f}},
-      {"zebra", {T::Grazer, 150, 0, 1.5f, 8.0f, 18, 1.0f, 0.6f}},
-      {"giraffe", {T::Grazer, 250, 0, 1.3f, 6.5f, 24, 1.2f, 0.8f}},
-      {"geraffe", {T::Grazer, 250, 0, 1.3f, 6.5f, 24, 1.2f, 0.8f}},
-      {"buffalo", {T::Defender, 300, 25, 1.3f, 7.0f, 16, 1.3f, 0.8f}},
-      {"elephant", {T::Defender, 600, 40, 1.1f, 5.5f, 18, 1.6f, 1.4f}},
-      {"rhino", {T::Defender, 450, 35, 1.2f, 7.5f, 14, 1.4f, 1.0f}},
-      {"hippo", {T::Defender, 400, 30, 1.0f, 6.0f, 12, 1.3f, 1.0f}},
-      {"lion", {T::Predator, 250, 20, 1.5f, 8.0f, 22, 1.2f, 0.7f}},
-      {"loin", {T::Predator, 250, 20, 1.5f, 8.0f, 22, 1.2f, 0.7f}},
-      {"tiger", {T::Predator, 280, 22, 1.5f, 8.0f, 22, 1.2f, 0.7f}},
-      {"hyena", {T::Predator, 150, 12, 1.6f, 7.5f, 20, 1.0f, 0.5f}},
-      {"cheetah", {T::Predator, 160, 15, 1.7f, 11.0f, 26, 1.0f, 0.5f}},
+      {"gazelle", {T::Grazer, 50, 0, 1.6f, 9.0f, 20, 1.0f, 0.45f}},
+      {"zebra", {T::Grazer, 70, 0, 1.5f, 8.0f, 18, 1.0f, 0.6f}},
+      {"giraffe", {T::Grazer, 100, 0, 1.3f, 6.5f, 24, 1.2f, 0.8f}},
+      {"geraffe", {T::Grazer, 100, 0, 1.3f, 6.5f, 24, 1.2f, 0.8f}},
+      {"buffalo", {T::Defender, 130, 8, 1.3f, 7.0f, 16, 1.3f, 0.8f}},
+      {"elephant", {T::Defender, 240, 14, 1.1f, 5.5f, 18, 1.6f, 1.4f}},
+      {"rhino", {T::Defender, 180, 12, 1.2f, 7.5f, 14, 1.4f, 1.0f}},
+      {"hippo", {T::Defender, 160, 10, 1.0f, 6.0f, 12, 1.3f, 1.0f}},
+      {"lion", {T::Predator, 120, 9, 1.5f, 8.0f, 22, 1.2f, 0.7f}},
+      {"loin", {T::Predator, 120, 9, 1.5f, 8.0f, 22, 1.2f, 0.7f}},
+      {"tiger", {T::Predator, 130, 10, 1.5f, 8.0f, 22, 1.2f, 0.7f}},
+      {"hyena", {T::Predator, 80, 5, 1.6f, 7.5f, 20, 1.0f, 0.5f}},
+      {"cheetah", {T::Predator, 80, 6, 1.7f, 11.0f, 26, 1.0f, 0.5f}},
   };
   std::string key = Lower(species);
   for (const auto& e : table)

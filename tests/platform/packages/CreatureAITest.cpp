@@ -135,6 +135,7 @@ TEST_F(CreatureAITest, DeathIsReportedOnceAndTheCarcassStays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CreatureAI* ai = MakeCreature("Gazelle", Vector3(x, 0, 0));
+    ai->startingHealth = ai->currentHealth = 80;  // the cases' hits are measured against this
     x += 100;
     auto* bar = ai->gameObject()->AddComponent<WorldHealthBar>();
     int deaths = 0;
