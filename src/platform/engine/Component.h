@@ -116,6 +116,7 @@ class Component : public Object {
   bool enableSent_ = false;  // OnEnable delivered and not yet undone by OnDisable
   bool started_ = false;
   bool destroyQueued_ = false;
+  size_t registryIndex_ = static_cast<size_t>(-1);  // its place in the engine's list, for a quick removal
   std::vector<Coroutine> routines_;
   std::vector<PendingInvoke> invokes_;
   std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;

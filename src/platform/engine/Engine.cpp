@@ -84,14 +84,21 @@ void Engine::SwitchScene() {
 
 // --- Components and activation ---
 
-void Engine::Register(Component* c) { components_.push_back(c); }
+void Engine::Register(Component* c) {
+  c->registryIndex_ = components_.size();
+  components_.push_back(c);
+}
 
 void Engine::Unregister(Component* c) {
-  auto it = std::find(components_.begin(), components_.end(), c);
-  if (it != components_.end()) {
-    *it = nullptr;
-    componentsDirty_ = true;
+  size_t i = c->registryIndex_;
+  if (i >= components_.size() || components_[i] != c) {
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it == components_.end()) return;
+    i = static_cast<size_t>(it - components_.begin());
   }
+  components_[i] = nullptr;
+  c->registryIndex_ = static_cast<size_t>(-1);
+  componentsDirty_ = true;
 }
 
 void Engine::Guard(Component* c, const char* hook, const std::function<void()>& f) {
@@ -201,10 +208,12 @@ void Engine::TeardownTree(GameObject* root) {
     g->destroyQueued_ = true;
     g->MarkDestroyed();
   }
+  GameObject::HierarchyChanged();
   for (GameObject* g : tree)
     for (auto& c : g->components_) TeardownComponent(c.get());
   if (Transform* p = root->transform()->parent()) std::erase(p->children_, root->transform());
   root->transform()->parent_ = nullptr;
+  GameObject::HierarchyChanged();
 }
 
 void Engine::FlushDestroyQueue() {
@@ -234,6 +243,7 @@ void Engine::FlushDestroyQueue() {
   for (Scene* s : touched) s->Sweep();
   if (componentsDirty_) {
     std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
     componentsDirty_ = false;
   }
 }

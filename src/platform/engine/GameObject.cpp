@@ -44,14 +44,19 @@ RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTrans
 bool GameObject::isTemplate() const { return scene_ && scene_->kind() == Scene::Kind::Templates; }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_.get(); t; t = t->parent())
-    if (!t->gameObject()->activeSelf_ || t->gameObject()->destroyQueued_) return false;
-  return !isTemplate();
+  if (activeVersion_ == hierarchyVersion_) return activeCached_;
+  bool active = !isTemplate();
+  for (const Transform* t = transform_.get(); t && active; t = t->parent())
+    if (!t->gameObject()->activeSelf_ || t->gameObject()->destroyQueued_) active = false;
+  activeCached_ = active;
+  activeVersion_ = hierarchyVersion_;
+  return active;
 }
 
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   activeSelf_ = on;
+  HierarchyChanged();
   if (isTemplate() || !Engine::current()) return;
   if (on) {
     Engine::Get().Activate(this);
@@ -158,6 +163,7 @@ GameObject* CloneTree(const GameObject& original, Transform* parent, CloneRecord
   copy->tag_ = original.tag_;
   copy->layer_ = original.layer_;
   copy->activeSelf_ = original.activeSelf_;
+  GameObject::HierarchyChanged();
   // Copy the local layout (and a RectTransform's anchors) in place so the hierarchy links stay.
   Transform* t = copy->transform();
   if (rect) {
@@ -176,6 +182,7 @@ GameObject* CloneTree(const GameObject& original, Transform* parent, CloneRecord
   if (parent) {
     t->parent_ = parent;
     parent->children_.push_back(t);
+    GameObject::HierarchyChanged();
   }
   copy->wasActive_ = false;
   for (auto& c : original.components()) {

@@ -42,6 +42,9 @@ class GameObject : public Object {
   void SetActive(bool on);
   // A template (an asset to instantiate from) never runs hooks and is not found by scene queries.
   bool isTemplate() const;
+  // Every change that can alter an object's activeInHierarchy (active flags, parents, scenes,
+  // destruction) calls this; the answers cached since are then recomputed on demand.
+  static void HierarchyChanged() { ++hierarchyVersion_; }
 
   template <typename T, typename... Args>
   T* AddComponent(Args&&... args) {
@@ -117,6 +120,11 @@ class GameObject : public Object {
   bool destroyQueued_ = false;
   bool wasActive_ = true;  // activeInHierarchy as last delivered to the components
   Scene* scene_ = nullptr;
+  // activeInHierarchy is asked for every component in every phase of a frame: the answer is kept
+  // until the hierarchy changes anywhere.
+  inline static uint64_t hierarchyVersion_ = 1;
+  mutable uint64_t activeVersion_ = 0;
+  mutable bool activeCached_ = false;
 };
 
 // --- Object-level functions ---

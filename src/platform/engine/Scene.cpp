@@ -9,6 +9,7 @@ namespace bf {
 Scene::~Scene() {
   // Objects left at shutdown go without hooks; handles to them read empty.
   for (auto& g : objects_) g->destroyQueued_ = true;
+  GameObject::HierarchyChanged();
   if (Engine* e = Engine::current())
     for (auto& g : objects_)
       for (auto& c : g->components_) e->Unregister(c.get());
@@ -26,6 +27,7 @@ GameObject* Scene::NewObject(std::string name, bool rect) {
   auto g = std::make_unique<GameObject>(std::move(name), rect);
   g->scene_ = this;
   g->wasActive_ = kind_ != Kind::Templates;
+  GameObject::HierarchyChanged();
   objects_.push_back(std::move(g));
   return objects_.back().get();
 }
@@ -42,6 +44,7 @@ void Scene::Adopt(GameObject* root) {
     objects_.push_back(std::move(*it));
     from->objects_.erase(it);
     g->scene_ = this;
+    GameObject::HierarchyChanged();
   }
 }
 
@@ -62,6 +65,7 @@ void Scene::DestroyAll() {
     g->destroyQueued_ = true;
     for (auto& c : g->components_) e.Unregister(c.get());
   }
+  GameObject::HierarchyChanged();
   objects_.clear();
 }
 
