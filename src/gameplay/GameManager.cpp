@@ -271,6 +271,7 @@ void GameManager::LevelSetUp() {
       isTimeLevel = true;
       timeLeft = level->LevelTime;
       Show(TimePanel, true);
+      SetText(TimeText, fmt::format("{:.2f} sec", timeLeft));
       break;
     case LevelManager::LevelType::DrinkWater:
     case LevelManager::LevelType::EatMeal:
@@ -348,7 +349,8 @@ void GameManager::OpenQuestPanel() {
 // Clock, outcome and rewards
 
 void GameManager::Update() {
-  if (!isTimeLevel || isFinished) return;
+  // A stopped clock (the objective panel) also holds the frame in which it was stopped.
+  if (!isTimeLevel || isFinished || Time::timeScale() == 0) return;
   timeLeft -= Time::deltaTime();
   SetText(TimeText, fmt::format("{:.2f} sec", timeLeft));
   if (timeLeft < 0) {

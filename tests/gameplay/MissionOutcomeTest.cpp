@@ -21,11 +21,10 @@ class MissionOutcomeTest : public GameplayFixture {
 
 TEST_F(MissionOutcomeTest, ClockCountsDownOnlyInPlayAndFailsBelowZero) {
   StartMission({MakeLevel({{Species::Zebra, 1}}, LT::TimeAttack, 60)});
-  const float start = gm().timeLeft;
+  EXPECT_EQ(gm().TimeText->text, "60.00 sec");
   StepSeconds(3);  // under the objective panel
-  EXPECT_FLOAT_EQ(gm().timeLeft, start);
+  EXPECT_EQ(gm().timeLeft, 60);
   Click("MissionObjectivePanel", "Panel/ContinueButton");
-  gm().timeLeft = 60;
   Step();
   EXPECT_EQ(gm().TimeText->text, "59.98 sec");
   StepSeconds(59.9f);

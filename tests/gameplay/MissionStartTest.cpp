@@ -138,7 +138,7 @@ TEST_F(MissionStartTest, IndicesOutsideTheCataloguesAreRefused) {
 TEST_F(MissionStartTest, TimedLevelShowsItsClockOthersHideIt) {
   StartMission({MakeLevel({{Species::Zebra, 1}}, LT::TimeAttack, 60), MakeLevel({{Species::Zebra, 1}}, LT::EatMeal)});
   EXPECT_TRUE(gm().isTimeLevel);
-  EXPECT_NEAR(gm().timeLeft, 60, 0.05f);
+  EXPECT_EQ(gm().timeLeft, 60);
   EXPECT_TRUE(Shown(gm().TimePanel));
   GlobalValues::CurrentLevel = 1;
   gm().LevelSetUp();
