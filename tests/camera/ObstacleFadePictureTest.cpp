@@ -1,5 +1,5 @@
 // The follow camera behind an animal with a tree in the line of sight, as drawn: the tree fades
-// until the animal shows through it. Set BF_SCREENSHOT_DIR to keep the frame as obstacle-fade.png.
+// until the animal shows through it. Set BRAKENFELL_SCREENSHOTS to keep the frame as obstacle-fade.png.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,6 +24,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
+#include "support/Screenshots.h"
 
 namespace bf::test {
 namespace {
@@ -156,10 +157,7 @@ TEST_F(ObstacleFadePictureTest, ATreeBetweenCameraAndAnimalFadesUntilTheAnimalSh
   EXPECT_LT(through.g - through.r, (blocked.g - blocked.r) * 0.5f);  // the grey animal shows through
   EXPECT_FLOAT_EQ(tree->GetComponent<MeshRenderer>()->sharedMaterial->GetFloat("_Transparency"), 1.0f);
 
-  if (const char* out = std::getenv("BF_SCREENSHOT_DIR"); out && *out) {
-    std::string error;
-    EXPECT_TRUE(WritePng(std::filesystem::path(out) / "obstacle-fade.png", faded, &error)) << error;
-  }
+  KeepScreenshot("obstacle-fade.png", faded);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "support/TempDir.h"
+#include "support/Screenshots.h"
 
 namespace bf::test {
 namespace {
@@ -124,9 +125,7 @@ class BadStoredValuesTest : public ::testing::TestWithParam<Case> {
     ASSERT_TRUE(render_->frameDrawn());
     std::string error;
     EXPECT_TRUE(WritePng(dir_ / file, render_->ReadFrame(), &error)) << error;
-    if (const char* out = std::getenv("BF_BAD_VALUES_PICTURES"); out && *out) {
-      EXPECT_TRUE(WritePng(std::filesystem::path(out) / (std::string(GetParam().name) + "-" + file), render_->ReadFrame(), &error));
-    }
+    KeepScreenshot(std::string(GetParam().name) + "-" + file, render_->ReadFrame());
   }
 
   bool LoggedError(std::string_view line) const {

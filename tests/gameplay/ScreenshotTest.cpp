@@ -11,6 +11,7 @@
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSystem.h"
+#include "support/Screenshots.h"
 
 namespace bf::test {
 namespace {
@@ -31,8 +32,7 @@ class ScreenshotTest : public GameplayFixture {
       if (ui) out.quads.insert(out.quads.end(), ui->drawList().quads.begin(), ui->drawList().quads.end());
     });
     Camera::SetScreenSize(kW, kH);
-    const char* out = std::getenv("BRAKENFELL_SCREENSHOTS");
-    folder = out && *out ? std::filesystem::path(out) : dir_.path();
+    folder = ScreenshotFolder().value_or(dir_.path());
     std::filesystem::create_directories(folder);
   }
   void TearDown() override {

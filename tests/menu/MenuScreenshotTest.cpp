@@ -1,5 +1,5 @@
 // The menu's screens drawn offscreen at 1280x720 from the designed catalogue. Each picture is
-// written to the test's folder, and to $BRAKENFELL_SCREENSHOT_DIR when set (docs/screenshots).
+// written to the test's folder, and to $BRAKENFELL_SCREENSHOTS when set (docs/screenshots).
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,6 +10,7 @@
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "levels/LevelManager.h"
+#include "support/Screenshots.h"
 
 namespace bf::test {
 namespace {
@@ -41,9 +42,7 @@ class MenuScreenshotTest : public MenuFixture {
     Bitmap b = render_->ReadFrame();
     std::string error;
     EXPECT_TRUE(WritePng(dir_ / file, b, &error)) << error;
-    if (const char* out = std::getenv("BRAKENFELL_SCREENSHOT_DIR"); out && *out) {
-      EXPECT_TRUE(WritePng(std::filesystem::path(out) / file, b, &error)) << error;
-    }
+    KeepScreenshot(file, b);
     return b;
   }
 

@@ -1,5 +1,5 @@
 // The splash as drawn: the title picture in the middle and a progress bar that fills. Set
-// BF_SCREENSHOT_DIR to keep the frame as splash.png.
+// BRAKENFELL_SCREENSHOTS to keep the frame as splash.png.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "shell/ShellFixture.h"
+#include "support/Screenshots.h"
 
 namespace bf::test {
 namespace {
@@ -71,10 +72,7 @@ TEST_F(SplashPictureTest, TitleOverTheLandscapeAndAFillingBar) {
       if (Color p = half.At(x, y); p.r > 0.85f && p.g > 0.65f && p.b < 0.7f) ++bright;
   EXPECT_GT(bright, 200);
 
-  if (const char* out = std::getenv("BF_SCREENSHOT_DIR"); out && *out) {
-    std::string error;
-    EXPECT_TRUE(WritePng(std::filesystem::path(out) / "splash.png", half, &error)) << error;
-  }
+  KeepScreenshot("splash.png", half);
 }
 
 }  // namespace

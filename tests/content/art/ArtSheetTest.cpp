@@ -1,5 +1,5 @@
 // The generated animals as a player sees them: each model rendered offscreen by the game's own
-// renderer. With BRAKENFELL_SHEET_DIR set, the sheets are written there as animals.png and
+// renderer. With BRAKENFELL_SCREENSHOTS set, the sheets are written there as animals.png and
 // animals-skins.png (docs/screenshots holds the committed ones).
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "support/Screenshots.h"
 
 namespace bf::art {
 namespace {
@@ -138,12 +139,7 @@ float Coverage(const Bitmap& b, Color background) {
   return static_cast<float>(n) / static_cast<float>(b.width * b.height);
 }
 
-void WriteSheet(const char* file, const Bitmap& sheet) {
-  const char* dir = std::getenv("BRAKENFELL_SHEET_DIR");
-  if (!dir || !*dir) return;
-  std::string error;
-  EXPECT_TRUE(WritePng(std::filesystem::path(dir) / file, sheet, &error)) << error;
-}
+void WriteSheet(const char* file, const Bitmap& sheet) { test::KeepScreenshot(file, sheet); }
 
 TEST_F(ArtSheetTest, EveryModelRendersAsItsOwnAnimal) {
   std::vector<Cell> cells;

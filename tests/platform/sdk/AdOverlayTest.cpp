@@ -17,6 +17,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/sdk/SdkFixture.h"
 #include "platform/sdk/SdkHost.h"
+#include "support/Screenshots.h"
 
 namespace bf::test {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(AdOverlayTest, OverlayDrawsOnlyWhatIsOnScreen) {
   }
 }
 
-// A small meadow scene under the overlay, rendered offscreen; with BF_SCREENSHOT_DIR set the frames
+// A small meadow scene under the overlay, rendered offscreen; with BRAKENFELL_SCREENSHOTS set the frames
 // are kept as PNG files there.
 class AdScreenshotTest : public AdOverlayTest {
  protected:
@@ -133,10 +134,7 @@ class AdScreenshotTest : public AdOverlayTest {
   Bitmap Frame(const char* file = nullptr) {
     engine().Frame(kDt);
     Bitmap b = render_->ReadFrame();
-    if (const char* dir = std::getenv("BF_SCREENSHOT_DIR"); dir && file) {
-      std::string error;
-      EXPECT_TRUE(WritePng(std::filesystem::path(dir) / file, b, &error)) << error;
-    }
+    if (file) KeepScreenshot(file, b);
     return b;
   }
 
