@@ -171,7 +171,10 @@ void BM_GameplaySimFrame(benchmark::State& state) {
   game.ToMission();
   game.AddOpponents(static_cast<int>(state.range(0)) - Opponents());
   game.Step(30);  // everyone awake and moving
+  const long long allocsBefore = g_allocations.load();
   for (auto _ : state) game.engine.Frame(kFrame);
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - allocsBefore), benchmark::Counter::kAvgIterations);
   state.counters["opponents"] = Opponents();
   state.SetComplexityN(state.range(0));
 }

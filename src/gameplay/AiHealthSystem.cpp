@@ -14,7 +14,7 @@ void AiHealthSystem::Start() {
 }
 
 void AiHealthSystem::Update() {
-  auto* ai = GetComponentInParent<CreatureAI>();
+  auto* ai = creature_.Get(this);
   if (Slider* bar = HealthBAr.get(); bar && ai) bar->SetValueWithoutNotify(ai->currentHealth);
 }
 

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 
 namespace bf {
 
+class CreatureAI;
 class Slider;
 
 class AiHealthSystem : public Component {
@@ -15,6 +17,9 @@ class AiHealthSystem : public Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+
+ private:
+  CachedInParent<CreatureAI> creature_;
 };
 
 }  // namespace bf

@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/packages/AnimalController.h"
 #include "platform/packages/CreatureAI.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -785,19 +786,21 @@ void AnimalModel::LateUpdate() {
   // The speeds read here already carry the animator speed factor: the stride follows the ground
   // covered, and only the idle motions (breathing, tail) run on the factor-scaled clock.
   float speed = demoSpeed, factor = 1;
-  std::string animation = demoAnimation;
-  if (auto* ac = GetComponentInParent<AnimalController>()) {
+  const std::string* animation = &demoAnimation;
+  if (auto* ac = controller_.Get(this)) {
     speed = ac->currentSpeed();
-    animation = ac->currentAnimation();
+    animation = &ac->currentAnimation();
     factor = ac->animatorSpeed;
-  } else if (auto* ai = GetComponentInParent<CreatureAI>()) {
+  } else if (auto* ai = creature_.Get(this)) {
     speed = ai->currentSpeed();
-    animation = ai->currentAnimation();
+    animation = &ai->currentAnimation();
     factor = ai->animatorSpeed;
   }
   const float dt = Time::deltaTime();
   clock_ += dt * (std::isfinite(factor) ? std::max(0.0f, factor) : 0.0f);
-  Apply(speed, animation, clock_, dt);
+  // Out of the main camera's sight the pose can wait: nobody sees the legs move.
+  if (Camera* cam = Camera::main(); cam && !cam->MaySee(transform()->position(), kSightRadius)) return;
+  Apply(speed, *animation, clock_, dt);
 }
 
 void AnimalModel::Apply(float speed, const std::string& animation, float clipTime, float dt) {

@@ -26,10 +26,13 @@
 
 #include "content/art/Species.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/render/Texture.h"
 
 namespace bf {
+class AnimalController;
+class CreatureAI;
 class GameObject;
 class Transform;
 class Mesh;
@@ -64,9 +67,12 @@ class AnimalModel : public Component {
     Vector3 position{0};
     Quaternion rotation{1, 0, 0, 0};
   };
+  static constexpr float kSightRadius = 5.0f;  // reaches past the largest animal's parts
   void Capture();
   void Apply(float speed, const std::string& animation, float animationTime, float dt);
   bool captured_ = false;
+  CachedInParent<AnimalController> controller_;  // what drives the model: a player's animal,
+  CachedInParent<CreatureAI> creature_;          // else a creature
   Rest rest_[7];
   float phase_ = 0;
   float clock_ = 0;

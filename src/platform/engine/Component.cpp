@@ -33,6 +33,7 @@ void Component::SetEnabled(bool on) {
   Engine& e = Engine::Get();
   if (on && !enableSent_) {
     enableSent_ = true;
+    e.ListForPhases(this);
     e.Guard(this, "OnEnable", [this] { OnEnable(); });
   } else if (!on && enableSent_) {
     enableSent_ = false;
@@ -50,7 +51,9 @@ Coroutine Component::StartCoroutine(Routine routine) {
     return nullptr;
   }
   routines_.push_back(state);
-  Engine::Get().ResumeRoutine(this, state);
+  Engine& e = Engine::Get();
+  e.ListRoutineOwner(this);
+  e.ResumeRoutine(this, state);
   return state;
 }
 
@@ -73,6 +76,7 @@ size_t Component::runningRoutines() const {
 void Component::AddInvoke(std::string key, std::function<void()> call, float delay, float interval) {
   const double now = Engine::Get().time.time;
   invokes_.push_back({std::move(key), std::move(call), now + std::max(0.0f, delay), interval});
+  Engine::Get().ListInvokeOwner(this);
 }
 
 void Component::CancelInvokeKey(const std::string& key) {

@@ -3,6 +3,7 @@
 // routines and delayed calls, which end with it.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -37,13 +38,15 @@ class Component : public Object {
   // Enabled, on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const;
 
-  // Lifecycle hooks.
+  // Lifecycle hooks. The defaults of Start, FixedUpdate, Update and LateUpdate tell the frame loop
+  // that this type has no such hook, and it stops calling it for any component of the type: an
+  // override must not call them.
   virtual void Awake() {}
   virtual void OnEnable() {}
-  virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Start() { LacksHook(kStartHook); }
+  virtual void FixedUpdate() { LacksHook(kFixedUpdateHook); }
+  virtual void Update() { LacksHook(kUpdateHook); }
+  virtual void LateUpdate() { LacksHook(kLateUpdateHook); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider* /*other*/) {}
@@ -110,6 +113,18 @@ class Component : public Object {
   bool IsInvokingKey(const std::string& key) const;
 
   // Engine bookkeeping.
+  static constexpr uint8_t kStartHook = 1, kFixedUpdateHook = 2, kUpdateHook = 4, kLateUpdateHook = 8;
+  static constexpr uint8_t kFrameHooks = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
+  void LacksHook(uint8_t hook) {
+    hooks_ &= static_cast<uint8_t>(~hook);
+    if (typeHooks_) *typeHooks_ &= static_cast<uint8_t>(~hook);
+  }
+  uint8_t hooks_ = kStartHook | kFrameHooks;  // the hooks it may have
+  uint8_t* typeHooks_ = nullptr;              // the same for its type, kept by the engine
+  bool Has(uint8_t hooks) const { return (hooks_ & (typeHooks_ ? *typeHooks_ : hooks_) & hooks) != 0; }
+  uint8_t phasesListed_ = 0;     // the frame-hook lists of the engine it is in
+  bool routinesListed_ = false;  // in the engine's list of components with routines
+  bool invokesListed_ = false;   // in the engine's list of components with delayed calls
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

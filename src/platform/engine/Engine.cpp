@@ -85,8 +85,20 @@ void Engine::SwitchScene() {
 // --- Components and activation ---
 
 void Engine::Register(Component* c) {
-  c->registryIndex_ = components_.size();
+  const auto place = static_cast<uint32_t>(components_.size());
+  c->registryIndex_ = place;
   components_.push_back(c);
+  uint8_t& known = typeHooks_.try_emplace(typeid(*c), Component::kStartHook | Component::kFrameHooks).first->second;
+  c->typeHooks_ = &known;
+  c->hooks_ &= known;
+  ListForPhases(c);
+  // Nothing to start and nothing to run after it: it counts as started from the outset.
+  if (c->hooks_ & (Component::kStartHook | Component::kFrameHooks))
+    unstarted_.push_back(place);
+  else
+    c->started_ = true;
+  if (!c->routines_.empty()) ListRoutineOwner(c);
+  if (!c->invokes_.empty()) ListInvokeOwner(c);
 }
 
 void Engine::Unregister(Component* c) {
@@ -98,18 +110,54 @@ void Engine::Unregister(Component* c) {
   }
   components_[i] = nullptr;
   c->registryIndex_ = static_cast<size_t>(-1);
+  c->routinesListed_ = c->invokesListed_ = false;
+  c->phasesListed_ = 0;
+  c->typeHooks_ = nullptr;
   componentsDirty_ = true;
 }
 
-void Engine::Guard(Component* c, const char* hook, const std::function<void()>& f) {
-  const auto owner = [c] { return c && c->gameObject() ? c->gameObject()->name() : std::string("?"); };
+namespace {
+
+void ListOwner(size_t place, bool& listed, std::vector<uint32_t>& owners, bool& unsorted) {
+  if (listed || place == static_cast<size_t>(-1)) return;
+  listed = true;
+  if (!owners.empty() && owners.back() > place) unsorted = true;
+  owners.push_back(static_cast<uint32_t>(place));
+}
+
+}  // namespace
+
+void Engine::ListForPhases(Component* c) {
+  const size_t place = c->registryIndex_;
+  if (place >= components_.size() || components_[place] != c) return;
+  const auto list = [&](uint8_t hook, Places& places, bool& unsorted) {
+    if ((c->phasesListed_ & hook) || !c->Has(hook)) return;
+    c->phasesListed_ |= hook;
+    // Kept in the order of creation: a component listed again goes back to its place.
+    if (!places.empty() && places.back() > place) unsorted = true;
+    places.push_back(static_cast<uint32_t>(place));
+  };
+  list(Component::kFixedUpdateHook, fixedUpdaters_, fixedUnsorted_);
+  list(Component::kUpdateHook, updaters_, updateUnsorted_);
+  list(Component::kLateUpdateHook, lateUpdaters_, lateUnsorted_);
+}
+
+void Engine::ListRoutineOwner(Component* c) {
+  ListOwner(c->registryIndex_, c->routinesListed_, routineOwners_, routineOwnersUnsorted_);
+}
+
+void Engine::ListInvokeOwner(Component* c) {
+  ListOwner(c->registryIndex_, c->invokesListed_, invokeOwners_, invokeOwnersUnsorted_);
+}
+
+void Engine::LogHookFault(Component* c, const char* hook, std::exception_ptr ex) {
+  const std::string owner = c && c->gameObject() ? c->gameObject()->name() : std::string("?");
   try {
-    f();
-  } catch (const std::exception& ex) {
-    Debug::LogError(fmt::format("{} in {} ({}): {}", TypeName(typeid(ex)), hook, owner(), ex.what()));
+    std::rethrow_exception(ex);
+  } catch (const std::exception& e) {
+    Debug::LogError(fmt::format("{} in {} ({}): {}", TypeName(typeid(e)), hook, owner, e.what()));
   } catch (...) {
-    // Game code may throw anything; the frame must go on all the same.
-    Debug::LogError(fmt::format("unknown exception in {} ({})", hook, owner()));
+    Debug::LogError(fmt::format("unknown exception in {} ({})", hook, owner));
   }
 }
 
@@ -123,6 +171,7 @@ void Engine::QueueAwake(Component* c) {
   Guard(c, "Awake", [c] { c->Awake(); });
   if (c->enabled_ && !c->enableSent_ && c->gameObject() && c->gameObject()->activeInHierarchy()) {
     c->enableSent_ = true;
+    ListForPhases(c);
     Guard(c, "OnEnable", [c] { c->OnEnable(); });
   }
 }
@@ -147,6 +196,7 @@ void Engine::Activate(GameObject* g) {
       QueueAwake(c);
     } else if (c->enabled_ && !c->enableSent_) {
       c->enableSent_ = true;
+      ListForPhases(c);
       Guard(c, "OnEnable", [c] { c->OnEnable(); });
     }
   }
@@ -213,6 +263,7 @@ void Engine::TeardownTree(GameObject* root) {
     for (auto& c : g->components_) TeardownComponent(c.get());
   if (Transform* p = root->transform()->parent()) std::erase(p->children_, root->transform());
   root->transform()->parent_ = nullptr;
+  root->transform()->MarkStale();
   GameObject::HierarchyChanged();
 }
 
@@ -241,33 +292,80 @@ void Engine::FlushDestroyQueue() {
     }
   }
   for (Scene* s : touched) s->Sweep();
-  if (componentsDirty_) {
-    std::erase(components_, nullptr);
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
-    componentsDirty_ = false;
+  if (componentsDirty_) CompactComponents();
+}
+
+void Engine::CompactComponents() {
+  constexpr uint32_t kGone = UINT32_MAX;
+  std::vector<uint32_t> moved(components_.size(), kGone);
+  size_t kept = 0;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c) continue;
+    moved[i] = static_cast<uint32_t>(kept);
+    c->registryIndex_ = kept;
+    components_[kept++] = c;
   }
+  components_.resize(kept);
+  for (Places* places : {&fixedUpdaters_, &updaters_, &lateUpdaters_, &unstarted_, &routineOwners_, &invokeOwners_}) {
+    size_t w = 0;
+    for (uint32_t p : *places)
+      if (p < moved.size() && moved[p] != kGone) (*places)[w++] = moved[p];
+    places->resize(w);
+  }
+  componentsDirty_ = false;
 }
 
 // --- The frame ---
 
 template <typename F>
-void Engine::ForEachActive(F&& f) {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) f(c);
+void Engine::RunPhase(Places& places, bool& unsorted, uint8_t hook, F&& call) {
+  if (unsorted) {
+    std::sort(places.begin(), places.end());
+    unsorted = false;
   }
+  // Components made during the phase wait for the next frame (they have not started yet).
+  const size_t n = places.size();
+  bool lost = false;
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[places[i]];
+    if (!c || !c->Has(hook)) {
+      lost = true;
+    } else if (c->isActiveAndEnabled()) {
+      if (c->started_) {
+        call(c);
+        lost |= !c->Has(hook);
+      }
+    } else if (!c->enableSent_) {
+      lost = true;  // switched off: listed again when it is next enabled
+    }
+  }
+  if (!lost) return;
+  std::erase_if(places, [&](uint32_t p) {
+    Component* c = components_[p];
+    if (c && c->Has(hook) && (c->enableSent_ || c->isActiveAndEnabled())) return false;
+    if (c) c->phasesListed_ &= static_cast<uint8_t>(~hook);
+    return true;
+  });
 }
 
 void Engine::RunStarts() {
-  const size_t n = components_.size();
+  const size_t n = unstarted_.size();
+  bool done = false;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
+    Component* c = components_[unstarted_[i]];
+    if (!c || c->started_) {
+      done = true;
+    } else if (!c->Has(Component::kStartHook | Component::kFrameHooks)) {
+      c->started_ = true;  // its type turned out to have nothing to start or run
+      done = true;
+    } else if (c->awoken_ && c->isActiveAndEnabled()) {
       c->started_ = true;
+      done = true;
       Guard(c, "Start", [c] { c->Start(); });
     }
   }
+  if (done) std::erase_if(unstarted_, [&](uint32_t p) { return !components_[p] || components_[p]->started_; });
 }
 
 void Engine::ResumeRoutine(Component* c, const Coroutine& r) {
@@ -278,13 +376,18 @@ void Engine::ResumeRoutine(Component* c, const Coroutine& r) {
 }
 
 void Engine::RunRoutines(bool endOfFrame) {
+  if (routineOwnersUnsorted_) {
+    std::sort(routineOwners_.begin(), routineOwners_.end());
+    routineOwnersUnsorted_ = false;
+  }
   // A routine waiting on another one resumes in the frame that one finishes, so a chain of nested
   // routines loses no frames: after a pass in which something finished, waiters get another look.
   bool onlyWaiters = false;
   for (int pass = 0; pass < 16; ++pass) {
     bool finished = false;
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
+    const size_t n = routineOwners_.size();
+    for (size_t k = 0; k < n; ++k) {
+      const uint32_t i = routineOwners_[k];
       Component* c = components_[i];
       if (!c || c->routines_.empty() || c->destroyQueued_) continue;
       auto routines = c->routines_;
@@ -296,7 +399,7 @@ void Engine::RunRoutines(bool endOfFrame) {
           ready = r->Ready(endOfFrame);
         } catch (...) {
           // A wait predicate that throws ends its routine, as an exception in the body would.
-          Guard(c, "coroutine", [ex = std::current_exception()] { std::rethrow_exception(ex); });
+          LogHookFault(c, "coroutine", std::current_exception());
           r->Stop();
         }
         if (!ready) continue;
@@ -308,15 +411,27 @@ void Engine::RunRoutines(bool endOfFrame) {
     if (!finished || endOfFrame) break;
     onlyWaiters = true;
   }
+  std::erase_if(routineOwners_, [&](uint32_t p) {
+    Component* c = components_[p];
+    if (c && !c->routines_.empty()) return false;
+    if (c) c->routinesListed_ = false;
+    return true;
+  });
 }
 
 void Engine::RunInvokes() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
+  if (invokeOwnersUnsorted_) {
+    std::sort(invokeOwners_.begin(), invokeOwners_.end());
+    invokeOwnersUnsorted_ = false;
+  }
+  const size_t n = invokeOwners_.size();
+  std::vector<std::pair<std::string, double>> due;
+  for (size_t k = 0; k < n; ++k) {
+    const uint32_t i = invokeOwners_[k];
     Component* c = components_[i];
     if (!c || c->invokes_.empty() || c->destroyQueued_) continue;
     // Each due call runs once this frame; calls may add or cancel others while they run.
-    std::vector<std::pair<std::string, double>> due;
+    due.clear();
     for (auto& p : c->invokes_)
       if (time.time + 1e-6 >= p.due) due.emplace_back(p.key, p.due);
     for (const auto& entry : due) {
@@ -335,6 +450,12 @@ void Engine::RunInvokes() {
       Guard(c, "Invoke", call);
     }
   }
+  std::erase_if(invokeOwners_, [&](uint32_t p) {
+    Component* c = components_[p];
+    if (c && !c->invokes_.empty()) return false;
+    if (c) c->invokesListed_ = false;
+    return true;
+  });
 }
 
 void Engine::Frame(float dt) {
@@ -359,7 +480,7 @@ void Engine::Frame(float dt) {
     time.fixedTime += time.fixedDeltaTime;
     time.inFixedStep = true;
     time.deltaTime = time.fixedDeltaTime;
-    ForEachActive([this](Component* c) { Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+    RunPhase(fixedUpdaters_, fixedUnsorted_, Component::kFixedUpdateHook, [this](Component* c) { Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
     for (auto& s : subsystems_) s->FixedStep(time.fixedDeltaTime);
     time.inFixedStep = false;
     time.deltaTime = time.lastFrameDelta;
@@ -367,13 +488,13 @@ void Engine::Frame(float dt) {
   // 5 trigger contacts
   for (auto& s : subsystems_) s->AfterFixedSteps();
   // 6 Update
-  ForEachActive([this](Component* c) { Guard(c, "Update", [c] { c->Update(); }); });
+  RunPhase(updaters_, updateUnsorted_, Component::kUpdateHook, [this](Component* c) { Guard(c, "Update", [c] { c->Update(); }); });
   for (auto& s : subsystems_) s->AfterUpdate();
   // 7 routines and delayed calls
   RunRoutines(false);
   RunInvokes();
   // 8 LateUpdate
-  ForEachActive([this](Component* c) { Guard(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+  RunPhase(lateUpdaters_, lateUnsorted_, Component::kLateUpdateHook, [this](Component* c) { Guard(c, "LateUpdate", [c] { c->LateUpdate(); }); });
   // 9 render
   for (auto& s : subsystems_) s->Render();
   // 10 end of frame

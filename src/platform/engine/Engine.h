@@ -4,6 +4,8 @@
 // Debug) read it, so a test gets a clean game by making a new Engine.
 #pragma once
 
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -130,13 +132,33 @@ class Engine {
   void Activate(GameObject* g);
   void Deactivate(GameObject* g);
   // Runs a hook, logging (not propagating) what it throws, as the engine it models does.
-  void Guard(Component* c, const char* hook, const std::function<void()>& f);
+  template <typename F>
+  void Guard(Component* c, const char* hook, F&& f) {
+    try {
+      f();
+    } catch (...) {
+      // Game code may throw anything; the frame must go on all the same.
+      LogHookFault(c, hook, std::current_exception());
+    }
+  }
   void ResumeRoutine(Component* c, const Coroutine& r);
+  // A component that has just been given a routine or a delayed call, for the frame to visit.
+  void ListRoutineOwner(Component* c);
+  void ListInvokeOwner(Component* c);
+  // A component that has just been enabled, for the frame hooks it has. The frame drops components
+  // that are switched off from its lists as it meets them.
+  void ListForPhases(Component* c);
 
  private:
+  // The frame visits lists of places in components_: only the components that may still have the
+  // phase's hook, have not started, or own routines or delayed calls. The places stay valid until
+  // the list of components is compacted, which renumbers every list.
+  using Places = std::vector<uint32_t>;
+  void LogHookFault(Component* c, const char* hook, std::exception_ptr ex);
   void RunStarts();
   template <typename F>
-  void ForEachActive(F&& f);
+  void RunPhase(Places& places, bool& unsorted, uint8_t hook, F&& call);
+  void CompactComponents();
   void RunRoutines(bool endOfFrame);
   void RunInvokes();
   void SwitchScene();
@@ -155,6 +177,10 @@ class Engine {
 
   std::vector<Component*> components_;
   bool componentsDirty_ = false;
+  Places fixedUpdaters_, updaters_, lateUpdaters_, unstarted_, routineOwners_, invokeOwners_;
+  std::map<std::type_index, uint8_t> typeHooks_;  // the hooks each type of component has, as learnt
+  bool routineOwnersUnsorted_ = false, invokeOwnersUnsorted_ = false;
+  bool fixedUnsorted_ = false, updateUnsorted_ = false, lateUnsorted_ = false;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::map<std::type_index, Subsystem*> byType_;
 

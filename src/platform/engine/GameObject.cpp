@@ -78,6 +78,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   raw->gameObject_ = this;
   raw->SetName(name());
   components_.push_back(std::move(c));
+  HierarchyChanged();
   if (isTemplate() || !Engine::current()) return;
   Engine& e = Engine::Get();
   e.Register(raw);
@@ -90,6 +91,7 @@ void GameObject::RemoveComponent(Component* c) {
     p->MarkDestroyed();
     return true;
   });
+  HierarchyChanged();
 }
 
 void GameObject::CollectTree(std::vector<GameObject*>& out, bool includeInactive) const {
@@ -182,6 +184,7 @@ GameObject* CloneTree(const GameObject& original, Transform* parent, CloneRecord
   if (parent) {
     t->parent_ = parent;
     parent->children_.push_back(t);
+    t->MarkStale();
     GameObject::HierarchyChanged();
   }
   copy->wasActive_ = false;

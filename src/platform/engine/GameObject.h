@@ -42,9 +42,11 @@ class GameObject : public Object {
   void SetActive(bool on);
   // A template (an asset to instantiate from) never runs hooks and is not found by scene queries.
   bool isTemplate() const;
-  // Every change that can alter an object's activeInHierarchy (active flags, parents, scenes,
-  // destruction) calls this; the answers cached since are then recomputed on demand.
+  // Every change that can alter an object's activeInHierarchy or what a lookup up the parent chain
+  // finds (active flags, parents, scenes, destruction, components added or removed) calls this;
+  // the answers cached since are then recomputed on demand.
   static void HierarchyChanged() { ++hierarchyVersion_; }
+  static uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
   template <typename T, typename... Args>
   T* AddComponent(Args&&... args) {
@@ -193,6 +195,33 @@ T* Component::GetComponentInParent() const {
 }
 
 std::vector<Component*> LiveComponents();  // every component of the loaded scenes, creation order
+
+// GetComponentInParent for a component that asks every frame: the answer is kept until the
+// hierarchy changes anywhere.
+template <typename T>
+class CachedInParent {
+ public:
+  CachedInParent() = default;
+  // A copy (a cloned component) looks again from its own place.
+  CachedInParent(const CachedInParent&) {}
+  CachedInParent& operator=(const CachedInParent&) {
+    found_ = nullptr;
+    version_ = 0;
+    return *this;
+  }
+
+  T* Get(const Component* self) {
+    if (version_ != GameObject::hierarchyVersion()) {
+      found_ = self->GetComponentInParent<T>();
+      version_ = GameObject::hierarchyVersion();
+    }
+    return found_.get();
+  }
+
+ private:
+  Ref<T> found_;
+  uint64_t version_ = 0;
+};
 
 template <typename T>
 T* FindObjectOfType() {

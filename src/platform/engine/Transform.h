@@ -1,5 +1,6 @@
 // Position, rotation and scale of a game object in its parent's space, and the hierarchy itself.
-// Children keep their own order (sibling index); world values are derived from the parent chain.
+// Children keep their own order (sibling index); world values are derived from the parent chain
+// and kept until the layout of this transform or of one above it changes.
 #pragma once
 
 #include <string_view>
@@ -22,13 +23,25 @@ class Transform : public Component {
 
   // Local layout.
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Moved();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = glm::normalize(q);
+    Moved();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Moved();
+  }
   Vector3 localEulerAngles() const { return Quat::ToEuler(localRotation_); }
-  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quat::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) {
+    localRotation_ = Quat::Euler(e);
+    Moved();
+  }
 
   // World layout.
   Vector3 position() const;
@@ -44,7 +57,10 @@ class Transform : public Component {
   Vector3 up() const { return rotation() * Vec3::up; }
   void SetForward(Vector3 f) { SetRotation(Quat::LookRotation(f)); }
 
-  Matrix4x4 localToWorldMatrix() const;
+  const Matrix4x4& localToWorldMatrix() const {
+    if (worldStale_) UpdateWorld();
+    return world_;
+  }
   Matrix4x4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
   Vector3 TransformPoint(Vector3 p) const;
   Vector3 InverseTransformPoint(Vector3 p) const;
@@ -79,11 +95,23 @@ class Transform : public Component {
   friend class GameObject;
   friend class Engine;
   friend GameObject* CloneTree(const GameObject& original, Transform* parent, CloneRecorder& rec);
+  // The world values of this transform and everything under it are out of date. A stale
+  // transform's children are stale too, so the walk stops where it meets one.
+  void Moved() {
+    if (!worldStale_) MarkStale();
+  }
+  void MarkStale();
+  void UpdateWorld() const;
+
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable bool worldStale_ = true;
+  mutable Matrix4x4 world_{1.0f};
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable Vector3 worldScale_{1, 1, 1};
 };
 
 }  // namespace bf

@@ -22,13 +22,13 @@ void AnimalWorld::Add(Component* owner, Damageable* damageable, BodyKind kind, i
   if (!owner) return;
   Remove(owner);
   entries_.push_back({BodyInfo{owner, damageable, kind, group, radius, {}}, RefBase(owner)});
-  dirty_ = true;
+  dirty_ = playersDirty_ = true;
 }
 
 void AnimalWorld::Remove(Component* owner) {
   size_t before = entries_.size();
   std::erase_if(entries_, [owner](const Entry& e) { return e.info.owner == owner || !e.ref.alive(); });
-  if (entries_.size() != before) dirty_ = true;
+  if (entries_.size() != before) dirty_ = playersDirty_ = true;
 }
 
 void AnimalWorld::SetRadius(Component* owner, float radius) {
@@ -52,10 +52,19 @@ Component* AnimalWorld::Player() {
 }
 
 const BodyInfo* AnimalWorld::NearestPlayer(Vector3 p) {
+  // Asked by every creature as it thinks: the players are looked for among all bodies only when
+  // the set changes.
+  if (playersDirty_) {
+    players_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].info.kind == BodyKind::Player) players_.push_back(i);
+    playersDirty_ = false;
+  }
   const BodyInfo* best = nullptr;
   float bestD = Mathf::Infinity;
-  for (auto& e : entries_) {
-    if (e.info.kind != BodyKind::Player || !e.ref.alive()) continue;
+  for (size_t i : players_) {
+    const Entry& e = entries_[i];
+    if (!e.ref.alive()) continue;
     const Vector3 q = e.info.owner->transform()->position();
     const float d = (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);
     if (d < bestD) bestD = d, best = &e.info;
@@ -74,7 +83,7 @@ void AnimalWorld::Refresh() {
   if (!dirty_ && frame == builtFrame_) return;
   builtFrame_ = frame;
   dirty_ = false;
-  std::erase_if(entries_, [](const Entry& e) { return !e.ref.alive(); });
+  if (std::erase_if(entries_, [](const Entry& e) { return !e.ref.alive(); }) > 0) playersDirty_ = true;
   snapshot_ = entries_;
   points_.resize(snapshot_.size());
   maxRadius_ = 0;

@@ -81,6 +81,8 @@ class AnimalWorld {
   long long builtFrame_ = -1;
   bool dirty_ = true;
   float maxRadius_ = 0;
+  std::vector<size_t> players_;  // places of the players' animals in entries_
+  bool playersDirty_ = true;
 };
 
 }  // namespace bf

@@ -38,12 +38,14 @@ void PushOutOfBox(Vector3& p, float radius, const Bounds& b) {
     p.z = hi.z + radius;
 }
 
-bool BelongsToAnimal(const Collider* c, const Component* self) {
-  GameObject* g = c->gameObject();
-  if (!g) return true;
-  if (self && self->gameObject() && g->transform()->IsChildOf(self->transform())) return true;
-  // Animals keep apart through their bodies, not through their colliders.
-  return g->GetComponentInParent<Damageable>() != nullptr;
+// Whether a collider found around an animal stands in its way: not its own, not the ground, and
+// not another animal's (animals keep apart through their bodies, not through their colliders).
+bool IsObstacle(const Collider* c, const Component* self) {
+  GameObject* g = c ? c->gameObject() : nullptr;
+  if (!g || c->isTrigger) return false;
+  if (self && self->gameObject() && g->transform()->IsChildOf(self->transform())) return false;
+  if (dynamic_cast<const TerrainCollider*>(c)) return false;
+  return g->GetComponentInParent<Damageable>() == nullptr;
 }
 
 }  // namespace
@@ -84,11 +86,11 @@ void BodyMotion::Move(Transform* t, Vector3 delta, float radius, const Component
 
   // Only the footprints of what stands around matter, so the broad phase is enough.
   const Bounds around(p + Vector3(0, radius, 0), Vector3(radius * 2));
-  for (Collider* c :
-       Physics::CollidersInBounds(around, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
-    if (!c || c->isTrigger || dynamic_cast<TerrainCollider*>(c) || BelongsToAnimal(c, self)) continue;
-    PushOutOfBox(p, radius, c->bounds());
-  }
+
+  thread_local std::vector<Collider*> nearby;  // reused: every animal asks every frame
+  Physics::CollidersInBounds(around, Physics::AllLayers, QueryTriggerInteraction::Ignore, nearby);
+  for (Collider* c : nearby)
+    if (IsObstacle(c, self)) PushOutOfBox(p, radius, c->bounds());
 
   // Without bounds of its own an animal keeps to the terrain it walks on.
   Rect area = bounds;

@@ -35,7 +35,7 @@ MeshRenderer* AddQuad(GameObject* g, Color c) {
 }  // namespace
 
 CreatureAI* WorldHealthBar::creature() const {
-  return GetComponentInParent<CreatureAI>();
+  return creature_.Get(this);
 }
 
 bool WorldHealthBar::barVisible() const {
@@ -74,9 +74,13 @@ void WorldHealthBar::LateUpdate() {
     return;
   }
   shown_ = ai->healthFraction();
-  // Kept upright over the animal whatever it does (a falling body would tilt a child bar).
-  bar->transform()->SetPosition(transform()->position() + Vector3(0, height, 0));
-  if (Camera* cam = Camera::main()) bar->transform()->SetRotation(cam->transform()->rotation());
+  // Kept upright over the animal whatever it does (a falling body would tilt a child bar), and
+  // facing the camera; out of its sight the bar waits.
+  const Vector3 at = transform()->position() + Vector3(0, height, 0);
+  Camera* cam = Camera::main();
+  if (cam && !cam->MaySee(at, std::max(size.x, size.y))) return;
+  bar->transform()->SetPosition(at);
+  if (cam) bar->transform()->SetRotation(cam->transform()->rotation());
   fill->transform()->SetLocalScale({std::max(size.x * shown_, 1e-4f), size.y, 1});
   if (MeshRenderer* r = fillRenderer_.get()) {
     const Color full{0.2f, 0.85f, 0.25f, 1}, empty{0.9f, 0.15f, 0.1f, 1};

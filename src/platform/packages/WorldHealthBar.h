@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 
 namespace bf {
@@ -31,6 +32,7 @@ class WorldHealthBar : public Component {
   Ref<GameObject> bar_;
   Ref<GameObject> fill_;
   Ref<MeshRenderer> fillRenderer_;
+  mutable CachedInParent<CreatureAI> creature_;
   float shown_ = 1;
 };
 

@@ -56,7 +56,15 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, in
 std::vector<Collider*> Physics::CollidersInBounds(const Bounds& area, int layerMask,
                                                   QueryTriggerInteraction q) {
   PhysicsWorld* w = PhysicsWorld::Current();
-  return w ? w->CollidersInBounds(area, layerMask, q) : std::vector<Collider*>{};
+  std::vector<Collider*> out;
+  if (w) w->CollidersInBounds(area, layerMask, q, out);
+  return out;
+}
+
+void Physics::CollidersInBounds(const Bounds& area, int layerMask, QueryTriggerInteraction q,
+                                std::vector<Collider*>& out) {
+  out.clear();
+  if (PhysicsWorld* w = PhysicsWorld::Current()) w->CollidersInBounds(area, layerMask, q, out);
 }
 
 bool Physics::TerrainHeight(float x, float z, float& height) {

@@ -67,6 +67,9 @@ struct Physics {
   static std::vector<Collider*> CollidersInBounds(
       const Bounds& area, int layerMask = AllLayers,
       QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+  // The same into `out` (cleared first), so that a caller asking every frame reuses its buffer.
+  static void CollidersInBounds(const Bounds& area, int layerMask, QueryTriggerInteraction q,
+                                std::vector<Collider*>& out);
   // The ground height at (x, z) from the first enabled terrain that covers the point.
   static bool TerrainHeight(float x, float z, float& height);
   // The ground rectangle (x, y = world x, z) of the first enabled terrain; false without one.

@@ -466,22 +466,22 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 position, float radiu
   return cb.found;
 }
 
-std::vector<Collider*> PhysicsWorld::CollidersInBounds(const Bounds& area, int layerMask,
-                                                       QueryTriggerInteraction q) {
+void PhysicsWorld::CollidersInBounds(const Bounds& area, int layerMask, QueryTriggerInteraction q,
+                                     std::vector<Collider*>& found) {
   const Vector3 lo = area.min(), hi = area.max();
-  if (!FiniteVec(lo) || !FiniteVec(hi)) return {};
+  if (!FiniteVec(lo) || !FiniteVec(hi)) return;
   struct Collect : btBroadphaseAabbCallback {
     QueryFilter filter;
-    std::vector<Collider*> found;
+    std::vector<Collider*>* found = nullptr;
     bool process(const btBroadphaseProxy* p) override {
       auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-      if (o && filter.Accept(o)) found.push_back(ColliderOf(o));
+      if (o && filter.Accept(o)) found->push_back(ColliderOf(o));
       return true;
     }
   } cb;
   cb.filter = QueryFilter::Make(layerMask, q);
+  cb.found = &found;
   impl_->broadphase.aabbTest(ToBt(lo), ToBt(hi), cb);
-  return cb.found;
 }
 
 bool PhysicsWorld::TerrainHeight(float x, float z, float& height) const {

@@ -49,7 +49,9 @@ class PhysicsWorld : public Subsystem {
                   int layerMask, QueryTriggerInteraction q);
   std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask,
                                        QueryTriggerInteraction q);
-  std::vector<Collider*> CollidersInBounds(const Bounds& area, int layerMask, QueryTriggerInteraction q);
+  // Appends to `found`.
+  void CollidersInBounds(const Bounds& area, int layerMask, QueryTriggerInteraction q,
+                         std::vector<Collider*>& found);
   bool TerrainHeight(float x, float z, float& height) const;
   bool TerrainBounds(Rect& area) const;
   void SyncTransforms();

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/QualitySettings.h"
 
 namespace bf {
 
@@ -25,9 +26,7 @@ void Camera::SetScreenSize(int width, int height) {
 }
 
 Camera* Camera::main() {
-  for (Camera* c : instances())
-    if (IsLiveInCurrentEngine(c) && c->CompareTag("MainCamera")) return c;
-  return nullptr;
+  return First([](Camera* c) { return IsLiveInCurrentEngine(c) && c->CompareTag("MainCamera"); });
 }
 
 std::vector<Camera*> Camera::allCameras() {
@@ -55,6 +54,30 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
   const Transform* t = transform();
   Matrix4x4 world = glm::translate(Matrix4x4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
   return glm::scale(Matrix4x4(1.0f), Vector3(1, 1, -1)) * glm::inverse(world);
+}
+
+std::array<Vector4, 6> Camera::FrustumPlanes(const Matrix4x4& vp) {
+  const Matrix4x4 m = glm::transpose(vp);
+  std::array<Vector4, 6> p = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+  for (auto& q : p) q /= std::max(glm::length(Vector3(q)), 1e-12f);
+  return p;
+}
+
+bool Camera::MaySee(Vector3 centre, float radius) const {
+  const Engine* e = Engine::current();
+  const long long frame = e ? e->time.frameCount : 0;
+  const Matrix4x4& pose = transform()->localToWorldMatrix();
+  if (frame != sightFrame_ || pose != sightPose_) {
+    sightPlanes_ = FrustumPlanes(viewProjection());
+    sightPose_ = pose;
+    sightFrame_ = frame;
+    sightReach_ = std::min(farClipPlane, QualitySettings::current().drawDistance);
+  }
+  if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z)) return false;
+  if (glm::length(centre - Vector3(pose[3])) > sightReach_ + radius) return false;
+  for (const Vector4& p : sightPlanes_)
+    if (glm::dot(Vector3(p), centre) + p.w < -radius) return false;
+  return true;
 }
 
 Matrix4x4 Camera::projectionMatrix() const {

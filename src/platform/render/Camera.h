@@ -2,6 +2,7 @@
 // drawn in order of `depth`; Camera::main() is the first enabled one tagged "MainCamera".
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -45,6 +46,19 @@ class Camera : public Component, public Tracked<Camera> {
   // World to screen pixels; z is the distance in front of the camera (negative behind it).
   Vector3 WorldToScreenPoint(Vector3 world) const;
   Vector3 WorldToViewportPoint(Vector3 world) const;
+
+  // The six planes (inward normals, unit length) bounding what a view-projection shows.
+  static std::array<Vector4, 6> FrustumPlanes(const Matrix4x4& viewProjection);
+  // Whether a sphere may be in view: inside the frustum and within the far plane and the quality
+  // level's draw distance. For work that only shows (a walk cycle, a health bar) and can rest while
+  // nobody looks. The planes are worked out once per frame and camera pose.
+  bool MaySee(Vector3 centre, float radius) const;
+
+ private:
+  mutable std::array<Vector4, 6> sightPlanes_{};
+  mutable Matrix4x4 sightPose_{0.0f};
+  mutable long long sightFrame_ = -1;
+  mutable float sightReach_ = 0;
 };
 
 }  // namespace bf

@@ -18,13 +18,6 @@ namespace bf {
 namespace {
 
 // Planes (a, b, c, d) with the inside where a*x + b*y + c*z + d >= 0, from a GL view-projection.
-std::array<Vector4, 6> FrustumPlanes(const Matrix4x4& vp) {
-  const Matrix4x4 m = glm::transpose(vp);
-  std::array<Vector4, 6> p = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
-  for (auto& q : p) q /= std::max(glm::length(Vector3(q)), 1e-12f);
-  return p;
-}
-
 bool BoxInFrustum(const std::array<Vector4, 6>& planes, const Bounds& b) {
   for (const Vector4& p : planes) {
     const Vector3 n(p);
@@ -168,7 +161,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
     case CameraClearFlags::Nothing: break;
   }
 
-  const auto planes = FrustumPlanes(vp);
+  const auto planes = Camera::FrustumPlanes(vp);
   const float reach = std::min(cam.farClipPlane, QualitySettings::current().drawDistance);
   std::vector<Item> opaque, blended;
   for (Renderer* r : Renderer::instances()) {

@@ -21,6 +21,14 @@ class Tracked {
     for (Tracked* t : list()) out.push_back(static_cast<T*>(t));
     return out;
   }
+  // The first live instance in construction order for which pred(T*) holds, without a copy of the
+  // list (pred must not make or destroy instances).
+  template <typename Pred>
+  static T* First(Pred&& pred) {
+    for (Tracked* t : list())
+      if (pred(static_cast<T*>(t))) return static_cast<T*>(t);
+    return nullptr;
+  }
 
  protected:
   // The list holds the base pointer: the derived object is not complete yet (nor any more) here.
