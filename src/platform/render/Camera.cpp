@@ -67,14 +67,16 @@ bool Camera::MaySee(Vector3 centre, float radius) const {
   const Engine* e = Engine::current();
   const long long frame = e ? e->time.frameCount : 0;
   const Matrix4x4& pose = transform()->localToWorldMatrix();
-  if (frame != sightFrame_ || pose != sightPose_) {
+  const float reach = std::min(farClipPlane, QualitySettings::current().drawDistance);
+  if (frame != sightFrame_ || pose != sightPose_ || reach != sightReach_ || fieldOfView != sightFov_) {
     sightPlanes_ = FrustumPlanes(viewProjection());
     sightPose_ = pose;
     sightFrame_ = frame;
-    sightReach_ = std::min(farClipPlane, QualitySettings::current().drawDistance);
+    sightReach_ = reach;
+    sightFov_ = fieldOfView;
   }
   if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z)) return false;
-  if (glm::length(centre - Vector3(pose[3])) > sightReach_ + radius) return false;
+  if (glm::length(centre - Vector3(pose[3])) > reach + radius) return false;
   for (const Vector4& p : sightPlanes_)
     if (glm::dot(Vector3(p), centre) + p.w < -radius) return false;
   return true;

@@ -51,7 +51,7 @@ class Camera : public Component, public Tracked<Camera> {
   static std::array<Vector4, 6> FrustumPlanes(const Matrix4x4& viewProjection);
   // Whether a sphere may be in view: inside the frustum and within the far plane and the quality
   // level's draw distance. For work that only shows (a walk cycle, a health bar) and can rest while
-  // nobody looks. The planes are worked out once per frame and camera pose.
+  // nobody looks. The planes are worked out once per frame, camera pose and lens.
   bool MaySee(Vector3 centre, float radius) const;
 
  private:
@@ -59,6 +59,7 @@ class Camera : public Component, public Tracked<Camera> {
   mutable Matrix4x4 sightPose_{0.0f};
   mutable long long sightFrame_ = -1;
   mutable float sightReach_ = 0;
+  mutable float sightFov_ = 0;
 };
 
 }  // namespace bf

@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -141,6 +142,31 @@ TEST_F(ArtTest, WalkCycleFollowsTheControllersSpeed) {
   EXPECT_NEAR(fast, normal * 1.5f, normal * 0.02f);
   EXPECT_EQ(frozen, 0.0f);
   EXPECT_EQ(noSwing, 0.0f);
+}
+
+// A model the main camera cannot see keeps its pose until it comes into view.
+TEST_F(ArtTest, WalkCycleRestsOutOfTheMainCamerasSight) {
+  GameObject* eye = Make("Camera");
+  eye->SetTag("MainCamera");
+  eye->AddComponent<Camera>();
+  GameObject* model = BuildAnimalModel(Species::Wolf, 0);
+  auto* anim = model->GetComponent<AnimalModel>();
+  anim->demoSpeed = 1.2f;
+  model->transform()->SetPosition({0, 0, -20});  // behind the camera
+  Step(30);
+  EXPECT_EQ(anim->phase(), 0.0f);
+  EXPECT_EQ(anim->legAngle(0), 0.0f);
+  eye->transform()->SetRotation(Quat::Euler({0, 180, 0}));
+  Step(30);
+  EXPECT_GT(anim->phase(), 0.0f);
+  EXPECT_GT(std::abs(anim->legAngle(0)), 1.0f);
+  // With no main camera at all, everything animates.
+  Destroy(eye);
+  Step();
+  const float phase = anim->phase();
+  model->transform()->SetPosition({0, 0, 20});
+  Step(10);
+  EXPECT_GT(anim->phase(), phase);
 }
 
 // Spawned from the templates, an opponent is a working creature of its species and the player's

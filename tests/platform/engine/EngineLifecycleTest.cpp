@@ -127,6 +127,66 @@ TEST_F(EngineLifecycleTest, InactiveObjectsGetNoFrameHooks) {
   EXPECT_EQ(j.Joined(), "");
 }
 
+// The frame keeps lists of the components that have each hook and drops the ones it finds
+// switched off; whatever comes back takes its old place in the order of creation.
+TEST_F(EngineLifecycleTest, ComponentsSwitchedOffAndOnAgainKeepTheirPlaceInTheOrder) {
+  Probe* a = AddProbe(Make("A"), j, "A");
+  Probe* b = AddProbe(Make("B"), j, "B");
+  GameObject* c = Make("C");
+  AddProbe(c, j, "C");
+  Step(1, kStep);
+  b->SetEnabled(false);
+  c->SetActive(false);
+  a->SetEnabled(false);
+  Step(2, kStep);  // the frame meets all three switched off
+  j.Clear();
+  c->SetActive(true);
+  b->SetEnabled(true);
+  a->SetEnabled(true);
+  j.Clear();
+  Step(1, kStep);
+  EXPECT_EQ(j.Joined(),
+            "A.FixedUpdate B.FixedUpdate C.FixedUpdate A.Update B.Update C.Update A.LateUpdate B.LateUpdate C.LateUpdate");
+
+  // Off and on again within one frame's hooks: nothing is lost either.
+  j.Clear();
+  a->on["Update"] = [&] {
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+  };
+  Step(1, kStep);
+  EXPECT_EQ(j.Count("B.Update"), 1);
+  EXPECT_EQ(j.Count("B.LateUpdate"), 1);
+}
+
+// Types learn which hooks they lack from their first instance; later instances of the type, and
+// other types, still get the hooks they have.
+TEST_F(EngineLifecycleTest, HooksATypeLacksDoNotHideTheOnesItHas) {
+  struct OnlyStart : Component {
+    int* starts = nullptr;
+    void Start() override { ++*starts; }
+  };
+  struct OnlyLate : Component {
+    int* lates = nullptr;
+    void LateUpdate() override { ++*lates; }
+  };
+  int starts = 0, lates = 0;
+  const auto add = [&] {
+    engine().BeginBatch();
+    Make("S")->AddComponent<OnlyStart>()->starts = &starts;
+    Make("L")->AddComponent<OnlyLate>()->lates = &lates;
+    engine().EndBatch();
+  };
+  add();
+  Step(2, kStep);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(lates, 2);
+  add();  // the types are known by now
+  Step(2, kStep);
+  EXPECT_EQ(starts, 2);
+  EXPECT_EQ(lates, 6);
+}
+
 TEST_F(EngineLifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
   GameObject* victim = Make("Victim");
   Probe* vp = AddProbe(victim, j, "V");

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "support/EngineFixture.h"
+
+namespace bf::test {
+namespace {
+
+class TransformTest : public EngineFixture {};
+
+// The world layout worked out from the local ones, without any kept answer.
+Matrix4x4 Composed(const Transform* t) {
+  Matrix4x4 m(1.0f);
+  for (; t; t = t->parent())
+    m = glm::translate(Matrix4x4(1.0f), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
+        glm::scale(Matrix4x4(1.0f), t->localScale()) * m;
+  return m;
+}
+
+void ExpectNear(Vector3 a, Vector3 b, const char* what) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
+  EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
+  EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
+}
+
+// World values are kept between changes; every change above a transform must reach it, however
+// deep, and whichever of its world values was read last.
+TEST_F(TransformTest, WorldLayoutFollowsEveryChangeAbove) {
+  Transform* top = Make("Top")->transform();
+  Transform* mid = Make("Mid", top)->transform();
+  Transform* leaf = Make("Leaf", mid)->transform();
+  Transform* other = Make("Other")->transform();
+  leaf->SetLocalPosition({0, 0, 1});
+  mid->SetLocalPosition({1, 0, 0});
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"top moves", [&] { top->SetPosition({5, 1, -2}); }},
+      {"top turns", [&] { top->SetLocalRotation(Quat::Euler({0, 90, 0})); }},
+      {"mid scales", [&] { mid->SetLocalScale({2, 2, 2}); }},
+      {"mid turns in world space", [&] { mid->SetRotation(Quat::Euler({30, 0, 0})); }},
+      {"top translates", [&] { top->Translate({0, 0, 3}); }},
+      {"mid changes parent keeping its world place", [&] { mid->SetParent(other, true); }},
+      {"the new parent moves", [&] { other->SetLocalPosition({-4, 0, 0}); }},
+      {"mid changes parent keeping its local place", [&] { mid->SetParent(top, false); }},
+      {"top rotates about a point", [&] { top->RotateAround({0, 0, 0}, {0, 1, 0}, 45); }},
+  };
+  for (const Change& c : changes) {
+    (void)leaf->position();  // read, so that the answer is kept
+    c.apply();
+    const Matrix4x4 want = Composed(leaf);
+    ExpectNear(leaf->position(), Vector3(want[3]), c.what);
+    ExpectNear(leaf->TransformPoint({0, 1, 0}), Vector3(want * Vector4(0, 1, 0, 1)), c.what);
+    ExpectNear(leaf->forward(), glm::normalize(Vector3(want * Vector4(0, 0, 1, 0))), c.what);
+    ExpectNear(leaf->lossyScale(), mid->parent() == top || mid->parent() == other ? mid->localScale() : Vec3::one, c.what);
+  }
+}
+
+TEST_F(TransformTest, ACopyUnderAnotherParentPlacesItselfThere) {
+  Transform* a = Make("A")->transform();
+  a->SetPosition({10, 0, 0});
+  Transform* child = Make("Child", a)->transform();
+  child->SetLocalPosition({0, 1, 0});
+  (void)child->position();
+  Transform* b = Make("B")->transform();
+  b->SetPosition({-10, 0, 0});
+  GameObject* copy = Instantiate(child->gameObject(), b);
+  ExpectNear(copy->transform()->position(), {-10, 1, 0}, "copy keeps the local layout under its new parent");
+}
+
+}  // namespace
+}  // namespace bf::test
