@@ -13,7 +13,6 @@ Component::~Component() {
   for (auto& r : routines_) r->Stop();
 }
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::tag() const {
   static const std::string untagged = "Untagged";
@@ -22,8 +21,9 @@ const std::string& Component::tag() const {
 
 bool Component::CompareTag(std::string_view t) const { return tag() == t; }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_ && !destroyQueued_ && gameObject_->activeInHierarchy();
+void Component::RefreshActive() const {
+  activeCached_ = gameObject_->activeInHierarchy();
+  activeVersion_ = HierarchyVersion::value;
 }
 
 void Component::SetEnabled(bool on) {

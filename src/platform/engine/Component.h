@@ -29,14 +29,19 @@ class Component : public Object {
   ~Component() override;
 
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
+  Transform* transform() const { return transform_; }
   const std::string& tag() const;
   bool CompareTag(std::string_view t) const;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  // Enabled, on an object that is active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  // Enabled, on an object that is active in the hierarchy. Asked for every component in every
+  // phase of a frame, so the object's answer is kept here until the hierarchy changes.
+  bool isActiveAndEnabled() const {
+    if (!enabled_ || destroyQueued_ || !gameObject_) return false;
+    if (activeVersion_ != HierarchyVersion::value) RefreshActive();
+    return activeCached_;
+  }
 
   // Lifecycle hooks. The defaults of Start, FixedUpdate, Update and LateUpdate tell the frame loop
   // that this type has no such hook, and it stops calling it for any component of the type: an
@@ -122,10 +127,14 @@ class Component : public Object {
   uint8_t hooks_ = kStartHook | kFrameHooks;  // the hooks it may have
   uint8_t* typeHooks_ = nullptr;              // the same for its type, kept by the engine
   bool Has(uint8_t hooks) const { return (hooks_ & (typeHooks_ ? *typeHooks_ : hooks_) & hooks) != 0; }
-  uint8_t phasesListed_ = 0;     // the frame-hook lists of the engine it is in
+  uint8_t phasesListed_ = 0;     // the engine's lists it is in (waiting to start, frame hooks)
   bool routinesListed_ = false;  // in the engine's list of components with routines
   bool invokesListed_ = false;   // in the engine's list of components with delayed calls
+  void RefreshActive() const;
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // its object's, which the object keeps for life
+  mutable uint64_t activeVersion_ = 0;
+  mutable bool activeCached_ = false;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableSent_ = false;  // OnEnable delivered and not yet undone by OnDisable

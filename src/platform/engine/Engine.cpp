@@ -92,11 +92,6 @@ void Engine::Register(Component* c) {
   c->typeHooks_ = &known;
   c->hooks_ &= known;
   ListForPhases(c);
-  // Nothing to start and nothing to run after it: it counts as started from the outset.
-  if (c->hooks_ & (Component::kStartHook | Component::kFrameHooks))
-    unstarted_.push_back(place);
-  else
-    c->started_ = true;
   if (!c->routines_.empty()) ListRoutineOwner(c);
   if (!c->invokes_.empty()) ListInvokeOwner(c);
 }
@@ -137,6 +132,15 @@ void Engine::ListForPhases(Component* c) {
     if (!places.empty() && places.back() > place) unsorted = true;
     places.push_back(static_cast<uint32_t>(place));
   };
+  if (!c->started_ && !(c->phasesListed_ & Component::kStartHook)) {
+    if (c->Has(Component::kStartHook | Component::kFrameHooks)) {
+      c->phasesListed_ |= Component::kStartHook;
+      if (!unstarted_.empty() && unstarted_.back() > place) startsUnsorted_ = true;
+      unstarted_.push_back(static_cast<uint32_t>(place));
+    } else {
+      c->started_ = true;  // nothing to start and nothing to run after it
+    }
+  }
   list(Component::kFixedUpdateHook, fixedUpdaters_, fixedUnsorted_);
   list(Component::kUpdateHook, updaters_, updateUnsorted_);
   list(Component::kLateUpdateHook, lateUpdaters_, lateUnsorted_);
@@ -350,6 +354,10 @@ void Engine::RunPhase(Places& places, bool& unsorted, uint8_t hook, F&& call) {
 }
 
 void Engine::RunStarts() {
+  if (startsUnsorted_) {
+    std::sort(unstarted_.begin(), unstarted_.end());
+    startsUnsorted_ = false;
+  }
   const size_t n = unstarted_.size();
   bool done = false;
   for (size_t i = 0; i < n; ++i) {
@@ -363,9 +371,17 @@ void Engine::RunStarts() {
       c->started_ = true;
       done = true;
       Guard(c, "Start", [c] { c->Start(); });
+    } else if (!c->enableSent_) {
+      done = true;  // switched off: listed again when it is next enabled
     }
   }
-  if (done) std::erase_if(unstarted_, [&](uint32_t p) { return !components_[p] || components_[p]->started_; });
+  if (!done) return;
+  std::erase_if(unstarted_, [&](uint32_t p) {
+    Component* c = components_[p];
+    if (c && !c->started_ && (c->enableSent_ || c->isActiveAndEnabled())) return false;
+    if (c) c->phasesListed_ &= static_cast<uint8_t>(~Component::kStartHook);
+    return true;
+  });
 }
 
 void Engine::ResumeRoutine(Component* c, const Coroutine& r) {

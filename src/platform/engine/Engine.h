@@ -180,7 +180,7 @@ class Engine {
   Places fixedUpdaters_, updaters_, lateUpdaters_, unstarted_, routineOwners_, invokeOwners_;
   std::map<std::type_index, uint8_t> typeHooks_;  // the hooks each type of component has, as learnt
   bool routineOwnersUnsorted_ = false, invokeOwnersUnsorted_ = false;
-  bool fixedUnsorted_ = false, updateUnsorted_ = false, lateUnsorted_ = false;
+  bool fixedUnsorted_ = false, updateUnsorted_ = false, lateUnsorted_ = false, startsUnsorted_ = false;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::map<std::type_index, Subsystem*> byType_;
 

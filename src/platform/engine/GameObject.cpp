@@ -12,6 +12,7 @@ GameObject::GameObject(std::string name, bool rect)
     : transform_(rect ? std::make_unique<RectTransform>() : std::make_unique<Transform>()) {
   SetName(std::move(name));
   transform_->gameObject_ = this;
+  transform_->transform_ = transform_.get();
   transform_->SetName(this->name());
 }
 
@@ -44,12 +45,12 @@ RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTrans
 bool GameObject::isTemplate() const { return scene_ && scene_->kind() == Scene::Kind::Templates; }
 
 bool GameObject::activeInHierarchy() const {
-  if (activeVersion_ == hierarchyVersion_) return activeCached_;
+  if (activeVersion_ == HierarchyVersion::value) return activeCached_;
   bool active = !isTemplate();
   for (const Transform* t = transform_.get(); t && active; t = t->parent())
     if (!t->gameObject()->activeSelf_ || t->gameObject()->destroyQueued_) active = false;
   activeCached_ = active;
-  activeVersion_ = hierarchyVersion_;
+  activeVersion_ = HierarchyVersion::value;
   return active;
 }
 
@@ -76,6 +77,7 @@ void GameObject::OnParentChanged() {
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
+  raw->transform_ = transform_.get();
   raw->SetName(name());
   components_.push_back(std::move(c));
   HierarchyChanged();
@@ -197,6 +199,7 @@ GameObject* CloneTree(const GameObject& original, Transform* parent, CloneRecord
     }
     rec.Map(c.get(), cc.get());
     cc->gameObject_ = copy;
+    cc->transform_ = copy->transform();
     copy->components_.push_back(std::move(cc));
   }
   for (Transform* child : original.transform()->children()) CloneTree(*child->gameObject(), t, rec);

@@ -45,8 +45,8 @@ class GameObject : public Object {
   // Every change that can alter an object's activeInHierarchy or what a lookup up the parent chain
   // finds (active flags, parents, scenes, destruction, components added or removed) calls this;
   // the answers cached since are then recomputed on demand.
-  static void HierarchyChanged() { ++hierarchyVersion_; }
-  static uint64_t hierarchyVersion() { return hierarchyVersion_; }
+  static void HierarchyChanged() { ++HierarchyVersion::value; }
+  static uint64_t hierarchyVersion() { return HierarchyVersion::value; }
 
   template <typename T, typename... Args>
   T* AddComponent(Args&&... args) {
@@ -124,7 +124,6 @@ class GameObject : public Object {
   Scene* scene_ = nullptr;
   // activeInHierarchy is asked for every component in every phase of a frame: the answer is kept
   // until the hierarchy changes anywhere.
-  inline static uint64_t hierarchyVersion_ = 1;
   mutable uint64_t activeVersion_ = 0;
   mutable bool activeCached_ = false;
 };

@@ -39,6 +39,13 @@ class Object {
   std::shared_ptr<bool> alive_;
 };
 
+// Counts the changes that can alter which objects are active or what a lookup up the parent chain
+// finds (active flags, parents, scenes, destruction, components added or removed), so that such
+// answers can be kept until the next change. Only ever grows.
+struct HierarchyVersion {
+  static inline uint64_t value = 1;
+};
+
 // A readable class name ("bf::GameObject") for log lines.
 std::string TypeName(const std::type_info& type);
 
