@@ -752,6 +752,8 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
   back->menu = m;
   for (const char* screen : {"Overlays/Settings/Panel", "Overlays/LevelSelection"})
     if (Transform* t = canvas->transform()->Find(screen)) back->screens.emplace_back(t->gameObject());
+  for (const char* button : {"Screens/CustomizePanel/Back", "Screens/AnimalPanel/AnimalsBack"})
+    if (Transform* t = canvas->transform()->Find(button)) back->backButtons.emplace_back(t->GetComponent<Button>());
   return menu;
 }
 

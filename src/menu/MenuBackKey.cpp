@@ -2,6 +2,7 @@
 
 #include "menu/MainMenuManager.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 
 namespace bf {
 
@@ -19,6 +20,11 @@ void MenuBackKey::Update() {
   for (const Ref<GameObject>& screen : screens)
     if (screen && screen->activeInHierarchy()) {
       screen->SetActive(false);
+      return;
+    }
+  for (const Ref<Button>& b : backButtons)
+    if (Button* button = b.get(); button && button->isActiveAndEnabled() && button->IsInteractable()) {
+      button->onClick.Invoke();
       return;
     }
   if (m->MainMenuPanels && m->MainMenuPanels->activeSelf()) m->ShowExit();

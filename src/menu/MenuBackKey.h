@@ -9,6 +9,7 @@
 
 namespace bf {
 
+class Button;
 class MainMenuManager;
 
 class MenuBackKey : public Component {
@@ -16,6 +17,9 @@ class MenuBackKey : public Component {
   Ref<MainMenuManager> menu;
   // Screens the key closes, the topmost first (an open screen hides the ones after it).
   std::vector<Ref<GameObject>> screens;
+  // The Back buttons of the views that replace the main menu (customisation, the animal
+  // browser): the key presses the first one on show, as a tap would.
+  std::vector<Ref<Button>> backButtons;
 
   void Update() override;
 };

@@ -154,6 +154,23 @@ TEST_F(MenuFlowTest, TheBackKeyClosesTheTopScreenThenAsksToLeave) {
   EXPECT_FALSE(engine_->application.quitRequested);
 }
 
+// In the views that replace the main menu the back key does what their Back button does.
+TEST_F(MenuFlowTest, TheBackKeyLeavesTheCustomisationAndTheAnimalBrowser) {
+  OpenReturning();
+  for (const char* entry : {"Screens/MainMenuPanels/Button1_CUSTOMISE", "Screens/MainMenuPanels/Button3_ANIMALS"}) {
+    SCOPED_TRACE(entry);
+    Press(entry);
+    ASSERT_FALSE(manager().MainMenuPanels->activeSelf());
+    InputScript script(*engine_->GetSubsystem<InputState>());
+    script.TapKey(KeyCode::Escape);
+    Step(3);
+    EXPECT_TRUE(manager().MainMenuPanels->activeSelf());
+    EXPECT_FALSE(At("Screens/CustomizePanel")->activeSelf());
+    EXPECT_FALSE(At("Screens/AnimalPanel/AnimalsBack")->activeSelf());
+    EXPECT_FALSE(manager().exitpanel->activeSelf()) << "one press, one step back";
+  }
+}
+
 // The free-coins button shows a rewarded advert; each one watched to the end pays 500 coins once,
 // and an advert shown for another reason pays nothing.
 TEST_F(MenuFlowTest, AWatchedRewardedAdvertPaysFiveHundredCoinsOncePerReward) {
