@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -130,7 +134,8 @@ void PaintAhead(const CharacterManager& animals) {
         if (!art::ResolveSprite(name)) art::AttackIcon(own);
       });
   }
-  const unsigned workers = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()),
+  // A few painters are enough: each holds large scratch canvases while it works.
+  const unsigned workers = std::min<unsigned>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u),
                                               static_cast<unsigned>(jobs.size()));
   if (workers <= 1) return;  // the resolution paints them as it goes
   std::atomic<size_t> next{0};
@@ -147,6 +152,10 @@ void PaintAhead(const CharacterManager& animals) {
   for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work);
   work();
   for (auto& t : threads) t.join();
+#if defined(__GLIBC__)
+  // The painters' scratch canvases went back to their threads' heaps; hand that memory back.
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace
