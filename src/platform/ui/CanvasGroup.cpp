@@ -6,8 +6,9 @@ namespace bf {
 
 bool CanvasGroup::AllowsInteraction(const Component* c) {
   for (Transform* t = c ? c->transform() : nullptr; t; t = t->parent()) {
-    for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-      if (!g->isActiveAndEnabled()) continue;
+    for (const auto& comp : t->gameObject()->components()) {
+      auto* g = dynamic_cast<CanvasGroup*>(comp.get());
+      if (!g || !g->isActiveAndEnabled()) continue;
       if (!g->interactable) return false;
       if (g->ignoreParentGroups) return true;
     }

@@ -171,8 +171,9 @@ void EventSystem::LayoutNode(RectTransform* rt, Vector2 a, Vector2 b, Rect paren
                         std::abs(c1.y - c0.y)};
   rt->SetComputedRect(canvasRect);
 
-  for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-    if (!Enabled(g)) continue;
+  for (const auto& comp : go->components()) {
+    auto* g = dynamic_cast<CanvasGroup*>(comp.get());
+    if (!g || !Enabled(g)) continue;
     alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
     if (!g->blocksRaycasts) blocks = false;
   }
