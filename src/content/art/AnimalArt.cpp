@@ -786,6 +786,7 @@ void AnimalModel::LateUpdate() {
   // The speeds read here already carry the animator speed factor: the stride follows the ground
   // covered, and only the idle motions (breathing, tail) run on the factor-scaled clock.
   float speed = demoSpeed, factor = 1;
+  bool resting = false;
   const std::string* animation = &demoAnimation;
   if (auto* ac = controller_.Get(this)) {
     speed = ac->currentSpeed();
@@ -795,12 +796,17 @@ void AnimalModel::LateUpdate() {
     speed = ai->currentSpeed();
     animation = &ai->currentAnimation();
     factor = ai->animatorSpeed;
+    resting = ai->resting();
   }
   const float dt = Time::deltaTime();
   clock_ += dt * (std::isfinite(factor) ? std::max(0.0f, factor) : 0.0f);
-  // Out of the main camera's sight the pose can wait: nobody sees the legs move.
+  waited_ += dt;
+  // A creature resting far away is posed when it moves; out of the main camera's sight the pose
+  // can wait altogether: nobody sees the legs move.
+  if (resting) return;
   if (Camera* cam = Camera::main(); cam && !cam->MaySee(transform()->position(), kSightRadius)) return;
-  Apply(speed, *animation, clock_, dt);
+  Apply(speed, *animation, clock_, waited_);
+  waited_ = 0;
 }
 
 void AnimalModel::Apply(float speed, const std::string& animation, float clipTime, float dt) {

@@ -76,6 +76,7 @@ class AnimalModel : public Component {
   Rest rest_[7];
   float phase_ = 0;
   float clock_ = 0;
+  float waited_ = 0;  // game time since the pose was last applied
   float angles_[4] = {0, 0, 0, 0};
 };
 

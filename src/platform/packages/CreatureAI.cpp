@@ -83,6 +83,8 @@ void CreatureAI::Start() {
 
 void CreatureAI::OnEnable() {
   if (dead_) return;
+  // Spread over the frames by the order creatures join, so that a run repeats exactly.
+  restPhase_ = static_cast<int>(AnimalWorld::Current().count() % kRestStride);
   AnimalWorld::Current().Add(this, this, BodyKind::Creature, herdGroup, radius);
   listedGroup_ = herdGroup;
   listedRadius_ = radius;
@@ -139,6 +141,15 @@ void CreatureAI::Die() {
   Play("Death");
   AnimalWorld::Current().Remove(this);
   OnDeath.Invoke();
+}
+
+bool CreatureAI::Rests() const {
+  if (!(restDistance > 0) || provokedTimer_ > 0) return false;
+  if (state_ != CreatureState::Idle && state_ != CreatureState::Wander) return false;
+  if ((Time::frameCount() + restPhase_) % kRestStride == 0) return false;  // its frame to move
+  const BodyInfo* player = AnimalWorld::Current().NearestPlayer(transform()->position());
+  if (!player) return false;
+  return glm::length(Flat(player->owner->transform()->position() - transform()->position())) > restDistance;
 }
 
 Vector3 CreatureAI::HerdCentre(int* count) {
@@ -227,7 +238,7 @@ void CreatureAI::Think() {
 
 void CreatureAI::Update() {
   const float speedFactor = std::isfinite(animatorSpeed) ? std::max(0.0f, animatorSpeed) : 0.0f;
-  const float dt = Time::deltaTime() * speedFactor;
+  float dt = Time::deltaTime() * speedFactor;
   if (dead_) {
     if (fall_ < 1) {
       fall_ = std::min(1.0f, fall_ + dt / std::max(fallDuration, 1e-3f));
@@ -242,6 +253,13 @@ void CreatureAI::Update() {
   }
   SyncListing();
   if (dt <= 0) return;
+  resting_ = Rests();
+  if (resting_) {
+    restedTime_ += dt;
+    return;
+  }
+  dt += restedTime_;
+  restedTime_ = 0;
 
   provokedTimer_ -= dt;
   attackTimer_ -= dt;

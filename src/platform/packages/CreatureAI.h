@@ -56,6 +56,12 @@ class CreatureAI : public Component, public Damageable {
   float fallDuration = 1.0f;
   // Walkable area on the ground plane (rect x, y = world x, z); no size: unbounded.
   Rect walkArea{};
+  // Farther than this from every player's animal (ground distance), a calm creature (idle or
+  // wandering, not provoked) moves only every kRestStride-th frame, by the time of the frames
+  // between: at that distance nobody can tell, and a crowded map costs a fraction. 0: never.
+  // Without a player's animal in the world it never rests.
+  float restDistance = 60.0f;
+  static constexpr int kRestStride = 4;
 
   Event<> OnDeath;         // exactly once, when health first reaches 0
   Event<float> OnDamaged;  // the damage taken, while alive
@@ -71,6 +77,7 @@ class CreatureAI : public Component, public Damageable {
   const std::string& currentAnimation() const { return animation_; }
   float currentSpeed() const { return speed_; }
   float fallProgress() const { return fall_; }  // 0..1 after death
+  bool resting() const { return resting_; }    // the last frame was one it let pass
 
   void Awake() override;
   void Start() override;
@@ -80,6 +87,7 @@ class CreatureAI : public Component, public Damageable {
 
  private:
   void Think();
+  bool Rests() const;
   void SyncListing();
   void Provoke(GameObject* source);
   void Die();
@@ -106,6 +114,9 @@ class CreatureAI : public Component, public Damageable {
   int listedGroup_ = 0;
   float listedRadius_ = 0;
   Vector3 herdPull_{0, 0, 0};  // toward the herd's centre, refreshed by Think
+  int restPhase_ = 0;          // which frame of each kRestStride it moves in, when resting
+  float restedTime_ = 0;       // game time of the frames let pass since it last moved
+  bool resting_ = false;
 };
 
 }  // namespace bf

@@ -74,6 +74,7 @@ void WorldHealthBar::LateUpdate() {
     return;
   }
   shown_ = ai->healthFraction();
+  if (ai->resting()) return;  // far away and calm: placed when it next moves
   // Kept upright over the animal whatever it does (a falling body would tilt a child bar), and
   // facing the camera; out of its sight the bar waits.
   const Vector3 at = transform()->position() + Vector3(0, height, 0);

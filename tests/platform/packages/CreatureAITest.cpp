@@ -231,5 +231,64 @@ TEST_F(CreatureAITest, TimeScaleSlowsTheHuntByTheSameFactor) {
   EXPECT_NEAR(slowTenTimes, normal, 0.2f);
 }
 
+// Far from the player a calm creature moves on one frame in four, by the time of all four; near
+// the player, once provoked, or with no player about it moves every frame.
+TEST_F(CreatureAITest, FarFromThePlayerACalmCreatureMovesOnOneFrameInFour) {
+  AnimalController* player = MakePlayer(Vector3(0, 0, 0));
+  CreatureAI* far = MakeCreature("Zebra", Vector3(0, 0, 100), 1);
+  CreatureAI* near = MakeCreature("Zebra", Vector3(0, 0, 40), 2);
+  Step();
+  int farRests = 0, nearRests = 0;
+  for (int i = 0; i < 40; ++i) {
+    Step();
+    farRests += far->resting();
+    nearRests += near->resting();
+  }
+  EXPECT_EQ(farRests, 30);
+  EXPECT_EQ(nearRests, 0);
+
+  far->ReceiveDamage(1, player->gameObject());
+  int provokedRests = 0;
+  for (int i = 0; i < 20; ++i) {
+    Step();
+    provokedRests += far->resting();
+  }
+  EXPECT_EQ(provokedRests, 0) << "a provoked creature flees every frame";
+
+  Destroy(player->gameObject());
+  Step(2);
+  int aloneRests = 0;
+  for (int i = 0; i < 8; ++i) {
+    Step();
+    aloneRests += far->resting() + near->resting();
+  }
+  EXPECT_EQ(aloneRests, 0);
+}
+
+// Resting loses no time: a creature far away covers the same ground as one that never rests.
+TEST_F(CreatureAITest, ARestingCreatureCoversTheGroundItWouldHave) {
+  auto flee = [&](float restDistance, float x) {
+    Random::InitState(11);
+    AnimalController* player = MakePlayer(Vector3(x, 0, 0));
+    CreatureAI* ai = MakeCreature("Zebra", Vector3(x, 0, 100));
+    ai->restDistance = restDistance;
+    ai->calmDownTime = 0.5f;
+    Step();
+    ai->ReceiveDamage(1, player->gameObject());  // it flees for half a second, then calms down
+    Step(30);
+    const Vector3 from = ai->transform()->position();
+    Step(240);
+    const float covered = Ground(ai->transform()->position(), from);
+    Destroy(player->gameObject());
+    Destroy(ai->gameObject());
+    Step();
+    return covered;
+  };
+  const float always = flee(0, 0);
+  const float resting = flee(60, 500);
+  EXPECT_GT(always, 0.5f);
+  EXPECT_NEAR(resting, always, always * 0.25f + 0.3f);
+}
+
 }  // namespace
 }  // namespace bf
