@@ -21,6 +21,7 @@
 #include "gameplay/AttackTimer.h"
 #include "menu/MainMenuManager.h"
 #include "menu/MenuBackKey.h"
+#include "platform/ui/EventSystem.h"
 #include "menu/SkinPicker.h"
 #include "platform/ui/Slider.h"
 #include "menu/TriggerOver.h"
@@ -748,6 +749,8 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
   menu.levelManager = levels;
   AddFeaturePanels(menu, content);
   menu.AddMainMenuButton("EXIT", Call(m, &MainMenuManager::ShowExit), c::danger);
+  // A controller walks the menu's widgets.
+  if (EventSystem* events = EventSystem::current()) events->padNavigation = true;
   auto* back = managerObject->AddComponent<MenuBackKey>();
   back->menu = m;
   for (const char* screen : {"Overlays/Settings/Panel", "Overlays/LevelSelection"})

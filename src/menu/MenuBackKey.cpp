@@ -7,7 +7,9 @@
 namespace bf {
 
 void MenuBackKey::Update() {
-  if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  const InputState* in = Input::state();
+  const bool pad = in && (in->padButtonDown(PadButton::East) || in->padButtonDown(PadButton::Back));
+  if (!Input::GetKeyDown(KeyCode::Escape) && !pad) return;
   MainMenuManager* m = menu.get();
   if (!m) return;
   // The first run's panels and the loading overlay wait for their own buttons.

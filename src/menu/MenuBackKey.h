@@ -1,5 +1,6 @@
-// The back key of the menu (Escape on the desktop, the Android back button): it closes the screen
-// on top, and on the main menu itself asks whether to leave (the exit panel), as a player expects.
+// The back key of the menu (Escape on the desktop, the Android back button, a controller's east or
+// back button): it closes the screen on top, and on the main menu itself asks whether to leave (the
+// exit panel), as a player expects.
 #pragma once
 
 #include <vector>

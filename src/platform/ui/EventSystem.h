@@ -48,6 +48,14 @@ class EventSystem : public Subsystem {
 
   GameObject* currentSelectedGameObject() const;
   void SetSelectedGameObject(GameObject* g);
+
+  // Controller navigation: the d-pad or the left stick moves the selection to the nearest widget in
+  // that direction that can take a press and is not covered, the south button presses a selected
+  // button, left and right move a selected slider. The selection is outlined until the mouse or a
+  // touch is used. Off unless a scene switches it on (in a mission the stick steers the animal).
+  bool padNavigation = false;
+  // Whether the controller has the selection (it is outlined).
+  bool padFocus() const { return padFocus_; }
   // True while a text field has the focus (hosts start the on-screen keyboard / text input).
   bool wantsTextInput() const;
 
@@ -89,6 +97,9 @@ class EventSystem : public Subsystem {
   void LayoutNode(RectTransform* rt, Vector2 a, Vector2 b, Rect parentLocal, float scale, float alpha,
                   bool blocks);
   void EnsureLayout();
+  void Navigate(const InputState& in);
+  Selectable* NextInDirection(const Selectable* from, Vector2 dir);
+  bool CanTakeAPress(const Selectable* s);
   PointerState& Pointer(int id);
   PointerEventData MakeData(PointerState& p, Vector2 pos, GameObject* hit) const;
   void SetHover(PointerState& p, GameObject* hit, PointerEventData& data);
@@ -101,6 +112,10 @@ class EventSystem : public Subsystem {
   std::vector<Canvas*> sorted_;
   std::vector<DrawItem> items_;
   std::vector<Selectable*> selectables_;
+  bool padFocus_ = false;
+  Vector2 stickHeld_{0, 0};   // the stick direction last acted on
+  float stickRepeat_ = 0;     // unscaled seconds until a held stick moves on again
+  bool stickArmed_ = false;   // the stick has been in the middle since the scene began
   std::vector<PointerState> pointers_;
   RefBase selected_;
   bool layoutDirty_ = true;

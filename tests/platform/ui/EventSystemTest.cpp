@@ -76,6 +76,61 @@ TEST_F(EventSystemTest, TopmostWidgetTakesThePress) {
   EXPECT_EQ(u, 1);
 }
 
+// A controller walks the widgets that can take a press: the first push shows where it is, the
+// d-pad moves to the nearest widget that way (not to one under a panel), the south button presses.
+TEST_F(EventSystemTest, AControllerWalksThePressableWidgetsAndPressesTheSelectedOne) {
+  Button* left = MakeButton("Left", {300, 500});
+  Button* middle = MakeButton("Middle", {640, 500});
+  Button* right = MakeButton("Right", {980, 500});
+  Button* below = MakeButton("Below", {640, 200});
+  GameObject* cover = Widget("Cover", {980, 500}, {260, 100});  // a later sibling over Right
+  cover->AddComponent<Image>();
+  int clicks[4] = {0, 0, 0, 0};
+  Button* all[4] = {left, middle, right, below};
+  for (int i = 0; i < 4; ++i) all[i]->onClick.AddListener([&clicks, i] { ++clicks[i]; });
+  const auto tap = [&](PadButton b) {
+    script->Pad(b, true).NextFrame().Pad(b, false);
+    Step(3);
+  };
+  const auto selected = [&] { return ui->currentSelectedGameObject(); };
+
+  tap(PadButton::DPadRight);
+  EXPECT_EQ(selected(), nullptr) << "off until the scene switches it on";
+  ui->padNavigation = true;
+  tap(PadButton::DPadRight);
+  EXPECT_EQ(selected(), left->gameObject()) << "the first push selects the widget nearest the top left";
+  EXPECT_TRUE(ui->padFocus());
+  tap(PadButton::DPadRight);
+  EXPECT_EQ(selected(), middle->gameObject());
+  tap(PadButton::DPadRight);
+  EXPECT_EQ(selected(), middle->gameObject()) << "Right is covered";
+  tap(PadButton::DPadDown);
+  EXPECT_EQ(selected(), below->gameObject());
+  tap(PadButton::South);
+  EXPECT_EQ(clicks[3], 1);
+  EXPECT_EQ(clicks[0] + clicks[1] + clicks[2], 0);
+
+  // The outline is drawn while the controller has the selection, and goes with the mouse.
+  const size_t withOutline = (ui->BuildDrawList(), ui->drawList().quads.size());
+  script->MovePointer({50, 50});
+  Step(2);
+  EXPECT_FALSE(ui->padFocus());
+  EXPECT_EQ(ui->drawList().quads.size() + 4, withOutline);
+
+  // A stick held from the scene before waits to come back to the middle.
+  ui->SceneUnloading(*engine().activeScene());
+  ui->padNavigation = true;
+  ui->SetSelectedGameObject(nullptr);
+  script->Stick(PadAxis::LeftX, 1);
+  Step(40);
+  EXPECT_EQ(selected(), nullptr);
+  script->Stick(PadAxis::LeftX, 0);
+  Step(1);
+  script->Stick(PadAxis::LeftX, 1);
+  Step(1);
+  EXPECT_EQ(selected(), left->gameObject());
+}
+
 // A widget in front of the 3D world keeps its presses from the world, even when it does nothing
 // with them (disabled, or a plain image); a press beside it reaches the world.
 TEST_F(EventSystemTest, DisabledWidgetsAndTheWorldBehindReceiveNothing) {
