@@ -28,6 +28,7 @@
 #include "gameplay/CubFollow.h"
 #include "gameplay/GameManager.h"
 #include "platform/sdk/BannerSafeArea.h"
+#include "platform/ui/PadNavigationArea.h"
 #include "platform/ui/Slider.h"
 #include "gameplay/InitSpcialAttack.h"
 #include "gameplay/IntroFlyover.h"
@@ -387,6 +388,7 @@ void BuildHud(GameManager* gm, int attackButtons) {
 
   // Pause button under the minimap.
   GameObject* pauseCanvas = MakeCanvas("PauseCanvas", 10);
+  pauseCanvas->AddComponent<PadNavigationArea>();
   gm->PauseCanvas = pauseCanvas;
   Button* pause = MakeButton("PauseButton", root, "II", {1, 1}, {64, 64}, {-48, -290}, kPanel, [ref, pc = Ref<GameObject>(pauseCanvas)] {
     if (GameObject* g = pc.get()) g->SetActive(true);
@@ -515,6 +517,7 @@ void BuildTouchControls(GameManager* gm) {
 void BuildObjectivePanel(GameManager* gm) {
   GM ref(gm);
   GameObject* canvas = MakeCanvas("MissionObjectivePanel", 5);
+  canvas->AddComponent<PadNavigationArea>();
   gm->MissionObjectivePanel = canvas;
   GameObject* shade = Box("Shade", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.45f});
   shade->rectTransform()->Fill();
@@ -539,6 +542,7 @@ void BuildEndScreens(GameManager* gm) {
   GM ref(gm);
   // Completion.
   GameObject* done = MakeCanvas("CanvasGameCompleted", 20);
+  done->AddComponent<PadNavigationArea>();
   gm->CanvasGameCompleted = done;
   GameObject* box = Box("Panel", done->transform(), {0.72f, 0.5f}, {520, 380}, {0, -20}, kPanel);
   Transform* b = box->transform();
@@ -558,6 +562,7 @@ void BuildEndScreens(GameManager* gm) {
 
   // Failure.
   GameObject* failed = MakeCanvas("CanvasGameFailed", 20);
+  failed->AddComponent<PadNavigationArea>();
   gm->CanvasGameFailed = failed;
   GameObject* shade = Box("Shade", failed->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.25f, 0, 0, 0.4f});
   shade->rectTransform()->Fill();

@@ -1,5 +1,6 @@
 // The attack buttons' cool-down and shortcuts, the special attack's effect, the opponents' health
 // bars, the meat pickup and the player's death, in the gameplay scene.
+#include "platform/ui/EventSystem.h"
 #include "gameplay/AiHealthSystem.h"
 #include "gameplay/AttackTimer.h"
 #include "gameplay/GameplayFixture.h"
@@ -77,6 +78,35 @@ TEST_F(AbilitiesTest, ShortcutsPressTheButtons) {
   Step(2);
   EXPECT_FALSE(Shown(gm().PauseCanvas));
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+}
+
+// The mission's panels are walked by the controller while they are shown, and only then: during
+// the hunt the stick steers the animal.
+TEST_F(AbilitiesTest, TheControllerWalksThePausePanelOnly) {
+  Play();
+  EventSystem* es = EventSystem::current();
+  ASSERT_NE(es, nullptr);
+  InputState* in = engine_->GetSubsystem<InputState>();
+  const auto tap = [&](PadButton b) {
+    in->PadButtonState(b, true);
+    Step();
+    in->PadButtonState(b, false);
+    Step();
+  };
+  tap(PadButton::DPadDown);
+  EXPECT_FALSE(es->padFocus()) << "the hunt is not walked";
+  InputScript esc(*in);
+  esc.TapKey(KeyCode::Escape);
+  Step(2);
+  ASSERT_TRUE(Shown(gm().PauseCanvas));
+  for (int i = 0; i < 6 && !(es->currentSelectedGameObject() && es->currentSelectedGameObject()->name() == "ResumeButton"); ++i)
+    tap(PadButton::DPadDown);
+  ASSERT_NE(es->currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(es->currentSelectedGameObject()->name(), "ResumeButton");
+  tap(PadButton::South);
+  EXPECT_FALSE(Shown(gm().PauseCanvas));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+  EXPECT_FALSE(es->padFocus()) << "the panel went, and the controller's hold with it";
 }
 
 TEST_F(AbilitiesTest, SceneWiredGreyOutStaysGrey) {

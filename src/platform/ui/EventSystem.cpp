@@ -450,9 +450,15 @@ Selectable* EventSystem::NextInDirection(const Selectable* from, Vector2 dir) {
   return best;
 }
 
+void EventSystem::HoldPadNavigation(bool on) {
+  if (on && padHolds_ == 0 && !padNavigation) stickArmed_ = false;
+  padHolds_ = std::max(0, padHolds_ + (on ? 1 : -1));
+  if (padHolds_ == 0 && !padNavigation) padFocus_ = false;
+}
+
 void EventSystem::Navigate(const InputState& in) {
   if (!in.pointerEvents().empty() || !in.touches().empty()) padFocus_ = false;  // the pointer took over
-  if (!padNavigation) return;
+  if (!padNavigation && padHolds_ == 0) return;
   Vector2 dir{0, 0};
   if (in.padButtonDown(PadButton::DPadUp)) dir = {0, 1};
   else if (in.padButtonDown(PadButton::DPadDown)) dir = {0, -1};

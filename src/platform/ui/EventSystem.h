@@ -54,6 +54,9 @@ class EventSystem : public Subsystem {
   // button, left and right move a selected slider. The selection is outlined until the mouse or a
   // touch is used. Off unless a scene switches it on (in a mission the stick steers the animal).
   bool padNavigation = false;
+  // Panels shown that hold navigation on besides (PadNavigationArea); a new hold waits for the stick
+  // to come back to the middle, as it may be steering.
+  void HoldPadNavigation(bool on);
   // Whether the controller has the selection (it is outlined).
   bool padFocus() const { return padFocus_; }
   // True while a text field has the focus (hosts start the on-screen keyboard / text input).
@@ -115,7 +118,8 @@ class EventSystem : public Subsystem {
   bool padFocus_ = false;
   Vector2 stickHeld_{0, 0};   // the stick direction last acted on
   float stickRepeat_ = 0;     // unscaled seconds until a held stick moves on again
-  bool stickArmed_ = false;   // the stick has been in the middle since the scene began
+  bool stickArmed_ = false;   // the stick has been in the middle since navigation came on
+  int padHolds_ = 0;
   std::vector<PointerState> pointers_;
   RefBase selected_;
   bool layoutDirty_ = true;
