@@ -2,16 +2,7 @@
 
 #include <fmt/format.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
-#include <algorithm>
-#include <atomic>
-#include <functional>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "content/art/AnimalArt.h"
 #include "content/art/AnimalTemplates.h"
@@ -104,64 +95,9 @@ void Resolve(ArtRef<T>& ref, Named&& byName, Fallback&& fallback, const std::str
   ref.value = fallback();
 }
 
-// The pictures the catalogue will ask for, painted on all cores first: the art library's caches are
-// shared by threads, so the resolution after it finds them ready. Painting touches nothing but
-// the caches; names are only looked up here (what is unknown is reported by the resolution).
-void PaintAhead(const CharacterManager& animals) {
-  std::vector<std::function<void()>> jobs;
-  for (size_t i = 0; i < animals.Characters.size(); ++i) {
-    const auto& c = animals.Characters[i];
-    const bool skinsReady = std::all_of(c.CharacterTextures.begin(), c.CharacterTextures.end(),
-                                        [](const auto& t) { return t.AnimalTexture && t.AnimalSprite; });
-    const bool iconsReady = std::all_of(c.CharacterAttack.begin(), c.CharacterAttack.end(),
-                                        [](const auto& a) { return static_cast<bool>(a.AttackImage); });
-    if (skinsReady && iconsReady) continue;  // resolved by an earlier call
-    const Species s = ModelSpecies(c.CharacterModel.name.empty() ? "wolf" : c.CharacterModel.name,
-                                   static_cast<int>(i), false);
-    for (size_t k = 0; k < c.CharacterTextures.size(); ++k) {
-      const std::string texture = c.CharacterTextures[k].AnimalTexture.name;
-      const std::string sprite = c.CharacterTextures[k].AnimalSprite.name;
-      const int n = static_cast<int>(k);
-      jobs.emplace_back([=] {
-        if (!art::ResolveTexture(texture)) art::SkinTexture(s, n);
-      });
-      jobs.emplace_back([=] {
-        if (!art::ResolveSprite(sprite)) art::SkinPortrait(s, n);
-      });
-    }
-    for (const auto& attack : c.CharacterAttack)
-      jobs.emplace_back([name = attack.AttackImage.name, own = attack.Name] {
-        if (!art::ResolveSprite(name)) art::AttackIcon(own);
-      });
-  }
-  // A few painters are enough: each holds large scratch canvases while it works.
-  const unsigned workers = std::min<unsigned>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u),
-                                              static_cast<unsigned>(jobs.size()));
-  if (workers <= 1) return;  // the resolution paints them as it goes
-  std::atomic<size_t> next{0};
-  const auto work = [&] {
-    for (size_t j; (j = next.fetch_add(1)) < jobs.size();) {
-      try {
-        jobs[j]();
-      } catch (...) {
-        // The resolution paints it again on the main thread, where a fault is reported.
-      }
-    }
-  };
-  std::vector<std::thread> threads;
-  for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work);
-  work();
-  for (auto& t : threads) t.join();
-#if defined(__GLIBC__)
-  // The painters' scratch canvases went back to their threads' heaps; hand that memory back.
-  malloc_trim(0);
-#endif
-}
-
 }  // namespace
 
 void ResolveCatalogueArt(CharacterManager& animals) {
-  PaintAhead(animals);
   for (size_t i = 0; i < animals.Characters.size(); ++i) {
     auto& c = animals.Characters[i];
     const int index = static_cast<int>(i);
