@@ -171,6 +171,31 @@ TEST_F(MenuFlowTest, TheBackKeyLeavesTheCustomisationAndTheAnimalBrowser) {
   }
 }
 
+// With a controller the menu is walked with the d-pad: the selected widget is outlined, and the
+// south button presses it.
+TEST_F(MenuFlowTest, AControllerWalksTheMainMenu) {
+  OpenReturning([] { GlobalValues::PlayerName = "Aurora"; });
+  Step(90);
+  InputState* in = engine_->GetSubsystem<InputState>();
+  const auto tap = [&](PadButton b) {
+    in->PadButtonState(b, true);
+    Step();
+    in->PadButtonState(b, false);
+    Step();
+  };
+  tap(PadButton::DPadDown);
+  ASSERT_NE(es_->currentSelectedGameObject(), nullptr);
+  EXPECT_TRUE(es_->padFocus());
+  GameObject* play = At("Screens/MainMenuPanels/Button0_PLAY");
+  for (int i = 0; i < 12 && es_->currentSelectedGameObject() != play; ++i) tap(PadButton::DPadDown);
+  for (int i = 0; i < 12 && es_->currentSelectedGameObject() != play; ++i) tap(PadButton::DPadUp);
+  ASSERT_EQ(es_->currentSelectedGameObject(), play) << "the play button can be reached";
+  tap(PadButton::South);
+  EXPECT_TRUE(At("Overlays/LevelSelection")->activeInHierarchy());
+  tap(PadButton::East);  // back
+  EXPECT_FALSE(At("Overlays/LevelSelection")->activeInHierarchy());
+}
+
 // The free-coins button shows a rewarded advert; each one watched to the end pays 500 coins once,
 // and an advert shown for another reason pays nothing.
 TEST_F(MenuFlowTest, AWatchedRewardedAdvertPaysFiveHundredCoinsOncePerReward) {

@@ -103,35 +103,6 @@ TEST_F(MenuScreenshotTest, MainMenuLevelsAndSettings) {
   Shot("settings-quality.png");
 }
 
-// With a controller the menu is walked with the d-pad: the selected widget is outlined, and the
-// south button presses it.
-TEST_F(MenuScreenshotTest, AControllerWalksTheMainMenu) {
-  OpenReturning([] { GlobalValues::PlayerName = "Aurora"; });
-  Step(90);
-  InputState* in = engine_->GetSubsystem<InputState>();
-  const auto tap = [&](PadButton b) {
-    in->PadButtonState(b, true);
-    Step();
-    in->PadButtonState(b, false);
-    Step();
-  };
-  tap(PadButton::DPadDown);
-  GameObject* first = es_->currentSelectedGameObject();
-  ASSERT_NE(first, nullptr);
-  EXPECT_TRUE(es_->padFocus());
-  GameObject* play = At("Screens/MainMenuPanels/Button0_PLAY");
-  for (int i = 0; i < 12 && es_->currentSelectedGameObject() != play; ++i) tap(PadButton::DPadDown);
-  for (int i = 0; i < 12 && es_->currentSelectedGameObject() != play; ++i) tap(PadButton::DPadUp);
-  ASSERT_EQ(es_->currentSelectedGameObject(), play) << "the play button can be reached";
-  tap(PadButton::DPadDown);
-  Shot("menu-controller.png");
-  tap(PadButton::DPadUp);
-  tap(PadButton::South);
-  EXPECT_TRUE(At("Overlays/LevelSelection")->activeInHierarchy());
-  tap(PadButton::East);  // back
-  EXPECT_FALSE(At("Overlays/LevelSelection")->activeInHierarchy());
-}
-
 TEST_F(MenuScreenshotTest, FirstRunConsentAndName) {
   Open([] { GlobalValues::Sound = 1; });
   Shot("menu-consent.png");
