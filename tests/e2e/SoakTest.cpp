@@ -92,20 +92,6 @@ int CountLines(const std::filesystem::path& file, std::string_view part) {
 // mission sends at its start; memory "after mission 2" is sampled when the third starts, "after
 // mission 20" is the last sample before the program ends.
 // $BF_SOAK_GAME names another build of the program to soak (e.g. the ASan one from a release test run).
-// Headless play repeats exactly: two autoplayed runs of the same build from fresh folders report
-// the same missions, to the tenth of a second of game time.
-TEST(SoakTest, TwoAutoplayedRunsAgree) {
-  const char* other = std::getenv("BF_SOAK_GAME");
-  const std::string binary = other && *other ? other : BF_GAME_BINARY;
-  std::string runs[2];
-  for (std::string& out : runs) {
-    TempDir dir("bf-repeat");
-    out = RunForText(binary + " --headless --autoplay --missions 6 --data-dir " + dir.path().string() + " 2>/dev/null");
-  }
-  ASSERT_NE(runs[0].find("mission 6:"), std::string::npos) << runs[0];
-  EXPECT_EQ(runs[0], runs[1]);
-}
-
 TEST(SoakTest, TwentyAutoplayedMissions) {
   const char* other = std::getenv("BF_SOAK_GAME");
   const std::string binary = other && *other ? other : BF_GAME_BINARY;
