@@ -1,6 +1,5 @@
 // The attack buttons' cool-down and shortcuts, the special attack's effect, the opponents' health
 // bars, the meat pickup and the player's death, in the gameplay scene.
-#include "platform/ui/EventSystem.h"
 #include "gameplay/AiHealthSystem.h"
 #include "gameplay/AttackTimer.h"
 #include "gameplay/GameplayFixture.h"
@@ -10,6 +9,7 @@
 #include "menu/TriggerOver.h"
 #include "platform/packages/SkyController.h"
 #include "platform/packages/WorldHealthBar.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Slider.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/SphereCollider.h"
@@ -88,10 +88,8 @@ TEST_F(AbilitiesTest, TheControllerWalksThePausePanelOnly) {
   ASSERT_NE(es, nullptr);
   InputState* in = engine_->GetSubsystem<InputState>();
   const auto tap = [&](PadButton b) {
-    in->PadButtonState(b, true);
-    Step();
-    in->PadButtonState(b, false);
-    Step();
+    InputScript(*in).TapPad(b);
+    Step(2);
   };
   tap(PadButton::DPadDown);
   EXPECT_FALSE(es->padFocus()) << "the hunt is not walked";

@@ -178,10 +178,8 @@ TEST_F(MenuFlowTest, AControllerWalksTheMainMenu) {
   Step(90);
   InputState* in = engine_->GetSubsystem<InputState>();
   const auto tap = [&](PadButton b) {
-    in->PadButtonState(b, true);
-    Step();
-    in->PadButtonState(b, false);
-    Step();
+    InputScript(*in).TapPad(b);
+    Step(2);
   };
   tap(PadButton::DPadDown);
   ASSERT_NE(es_->currentSelectedGameObject(), nullptr);

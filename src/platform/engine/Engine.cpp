@@ -91,9 +91,7 @@ void Engine::Register(Component* c) {
   uint8_t& known = typeHooks_.try_emplace(typeid(*c), Component::kStartHook | Component::kFrameHooks).first->second;
   c->typeHooks_ = &known;
   c->hooks_ &= known;
-  ListForPhases(c);
-  if (!c->routines_.empty()) ListRoutineOwner(c);
-  if (!c->invokes_.empty()) ListInvokeOwner(c);
+  ListForPhases(c);  // a new component (or a copy) has no routines or delayed calls yet
 }
 
 void Engine::Unregister(Component* c) {

@@ -91,6 +91,7 @@ class InputScript {
     state_.PadButtonState(b, down);
     return *this;
   }
+  InputScript& TapPad(PadButton b) { return Pad(b, true).NextFrame().Pad(b, false); }
   InputScript& Stick(PadAxis a, float v) {
     Sync();
     state_.PadAxisValue(a, v);

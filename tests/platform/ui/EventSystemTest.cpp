@@ -89,7 +89,7 @@ TEST_F(EventSystemTest, AControllerWalksThePressableWidgetsAndPressesTheSelected
   Button* all[4] = {left, middle, right, below};
   for (int i = 0; i < 4; ++i) all[i]->onClick.AddListener([&clicks, i] { ++clicks[i]; });
   const auto tap = [&](PadButton b) {
-    script->Pad(b, true).NextFrame().Pad(b, false);
+    script->TapPad(b);
     Step(3);
   };
   const auto selected = [&] { return ui->currentSelectedGameObject(); };
