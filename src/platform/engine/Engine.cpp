@@ -109,47 +109,37 @@ void Engine::Unregister(Component* c) {
   componentsDirty_ = true;
 }
 
-namespace {
-
-void ListOwner(size_t place, bool& listed, std::vector<uint32_t>& owners, bool& unsorted) {
-  if (listed || place == static_cast<size_t>(-1)) return;
-  listed = true;
-  if (!owners.empty() && owners.back() > place) unsorted = true;
-  owners.push_back(static_cast<uint32_t>(place));
-}
-
-}  // namespace
-
 void Engine::ListForPhases(Component* c) {
   const size_t place = c->registryIndex_;
   if (place >= components_.size() || components_[place] != c) return;
-  const auto list = [&](uint8_t hook, Places& places, bool& unsorted) {
+  const auto list = [&](uint8_t hook, Places& places) {
     if ((c->phasesListed_ & hook) || !c->Has(hook)) return;
     c->phasesListed_ |= hook;
-    // Kept in the order of creation: a component listed again goes back to its place.
-    if (!places.empty() && places.back() > place) unsorted = true;
-    places.push_back(static_cast<uint32_t>(place));
+    places.Add(place);
   };
   if (!c->started_ && !(c->phasesListed_ & Component::kStartHook)) {
     if (c->Has(Component::kStartHook | Component::kFrameHooks)) {
       c->phasesListed_ |= Component::kStartHook;
-      if (!unstarted_.empty() && unstarted_.back() > place) startsUnsorted_ = true;
-      unstarted_.push_back(static_cast<uint32_t>(place));
+      unstarted_.Add(place);
     } else {
       c->started_ = true;  // nothing to start and nothing to run after it
     }
   }
-  list(Component::kFixedUpdateHook, fixedUpdaters_, fixedUnsorted_);
-  list(Component::kUpdateHook, updaters_, updateUnsorted_);
-  list(Component::kLateUpdateHook, lateUpdaters_, lateUnsorted_);
+  list(Component::kFixedUpdateHook, fixedUpdaters_);
+  list(Component::kUpdateHook, updaters_);
+  list(Component::kLateUpdateHook, lateUpdaters_);
 }
 
 void Engine::ListRoutineOwner(Component* c) {
-  ListOwner(c->registryIndex_, c->routinesListed_, routineOwners_, routineOwnersUnsorted_);
+  if (c->routinesListed_ || c->registryIndex_ == static_cast<size_t>(-1)) return;
+  c->routinesListed_ = true;
+  routineOwners_.Add(c->registryIndex_);
 }
 
 void Engine::ListInvokeOwner(Component* c) {
-  ListOwner(c->registryIndex_, c->invokesListed_, invokeOwners_, invokeOwnersUnsorted_);
+  if (c->invokesListed_ || c->registryIndex_ == static_cast<size_t>(-1)) return;
+  c->invokesListed_ = true;
+  invokeOwners_.Add(c->registryIndex_);
 }
 
 void Engine::LogHookFault(Component* c, const char* hook, std::exception_ptr ex) {
@@ -321,11 +311,8 @@ void Engine::CompactComponents() {
 // --- The frame ---
 
 template <typename F>
-void Engine::RunPhase(Places& places, bool& unsorted, uint8_t hook, F&& call) {
-  if (unsorted) {
-    std::sort(places.begin(), places.end());
-    unsorted = false;
-  }
+void Engine::RunPhase(Places& places, uint8_t hook, F&& call) {
+  places.Order();
   // Components made during the phase wait for the next frame (they have not started yet).
   const size_t n = places.size();
   bool lost = false;
@@ -352,10 +339,7 @@ void Engine::RunPhase(Places& places, bool& unsorted, uint8_t hook, F&& call) {
 }
 
 void Engine::RunStarts() {
-  if (startsUnsorted_) {
-    std::sort(unstarted_.begin(), unstarted_.end());
-    startsUnsorted_ = false;
-  }
+  unstarted_.Order();
   const size_t n = unstarted_.size();
   bool done = false;
   for (size_t i = 0; i < n; ++i) {
@@ -390,10 +374,7 @@ void Engine::ResumeRoutine(Component* c, const Coroutine& r) {
 }
 
 void Engine::RunRoutines(bool endOfFrame) {
-  if (routineOwnersUnsorted_) {
-    std::sort(routineOwners_.begin(), routineOwners_.end());
-    routineOwnersUnsorted_ = false;
-  }
+  routineOwners_.Order();
   // A routine waiting on another one resumes in the frame that one finishes, so a chain of nested
   // routines loses no frames: after a pass in which something finished, waiters get another look.
   bool onlyWaiters = false;
@@ -434,10 +415,7 @@ void Engine::RunRoutines(bool endOfFrame) {
 }
 
 void Engine::RunInvokes() {
-  if (invokeOwnersUnsorted_) {
-    std::sort(invokeOwners_.begin(), invokeOwners_.end());
-    invokeOwnersUnsorted_ = false;
-  }
+  invokeOwners_.Order();
   const size_t n = invokeOwners_.size();
   std::vector<std::pair<std::string, double>> due;
   for (size_t k = 0; k < n; ++k) {
@@ -494,7 +472,7 @@ void Engine::Frame(float dt) {
     time.fixedTime += time.fixedDeltaTime;
     time.inFixedStep = true;
     time.deltaTime = time.fixedDeltaTime;
-    RunPhase(fixedUpdaters_, fixedUnsorted_, Component::kFixedUpdateHook, [this](Component* c) { Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+    RunPhase(fixedUpdaters_, Component::kFixedUpdateHook, [this](Component* c) { Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
     for (auto& s : subsystems_) s->FixedStep(time.fixedDeltaTime);
     time.inFixedStep = false;
     time.deltaTime = time.lastFrameDelta;
@@ -502,13 +480,13 @@ void Engine::Frame(float dt) {
   // 5 trigger contacts
   for (auto& s : subsystems_) s->AfterFixedSteps();
   // 6 Update
-  RunPhase(updaters_, updateUnsorted_, Component::kUpdateHook, [this](Component* c) { Guard(c, "Update", [c] { c->Update(); }); });
+  RunPhase(updaters_, Component::kUpdateHook, [this](Component* c) { Guard(c, "Update", [c] { c->Update(); }); });
   for (auto& s : subsystems_) s->AfterUpdate();
   // 7 routines and delayed calls
   RunRoutines(false);
   RunInvokes();
   // 8 LateUpdate
-  RunPhase(lateUpdaters_, lateUnsorted_, Component::kLateUpdateHook, [this](Component* c) { Guard(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+  RunPhase(lateUpdaters_, Component::kLateUpdateHook, [this](Component* c) { Guard(c, "LateUpdate", [c] { c->LateUpdate(); }); });
   // 9 render
   for (auto& s : subsystems_) s->Render();
   // 10 end of frame

@@ -4,6 +4,7 @@
 // Debug) read it, so a test gets a clean game by making a new Engine.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -152,12 +153,23 @@ class Engine {
  private:
   // The frame visits lists of places in components_: only the components that may still have the
   // phase's hook, have not started, or own routines or delayed calls. The places stay valid until
-  // the list of components is compacted, which renumbers every list.
-  using Places = std::vector<uint32_t>;
+  // the list of components is compacted, which renumbers every list. Each list keeps the order of
+  // creation: a component listed again is put back in its place before the list is next walked.
+  struct Places : std::vector<uint32_t> {
+    bool unsorted = false;
+    void Add(size_t place) {
+      if (!empty() && back() > place) unsorted = true;
+      push_back(static_cast<uint32_t>(place));
+    }
+    void Order() {
+      if (unsorted) std::sort(begin(), end());
+      unsorted = false;
+    }
+  };
   void LogHookFault(Component* c, const char* hook, std::exception_ptr ex);
   void RunStarts();
   template <typename F>
-  void RunPhase(Places& places, bool& unsorted, uint8_t hook, F&& call);
+  void RunPhase(Places& places, uint8_t hook, F&& call);
   void CompactComponents();
   void RunRoutines(bool endOfFrame);
   void RunInvokes();
@@ -179,8 +191,6 @@ class Engine {
   bool componentsDirty_ = false;
   Places fixedUpdaters_, updaters_, lateUpdaters_, unstarted_, routineOwners_, invokeOwners_;
   std::map<std::type_index, uint8_t> typeHooks_;  // the hooks each type of component has, as learnt
-  bool routineOwnersUnsorted_ = false, invokeOwnersUnsorted_ = false;
-  bool fixedUnsorted_ = false, updateUnsorted_ = false, lateUnsorted_ = false, startsUnsorted_ = false;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::map<std::type_index, Subsystem*> byType_;
 
