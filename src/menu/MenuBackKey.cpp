@@ -7,9 +7,9 @@
 namespace bf {
 
 void MenuBackKey::Update() {
+  // "Cancel" is Escape or a controller's east button; the controller's back button counts too.
   const InputState* in = Input::state();
-  const bool pad = in && (in->padButtonDown(PadButton::East) || in->padButtonDown(PadButton::Back));
-  if (!Input::GetKeyDown(KeyCode::Escape) && !pad) return;
+  if (!Input::GetButtonDown("Cancel") && !(in && in->padButtonDown(PadButton::Back))) return;
   MainMenuManager* m = menu.get();
   if (!m) return;
   // The first run's panels and the loading overlay wait for their own buttons.
