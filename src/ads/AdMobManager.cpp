@@ -355,16 +355,14 @@ void AdMobManager::OnOrlinAdsShowFailure(const std::string& /*placementId*/, Orl
   Quietly([&] {
     Debug::Log("OnOrlinAdsShowFailure");
     // A show that fails after it started must not leave the game frozen.
-    if (pausedForVideo_) {
-      pausedForVideo_ = false;
-      Time::SetTimeScale(1);
-    }
+    ResumeAfterVideo();
   });
 }
 
 void AdMobManager::OnOrlinAdsShowStart(const std::string& /*placementId*/) {
   Quietly([&] {
     Debug::Log("OnOrlinAdsShowStart");
+    if (!pausedForVideo_) scaleBeforeVideo_ = Time::timeScale();
     Time::SetTimeScale(0);
     pausedForVideo_ = true;
   });
@@ -383,8 +381,15 @@ void AdMobManager::OnOrlinAdsShowComplete(const std::string& placementId, OrlinA
       RewardGiven();
     }
   });
+  ResumeAfterVideo();
+}
+
+void AdMobManager::ResumeAfterVideo() {
+  if (!pausedForVideo_) return;
   pausedForVideo_ = false;
-  Time::SetTimeScale(1);
+  // Back to the time scale in force before the advert (a video shown from the pause screen leaves
+  // the mission paused), unless something set another one meanwhile.
+  if (Time::timeScale() == 0) Time::SetTimeScale(scaleBeforeVideo_);
 }
 
 void AdMobManager::LoadBannerAd() {

@@ -128,7 +128,10 @@ class AdMobManager : public Component,
   void ShowAppOpenIfReady();
   Routine appOpenCourtene();
 
+  void ResumeAfterVideo();
+
   bool pausedForVideo_ = false;  // the time scale is 0 because a second-network advert is playing
+  float scaleBeforeVideo_ = 1;   // the time scale it replaced
 };
 
 }  // namespace bf

@@ -1,5 +1,5 @@
 // Slides the compass strip of the gameplay screen so that its offset follows the heading of the
-// player's animal.
+// view: the main camera's, or the player's animal's while there is no main camera.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -8,6 +8,7 @@ namespace bf {
 
 class GameManager;
 class RectTransform;
+class GameObject;
 
 class Compass : public Component {
  public:
@@ -16,6 +17,8 @@ class Compass : public Component {
 
   void Start() override;
   void Update() override;
+  // Degrees from north (+z) clockwise (east +x), 0 up to 360.
+  static float Heading(GameObject* animal);
 };
 
 }  // namespace bf

@@ -461,7 +461,9 @@ void BuildHud(GameManager* gm, int attackButtons) {
     timer->AttackIndex = a;
     auto* press = button->AddComponent<TriggerOver>();
     press->onPointerDown.AddPersistentListener([a, t = Ref<AttackTimer>(timer)](PointerEventData&) {
-      if (AnimalController* c = PlayerController()) c->SpecialAttack(a);
+      // Only an attack that starts costs its cool-down: a press while another attack plays is lost.
+      AnimalController* c = PlayerController();
+      if (!c || !c->SpecialAttack(a)) return;
       if (AttackTimer* timerOf = t.get()) timerOf->AttackCounter();
     });
     Label("Key", button->transform(), std::to_string(a + 1), 30, {0.5f, 0.5f}, {84, 84}, {0, 0}, TextAnchor::MiddleCenter,

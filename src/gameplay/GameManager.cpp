@@ -348,9 +348,23 @@ void GameManager::OpenQuestPanel() {
 // ---------------------------------------------------------------------------------------------
 // Clock, outcome and rewards
 
+GameObject* GameManager::ScreenInFront() const {
+  for (const Ref<GameObject>* screen :
+       {&LaodingGame, &CanvasGameCompleted, &CanvasGameFailed, &PauseCanvas, &MissionObjectivePanel})
+    if (GameObject* g = screen->get(); g && g->activeInHierarchy()) return g;
+  return nullptr;
+}
+
+bool GameManager::Paused() const {
+  const GameObject* pause = PauseCanvas.get();
+  return pause && pause->activeInHierarchy();
+}
+
 void GameManager::Update() {
-  // A stopped clock (the objective panel) also holds the frame in which it was stopped.
-  if (!isTimeLevel || isFinished || Time::timeScale() == 0) return;
+  // A stopped clock (the objective panel) also holds the frame in which it was stopped. The world
+  // goes on at a tenth of its speed behind the pause screen, but the player's clock does not: a
+  // pause costs no mission time.
+  if (!isTimeLevel || isFinished || Time::timeScale() == 0 || Paused()) return;
   timeLeft -= Time::deltaTime();
   SetText(TimeText, fmt::format("{:.2f} sec", timeLeft));
   if (timeLeft < 0) {
@@ -370,6 +384,7 @@ Routine GameManager::GameOver(float wait) {
   if (wait > 0) co_await WaitForSeconds(wait);
   isFinished = true;
   MissionAds::Request(AdCall::ShowRectangle);
+  Show(PauseCanvas, false);  // a loss while paused: the failure screen takes over from the pause screen
   Show(CanvasGameFailed, true);
   Time::SetTimeScale(0.1f);
 }
@@ -406,6 +421,11 @@ Routine GameManager::GameComplete(float wait) {
 }
 
 void GameManager::completedelay() {
+  if (Paused()) {
+    // Won while paused (an attack already under way): nothing would undo the pause's time scale.
+    Show(PauseCanvas, false);
+    Time::SetTimeScale(1);
+  }
   Show(CanvasGameCompleted, true);
   MissionAds::Request(AdCall::ShowRectangle);
   PlayerPrefs::SetInt("Complete", 1);
@@ -445,14 +465,25 @@ void GameManager::RewardLevel() {
   GlobalValues::CurrentLevel = next;
   PlayerPrefs::SetInt(IndexedKey(GlobalValues::_Level, next), 1);
   Show(CanvasGameFailed, false);
-  LevelManager* levels = LevelManager::Instance.get();
-  if (!levels || !levels->LevelAt(next)) {
+  if (!PrepareLevelStart(next)) {
     // Skipped past the last level: every level is done, so the way on is the menu.
     GoHome();
     return;
   }
-  LevelSetUp();
-  SpawnQuestList();
+  // The skipped-to level starts in a fresh gameplay scene, as every other start does: a live
+  // animal, only its own opponents, its own sky, weather and map, and a clock that runs. Set up in
+  // this scene it would keep the dead animal, the failed level's opponents and a stopped clock.
+  outcomeStarted_ = true;
+  Time::SetTimeScale(1);
+  Show(LaodingGame, true);
+  SceneManager::LoadSceneAsync(kGameplayScene);
+}
+
+bool GameManager::PrepareLevelStart(int level) {
+  LevelManager* levels = LevelManager::Instance.get();
+  if (!levels || !levels->LevelAt(level)) return false;
+  levels->StartLevel(level);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -485,6 +516,8 @@ void GameManager::OnRestart() {
 
 void GameManager::rewaterwait() {
   MissionAds::Request(AdCall::HideRectBanner);
+  // The same level again, under its own sky and weather whatever the store held.
+  PrepareLevelStart(GlobalValues::CurrentLevel);
   SceneManager::LoadSceneAsync(kGameplayScene);
 }
 
@@ -511,8 +544,9 @@ void GameManager::nextwait() {
   const int current = GlobalValues::CurrentLevel;
   Debug::LogError(std::to_string(current));
   LevelManager* levels = LevelManager::Instance.get();
-  // Every level of the catalogue, of either mode, is played in a fresh gameplay scene.
-  if (levels && levels->LevelAt(current))
+  // Every level of the catalogue, of either mode, is played in a fresh gameplay scene, started as
+  // the level selection starts it (the next level's time of day and weather, not this one's).
+  if (levels && levels->LevelAt(current) && PrepareLevelStart(current))
     SceneManager::LoadSceneAsync(kGameplayScene);
   else
     GoHome();

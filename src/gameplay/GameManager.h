@@ -135,11 +135,20 @@ class GameManager : public Component {
   GameObject* SpeciesTemplate(int species) const;
   // Writes a content fault to the log the first time it is met in this scene.
   void ContentError(const std::string& text);
+  // The mission screen shown in front of the display, or null while the hunt is on screen: the
+  // loading overlay, the completion or failure screen, the pause screen, the objective panel, in
+  // that order (the first shown wins). The back key and the player's keys act on it alone.
+  GameObject* ScreenInFront() const;
+  // Whether the pause screen is up (the mission clock holds while it is).
+  bool Paused() const;
 
  private:
   int StoredSkinIndex() const;
   const CharacterManager::CharacterTexture* PlayedSkin();
   void GoHome();
+  // Stores what the mission of `level` reads when its scene starts, with the level selection's own
+  // start (time of day, weather, the menu flag); false when the catalogue has no such level.
+  static bool PrepareLevelStart(int level);
   bool outcomeStarted_ = false;  // a completion or failure sequence runs for this level
   std::set<std::string> reported_;
 };

@@ -83,7 +83,10 @@ void Setting::SensitivitySystem() {
 }
 
 void Setting::LoadQuality() {
-  if (QualityDrop) QualityDrop->SetValue(GlobalValues::Quality);
+  // Only a player's choice is stored. Without one the game keeps the level the engine started at
+  // for this machine, and the drop-down shows it.
+  if (PlayerPrefs::HasKey(GlobalValues::_Quality)) QualitySettings::SetQualityLevel(GlobalValues::Quality, true);
+  if (QualityDrop) QualityDrop->SetValueWithoutNotify(QualitySettings::GetQualityLevel());
 }
 
 void Setting::LoadSensitivity() {

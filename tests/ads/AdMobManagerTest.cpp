@@ -284,6 +284,31 @@ TEST_F(AdMobManagerTest, SecondNetworkPaysOnlyACompletedRewardedPlacement) {
   }
 }
 
+// A video of the second network stops the game while it plays and gives back the time scale it
+// found: shown from the pause screen (0.1) it leaves the mission paused, shown in play it resumes.
+TEST_F(AdMobManagerTest, SecondNetworkVideoGivesBackTheTimeScaleItFound) {
+  for (const float before : {0.1f, 1.0f}) {
+    SCOPED_TRACE(before);
+    rt->autoClose = false;
+    AdMobManager* m = MakeManager();
+    Step(1, kDt);
+    m->InitOrlinAd();
+    Run(1.0);
+    Time::SetTimeScale(before);
+    m->RequestInterstitial();  // not loaded yet: the second network shows its video
+    m->ShowInterstitial();
+    Step(1, kDt);
+    ASSERT_TRUE(rt->fullScreen());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Run(rt->settings.videoLength + 0.1);
+    ASSERT_TRUE(rt->CloseFullScreen());
+    Step(1, kDt);
+    EXPECT_FLOAT_EQ(Time::timeScale(), before);
+    Destroy(m->gameObject());
+    Step(1, kDt);
+  }
+}
+
 TEST_F(AdMobManagerTest, BannersLoadHiddenAndShowOnlyWhenAsked) {
   AdMobManager* m = MakeManager();
   Step(1, kDt);

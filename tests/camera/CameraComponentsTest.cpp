@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "camera/CameraRotation.h"
 #include "camera/CamerFar.h"
 #include "camera/Compass.h"
 #include "camera/Movement.h"
+#include "gameplay/CompassWindow.h"
 #include "gameplay/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -13,6 +15,8 @@
 #include "platform/engine/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Image.h"
 
 namespace bf::test {
 namespace {
@@ -94,6 +98,60 @@ TEST(CompassTest, StripFollowsTheAnimalsHeading) {
   engine.Frame(0.02f);
   EXPECT_NEAR(strip->rectTransform()->anchoredPosition.x, 500, 1e-2f);
   EXPECT_FLOAT_EQ(strip->rectTransform()->anchoredPosition.y, 7);
+}
+
+// The window on the strip shows the heading of the view (the main camera's, which may look away
+// from the animal), with east to the right of north, and every mark at most once. The strip's
+// picture holds two turns of marks, north at its left edge, one mark every 45 degrees.
+TEST(CompassTest, WindowShowsTheViewsHeadingWithEveryMarkOnce) {
+  Engine engine;
+  auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
+  GameManager::Instance = manager;
+  GameObject* animal = GameObject::Create("Wolf");
+  manager->SpawnedCharacterModel = animal;  // faces north throughout
+  GameObject* view = GameObject::Create("Main Camera");
+  view->SetTag("MainCamera");
+  view->AddComponent<Camera>();
+
+  constexpr float kPixelsPerDegree = 2;
+  GameObject* frame = GameObject::CreateUI("Compass");
+  GameObject* strip = GameObject::CreateUI("Strip", frame->transform());
+  strip->rectTransform()->sizeDelta = {360, 40};
+  GameObject* window = GameObject::CreateUI("Window", frame->transform());
+  auto* image = window->AddComponent<Image>();
+  image->sprite = Sprite::Create(std::make_shared<Texture>(1440, 40, std::vector<uint8_t>(1440 * 40 * 4, 255)));
+  frame->AddComponent<Compass>()->CompassImage = strip->rectTransform();
+  auto* compass = frame->AddComponent<CompassWindow>();
+  compass->strip = strip->rectTransform();
+  compass->window = image;
+  compass->pixelsPerDegree = kPixelsPerDegree;
+  compass->degreesShown = 180;
+
+  const char* marks[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+  struct Case {
+    float heading;
+    std::vector<std::string> shown;  // left to right, the middle one under the needle
+  } const cases[] = {
+      {0, {"W", "NW", "N", "NE", "E"}},    {45, {"NW", "N", "NE", "E", "SE"}},  {90, {"N", "NE", "E", "SE", "S"}},
+      {180, {"E", "SE", "S", "SW", "W"}},  {270, {"S", "SW", "W", "NW", "N"}},  {315, {"SW", "W", "NW", "N", "NE"}},
+      {350, {"W", "NW", "N", "NE"}},       {10, {"NW", "N", "NE", "E"}},        {200, {"SE", "S", "SW", "W"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heading);
+    view->transform()->SetEulerAngles({25, c.heading, 0});  // looking down at the animal
+    engine.Frame(0.02f);
+    const Rect r = image->sprite->rect;
+    ASSERT_NEAR(r.width, 180 * kPixelsPerDegree, 1e-3f);
+    ASSERT_GE(r.x, 0);
+    ASSERT_LE(r.x + r.width, 1440) << "the window stays inside the two turns";
+    EXPECT_NEAR(std::fmod((r.x + r.width / 2) / kPixelsPerDegree, 360.0f), c.heading, 0.05f);
+    std::vector<std::string> shown;
+    for (int m = 0; m < 16; ++m) {
+      const float at = static_cast<float>(m) * 45 * kPixelsPerDegree;
+      if (at >= r.x - 1e-3f && at <= r.x + r.width + 1e-3f) shown.push_back(marks[m % 8]);
+    }
+    EXPECT_EQ(shown, c.shown);
+  }
 }
 
 TEST(CamerFarTest, FarPlaneIsPinnedEveryFrame) {

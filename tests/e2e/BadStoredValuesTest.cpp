@@ -237,7 +237,10 @@ void NoLevelSetUp(BadStoredValuesTest& t) {
   const int next = GlobalValues::CurrentLevel;
   EXPECT_GE(next, level) << "the next level index overflowed";
   if (next == 0) {
-    // Skipped from before the first level: the first level is the next one, set up in place.
+    // Skipped from before the first level: the first level is the next one, started in a fresh scene.
+    const uint64_t before = t.gm().GetInstanceID();
+    ASSERT_TRUE(t.StepUntil([&] { return GameManager::Instance && GameManager::Instance->GetInstanceID() != before; }, 2));
+    t.Step(1);
     EXPECT_EQ(t.gm().QuestList.size(), t.content_->levels.at(0).Opponents.size());
     return;
   }

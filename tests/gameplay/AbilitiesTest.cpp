@@ -34,6 +34,12 @@ class AbilitiesTest : public GameplayFixture {
     b->GetComponent<TriggerOver>()->OnPointerDown(e);
   }
   AnimalController* Player() { return gm().SpawnedCharacterModel->GetComponent<AnimalController>(); }
+  void Fail() {
+    Play();
+    Player()->ReceiveDamage(1e6f, nullptr);
+    StepSeconds(1.2f);
+    ASSERT_TRUE(Shown(gm().CanvasGameFailed));
+  }
 };
 
 TEST_F(AbilitiesTest, AttackButtonCoolsDownForFiveSecondsOfGameTime) {
@@ -78,6 +84,86 @@ TEST_F(AbilitiesTest, ShortcutsPressTheButtons) {
   Step(2);
   EXPECT_FALSE(Shown(gm().PauseCanvas));
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+}
+
+// A press that fires nothing, because another attack is still playing, costs no cool-down: its
+// button stays ready, by tap and by shortcut alike, and fires once the other attack is over.
+TEST_F(AbilitiesTest, APressThatFiresNothingCostsNoCoolDown) {
+  Play();
+  GameObject* second = gm().AttackButton[1].get();
+  Press(Button0());
+  ASSERT_FALSE(Pressable(Button0()));
+  Press(second);
+  EXPECT_TRUE(Pressable(second)) << "attack 0 is still playing: attack 1 did not fire";
+  EXPECT_FALSE(second->GetComponent<AttackTimer>()->abc);
+  InputScript keys(*engine_->GetSubsystem<InputState>());
+  keys.TapKey(KeyCode::Alpha2);
+  Step(2);
+  EXPECT_TRUE(Pressable(second));
+  StepSeconds(1.5f);  // attack 0 is over
+  Press(second);
+  EXPECT_FALSE(Pressable(second));
+  EXPECT_EQ(LoggedCount("On Down"), 4) << "every press reached the filter";
+}
+
+// The back key acts on the screen in front and on nothing behind it: it pauses the hunt and
+// resumes from the pause screen; on the objective panel, the failure and completion screens and
+// the loading overlay it does nothing, so their time scale and the waits behind them stay as they
+// are. Behind every screen the player's animal takes no keys either.
+TEST_F(AbilitiesTest, BackKeyActsOnTheScreenInFrontOnly) {
+  struct Case {
+    const char* name;
+    std::function<void()> reach;  // brings the screen to the front
+    float timeScale;                            // as that screen set it, after two presses
+    float sceneAfter;                           // seconds to a new scene (0: none is loading)
+  };
+  const Case cases[] = {
+      {"objective panel", [this] { StartMission({MakeLevel({{Species::Zebra, 2}})}); }, 0, 0},
+      {"failure", [this] { Fail(); }, 0.1f, 0},
+      {"completion",
+       [this] {
+         Play();
+         Kill(Species::Zebra);
+         Kill(Species::Zebra);
+         StepSeconds(8.2f);
+         ASSERT_TRUE(Shown(gm().CanvasGameCompleted));
+       },
+       1, 0},
+      {"loading after home",
+       [this] {
+         Fail();
+         Click("CanvasGameFailed", "Panel/HomeButton");
+       },
+       1, 6},
+      {"loading after restart",
+       [this] {
+         Fail();
+         Click("CanvasGameFailed", "Panel/RestartButton");
+       },
+       1, 4.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    c.reach();
+    const uint64_t before = gm().GetInstanceID();
+    for (int press = 0; press < 2; ++press) {
+      InputScript(*engine_->GetSubsystem<InputState>()).TapKey(KeyCode::Escape);
+      Step(2);
+    }
+    EXPECT_FALSE(Shown(gm().PauseCanvas));
+    EXPECT_FLOAT_EQ(Time::timeScale(), c.timeScale);
+    EXPECT_FALSE(Player()->useKeyboard);
+    if (c.sceneAfter > 0) {
+      StepSeconds(c.sceneAfter + 0.4f);
+      EXPECT_TRUE(ActiveScene() == 1 || gm().GetInstanceID() != before) << "the wait was stretched";
+    }
+  }
+  // During the hunt the keys steer again.
+  Fresh();
+  Play();
+  Step();
+  EXPECT_TRUE(Player()->useKeyboard);
 }
 
 // The mission's panels are walked by the controller while they are shown, and only then: during

@@ -1,5 +1,7 @@
 // The clock, the outcome sequences, the prize and level-up, the level skip, the navigation buttons
 // and the weather, driven through the gameplay scene.
+#include <fmt/format.h>
+
 #include "gameplay/GameplayFixture.h"
 #include "platform/render/Light.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -12,6 +14,15 @@ using LT = LevelManager::LevelType;
 
 class MissionOutcomeTest : public GameplayFixture {
  protected:
+  AnimalController* Player() { return gm().SpawnedCharacterModel->GetComponent<AnimalController>(); }
+  // Steps until another gameplay scene than the one of `before` runs; false after `seconds`.
+  bool StepUntilNewMission(uint64_t before, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+      Step();
+      if (GameManager::Instance && GameManager::Instance->GetInstanceID() != before) return true;
+    }
+    return false;
+  }
   void Win() {
     Click("MissionObjectivePanel", "Panel/ContinueButton");
     Kill(Species::Zebra);
@@ -127,28 +138,112 @@ TEST_F(MissionOutcomeTest, LevelUpTable) {
   }
 }
 
-TEST_F(MissionOutcomeTest, LevelSkipMovesOnInTheSameScene) {
-  std::vector<LevelManager::Levels> catalogue(4, MakeLevel({{Species::Zebra, 1}}, LT::TimeAttack, 5));
-  catalogue[3] = MakeLevel({{Species::Gazelle, 2}, {Species::Hyena, 1}});
-  catalogue[3].Detail = "Level four.";
-  StartMission(catalogue, 2);
+// The level skip starts the next level as completely as the level selection does, after the clock
+// ran out and after the player's death alike: a fresh scene with a live animal, the new level's
+// opponents only, its own time of day and weather, and a clock that runs. Nothing is paid.
+TEST_F(MissionOutcomeTest, LevelSkipStartsTheNextLevelAfresh) {
+  for (const bool died : {false, true}) {
+    SCOPED_TRACE(died ? "after the player's death" : "after the clock ran out");
+    Fresh();
+    std::vector<LevelManager::Levels> catalogue(4, MakeLevel({{Species::Zebra, 1}}, LT::TimeAttack, 5));
+    catalogue[3] = MakeLevel({{Species::Gazelle, 2}, {Species::Hyena, 1}}, LT::TimeAttack, 30);
+    catalogue[3].Detail = "Level four.";
+    catalogue[3].Time = LevelManager::Time::Night;
+    catalogue[3].Wheather = LevelManager::Wheather::HeavyRain;
+    StartMission(catalogue, 2);
+    Click("MissionObjectivePanel", "Panel/ContinueButton");
+    if (died) {
+      Player()->ReceiveDamage(1e6f, nullptr);
+      StepSeconds(1.2f);
+    } else {
+      StepSeconds(5.2f);
+    }
+    ASSERT_TRUE(Shown(gm().CanvasGameFailed));
+    const uint64_t failed = gm().GetInstanceID();
+    Click("CanvasGameFailed", "Panel/SkipButton");
+    EXPECT_EQ(GlobalValues::CurrentLevel, 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("Level3"), 1);
+    EXPECT_EQ(GlobalValues::Coins, 0);
+    EXPECT_EQ(GlobalValues::Time, 1);
+    EXPECT_EQ(GlobalValues::Weather, 3);
+    EXPECT_FALSE(Shown(gm().CanvasGameFailed));
+    ASSERT_TRUE(StepUntilNewMission(failed, 1));
+    Step();
+    EXPECT_FALSE(gm().isFinished);
+    EXPECT_TRUE(Shown(gm().MissionObjectivePanel));
+    EXPECT_EQ(gm().MissionObjectiveText->text, "Level four.");
+    ASSERT_EQ(gm().QuestList.size(), 2u);
+    EXPECT_EQ(Row(0), "Kill 2 Gazelle");
+    EXPECT_EQ(Row(1), "Kill 1 Hyena");
+    EXPECT_EQ(Opponents(Species::Gazelle).size(), 2u);
+    EXPECT_EQ(Opponents(Species::Hyena).size(), 3u);
+    EXPECT_TRUE(Opponents(Species::Zebra).empty()) << "the failed level's opponents went with its scene";
+    EXPECT_EQ(RenderSettings::skybox->name, "NightSky");
+    EXPECT_TRUE(Shown(gm().Rain));
+    ASSERT_TRUE(Player()->IsAlive());
+    Click("MissionObjectivePanel", "Panel/ContinueButton");
+    StepSeconds(1);
+    EXPECT_NEAR(gm().timeLeft, 29, 0.05f) << "the new level's clock runs";
+    EXPECT_TRUE(Player()->Bite()) << "the animal plays";
+    Player()->ReceiveDamage(1e6f, nullptr);
+    StepSeconds(1.2f);
+    EXPECT_TRUE(Shown(gm().CanvasGameFailed)) << "and the new mission can be lost";
+  }
+}
+
+// Next and Restart start their level as the level selection's start does: under its own time of
+// day and weather, whatever the level before left in the store.
+TEST_F(MissionOutcomeTest, NextAndRestartStartTheirLevelUnderItsOwnSky) {
+  for (const bool next : {true, false}) {
+    SCOPED_TRACE(next ? "next" : "restart");
+    Fresh();
+    std::vector<LevelManager::Levels> catalogue = {MakeLevel({{Species::Zebra, 1}}),
+                                                   MakeLevel({{Species::Zebra, 1}}, LT::TimeAttack, 2)};
+    catalogue[1].Time = LevelManager::Time::Night;
+    catalogue[1].Wheather = LevelManager::Wheather::HeavyRain;
+    GlobalValues::Time = 0;  // a day without rain, as level 0 (or an older game) left them
+    GlobalValues::Weather = 0;
+    StartMission(catalogue, next ? 0 : 1);
+    Click("MissionObjectivePanel", "Panel/ContinueButton");
+    if (next) {
+      Kill(Species::Zebra);
+      StepSeconds(8.2f);
+      ASSERT_TRUE(Shown(gm().CanvasGameCompleted));
+    } else {
+      StepSeconds(2.2f);
+      ASSERT_TRUE(Shown(gm().CanvasGameFailed));
+    }
+    const uint64_t before = gm().GetInstanceID();
+    if (next)
+      Click("CanvasGameCompleted", "Panel/NextButton");
+    else
+      Click("CanvasGameFailed", "Panel/RestartButton");
+    ASSERT_TRUE(StepUntilNewMission(before, 5));
+    Step();
+    EXPECT_EQ(GlobalValues::CurrentLevel, 1);
+    EXPECT_EQ(GlobalValues::Time, 1);
+    EXPECT_EQ(GlobalValues::Weather, 3);
+    EXPECT_EQ(RenderSettings::skybox->name, "NightSky");
+    EXPECT_TRUE(Shown(gm().Rain));
+  }
+}
+
+// The mission clock holds while the pause screen is up, though the world behind it goes on at a
+// tenth of its speed: a pause costs no mission time.
+TEST_F(MissionOutcomeTest, ClockHoldsWhilePaused) {
+  StartMission({MakeLevel({{Species::Zebra, 1}}, LT::TimeAttack, 60)});
   Click("MissionObjectivePanel", "Panel/ContinueButton");
-  StepSeconds(5.2f);
-  ASSERT_TRUE(Shown(gm().CanvasGameFailed));
-  Click("CanvasGameFailed", "Panel/SkipButton");
-  EXPECT_EQ(GlobalValues::CurrentLevel, 3);
-  EXPECT_EQ(PlayerPrefs::GetInt("Level3"), 1);
-  EXPECT_EQ(GlobalValues::Coins, 0);
-  EXPECT_FALSE(Shown(gm().CanvasGameFailed));
-  EXPECT_TRUE(Shown(gm().MissionObjectivePanel));
-  EXPECT_EQ(gm().MissionObjectiveText->text, "Level four.");
-  ASSERT_EQ(gm().QuestList.size(), 2u);
-  StepSeconds(0.1f);
-  EXPECT_EQ(Row(0), "Kill 2 Gazelle");
-  EXPECT_EQ(Row(1), "Kill 1 Hyena");
-  EXPECT_EQ(Opponents(Species::Gazelle).size(), 2u);
-  EXPECT_EQ(Opponents(Species::Zebra).size(), 1u);  // the failed level's opponent stays
-  EXPECT_EQ(ActiveScene(), 2);
+  StepSeconds(1);
+  const float before = gm().timeLeft;
+  Click("MainCanvas", "PauseButton");
+  ASSERT_TRUE(Shown(gm().PauseCanvas));
+  StepSeconds(20);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
+  EXPECT_FLOAT_EQ(gm().timeLeft, before);
+  EXPECT_EQ(gm().TimeText->text, fmt::format("{:.2f} sec", before));
+  Click("PauseCanvas", "Panel/ResumeButton");
+  StepSeconds(1);
+  EXPECT_NEAR(gm().timeLeft, before - 1, 0.05f);
 }
 
 TEST_F(MissionOutcomeTest, LevelSkipFromTheLastLevelLeadsHome) {

@@ -209,12 +209,13 @@ TEST_F(SettingTest, SensitivityRestoredAndStored) {
 }
 
 // The drop-down lists the renderer's levels and shows the stored one, which applies when it differs
-// from the running level; a choice from the list is stored and applied.
+// from the running level; a choice from the list is stored and applied. With no choice stored the
+// level the engine started at for the machine stays (High on a desktop), and nothing is stored.
 TEST_F(SettingTest, QualityDropDownShowsStoresAndApplies) {
   struct Case {
     std::optional<int> stored;
     int shown;
-  } const cases[] = {{{}, 0}, {1, 1}, {2, 2}, {99, 2}, {-4, 0}};
+  } const cases[] = {{{}, 2}, {1, 1}, {2, 2}, {99, 2}, {-4, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
     if (c.stored) GlobalValues::Quality = *c.stored;
@@ -223,6 +224,10 @@ TEST_F(SettingTest, QualityDropDownShowsStoresAndApplies) {
     EXPECT_EQ(setting->QualityDrop->value(), c.shown);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), c.shown);
     EXPECT_EQ(At("QualityDrop/Label")->GetComponent<Text>()->text, QualitySettings::names()[c.shown]);
+    EXPECT_EQ(PlayerPrefs::HasKey("Quality"), c.stored.has_value()) << "only a choice is stored";
+    if (c.stored) {
+      EXPECT_EQ(static_cast<int>(GlobalValues::Quality), *c.stored) << "a choice stays as it was made";
+    }
   }
   GlobalValues::Quality = 0;
   Build();

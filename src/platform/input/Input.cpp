@@ -131,6 +131,9 @@ void InputState::BeginFrame() {
   queue_.resize(kept);
 
   mouseDelta_ = mouse_ - lastMouse_;
+  modalUp_ = modalLayer && modalLayer();
+  layerPresses_.clear();
+  if (modalUp_) HandToLayer();
 
   const Engine* engine = Engine::current();
   const float dt = engine ? engine->time.unscaledDeltaTime : 0.0f;
@@ -143,6 +146,30 @@ void InputState::BeginFrame() {
   smooth(smoothV_, KeyAxis(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow, PadButton::DPadDown,
                            PadButton::DPadUp));
   ++frame_;
+}
+
+void InputState::HandToLayer() {
+  for (const PointerEvent& e : pointerEvents_)
+    if (e.kind == PointerEvent::Kind::Down) layerPresses_.push_back(e.position);
+  // Everything held is let go for the game; its release, when it comes, finds nothing held and
+  // makes no edge, so the game never sees half of a press.
+  held_.fill(false);
+  down_.fill(false);
+  up_.fill(false);
+  mouseHeld_.fill(false);
+  mouseDown_.fill(false);
+  mouseUp_.fill(false);
+  padHeld_.fill(false);
+  padDown_.fill(false);
+  padUp_.fill(false);
+  pad_.fill(0.0f);
+  touches_.clear();
+  primaryFinger_ = -1;
+  pointerEvents_.clear();
+  text_.clear();
+  scroll_ = 0;
+  mouseDelta_ = {0, 0};
+  smoothH_ = smoothV_ = 0;
 }
 
 void InputState::Apply(const RawEvent& e) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,6 +109,16 @@ class InputState : public Subsystem {
   // Set by the UI event system when this frame's press landed on a widget: the 3D world skips it.
   bool pointerOverUI = false;
 
+  // A layer drawn over the whole game that takes every press while it is up (a full-screen
+  // advert). While it answers true at the start of a frame, the frame's presses go to the layer
+  // alone (`layerPresses`) and the game beneath reads nothing: no keys, buttons, pointer events,
+  // touches, controller or text. What was held when the layer came up, or went down under it,
+  // stays unseen until it is released, so no press begun on the layer lands on the game.
+  std::function<bool()> modalLayer;
+  bool modalLayerUp() const { return modalUp_; }
+  // The screen points pressed this frame (mouse buttons and touches) while the layer is up.
+  const std::vector<Vector2>& layerPresses() const { return layerPresses_; }
+
  private:
   static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
   static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
@@ -143,6 +154,9 @@ class InputState : public Subsystem {
   std::array<float, static_cast<size_t>(PadAxis::Count)> pad_{};
   std::array<bool, static_cast<size_t>(PadButton::Count)> padHeld_{}, padDown_{}, padUp_{};
   float smoothH_ = 0, smoothV_ = 0;
+  bool modalUp_ = false;
+  std::vector<Vector2> layerPresses_;
+  void HandToLayer();
   int screenW_ = 1280, screenH_ = 720;
 };
 

@@ -48,6 +48,12 @@ bool IsObstacle(const Collider* c, const Component* self) {
   return g->GetComponentInParent<Damageable>() == nullptr;
 }
 
+// Which of two coincident bodies steps to +x: the one created first.
+bool PartsFirst(const Component* self, const Component* other) {
+  const uint64_t a = self ? self->GetInstanceID() : 0, b = other ? other->GetInstanceID() : 0;
+  return a < b;
+}
+
 }  // namespace
 
 bool BodyMotion::GroundHeight(float x, float z, float& height) {
@@ -77,8 +83,10 @@ void BodyMotion::Move(Transform* t, Vector3 delta, float radius, const Component
     float minDist = radius + other.radius;
     float len = glm::length(d);
     if (len >= minDist) return;
-    // Each of the two moves half the overlap; coincident bodies part along a fixed axis.
-    Vector2 n = len > 1e-4f ? d / len : Vector2(self < other.owner ? 1.0f : -1.0f, 0.0f);
+    // Each of the two moves half the overlap; coincident bodies part along a fixed axis, the
+    // older body (lower instance id) one way and the younger the other. Never by address: the
+    // heap's layout would then choose, and a run would not repeat.
+    Vector2 n = len > 1e-4f ? d / len : Vector2(PartsFirst(self, other.owner) ? 1.0f : -1.0f, 0.0f);
     float push = (minDist - len) * 0.5f;
     p.x += n.x * push;
     p.z += n.y * push;

@@ -23,7 +23,13 @@ class AdClicks : public Subsystem {
     if (!input || rt_.autoClose) return;
     const Vector2 screen = ScreenOf(engine_.GetSubsystem<RenderSystem>());
     if (screen.x <= 0) return;
-    if (input->mouseButtonDown(0)) ClickAdOverlay(rt_, screen, input->mousePosition());
+    // Under a full-screen advert the presses are the advert's alone (the input state holds them
+    // back from the game); otherwise a press on a banner is looked at too.
+    if (input->modalLayerUp()) {
+      for (Vector2 p : input->layerPresses()) ClickAdOverlay(rt_, screen, p);
+    } else if (input->mouseButtonDown(0)) {
+      ClickAdOverlay(rt_, screen, input->mousePosition());
+    }
   }
 
  private:

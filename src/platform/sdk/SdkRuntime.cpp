@@ -2,21 +2,36 @@
 
 #include <algorithm>
 
+#include "platform/input/Input.h"
 #include "platform/sdk/MobileAds.h"
 
 namespace bf {
 
 SdkRuntime::SdkRuntime(Engine& engine, HouseNetworkSettings s) : settings(s), engine_(engine), fill_(s.seed) {}
 
-SdkRuntime::~SdkRuntime() = default;
+SdkRuntime::~SdkRuntime() { *self_ = nullptr; }
 
 SdkRuntime& SdkRuntime::Install(Engine& engine, const HouseNetworkSettings& s) {
-  if (auto* existing = engine.GetSubsystem<SdkRuntime>()) {
-    existing->settings = s;
-    existing->fill_.seed(s.seed);
-    return *existing;
+  SdkRuntime* rt = engine.GetSubsystem<SdkRuntime>();
+  if (rt) {
+    rt->settings = s;
+    rt->fill_.seed(s.seed);
+  } else {
+    rt = engine.AddSubsystem(std::make_unique<SdkRuntime>(engine, s));
   }
-  return *engine.AddSubsystem(std::make_unique<SdkRuntime>(engine, s));
+  rt->HoldInput();
+  return *rt;
+}
+
+void SdkRuntime::HoldInput() {
+  // A full-screen advert is modal: while it is up the game beneath it receives no input at all.
+  InputState* in = engine_.GetSubsystem<InputState>();
+  if (!in || in == heldInput_) return;
+  heldInput_ = in;
+  in->modalLayer = [self = std::weak_ptr<SdkRuntime*>(self_)] {
+    const auto rt = self.lock();
+    return rt && *rt && (*rt)->fullScreen_.has_value();
+  };
 }
 
 SdkRuntime* SdkRuntime::Find() {
@@ -90,6 +105,7 @@ void SdkRuntime::ShowToast(std::string title, std::string text) {
 }
 
 void SdkRuntime::BeginFrame() {
+  HoldInput();  // an input state installed after the runtime
   clock_ += engine_.time.unscaledDeltaTime;
 
   // Internal steps in the order they fall due; a step may schedule further ones.

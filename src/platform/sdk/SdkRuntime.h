@@ -21,6 +21,7 @@
 namespace bf {
 
 class BannerView;
+class InputState;
 
 // An SDK call that cannot be served at all (no runtime installed, a destroyed handle, a bad argument).
 struct SdkError : std::runtime_error {
@@ -141,6 +142,7 @@ class SdkRuntime : public Subsystem {
     std::function<void()> run;
   };
   void CloseNow(bool watched);
+  void HoldInput();
 
   Engine& engine_;
   double clock_ = 0;
@@ -152,6 +154,9 @@ class SdkRuntime : public Subsystem {
   std::optional<FullScreenAd> fullScreen_;
   std::optional<Toast> toast_;
   std::mt19937 fill_;
+  // The input state's modal-layer test reaches this runtime through it; emptied when it goes.
+  std::shared_ptr<SdkRuntime*> self_ = std::make_shared<SdkRuntime*>(this);
+  InputState* heldInput_ = nullptr;
 };
 
 }  // namespace bf

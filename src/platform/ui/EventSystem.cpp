@@ -366,14 +366,39 @@ void EventSystem::Move(int id, Vector2 pos) {
   }
 }
 
+bool EventSystem::UnderModalLayer() const {
+  const InputState* in = input();
+  return in && in->modalLayer && in->modalLayer();
+}
+
+void EventSystem::CancelPresses() {
+  for (size_t i = 0; i < pointers_.size(); ++i) {
+    if (!pointers_[i].pressed) continue;
+    PointerState& p = pointers_[i];
+    PointerEventData data = MakeData(p, p.last, nullptr);
+    GameObject* press = AsObject(p.press);
+    p.pressed = false;
+    p.press.Reset(nullptr);
+    p.drag.Reset(nullptr);
+    // Released where it was, with no click: a held stick lets go, a held button comes up.
+    if (press) Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    if (pointers_[i].id >= 0) SetHover(pointers_[i], nullptr, data);
+  }
+  std::erase_if(pointers_, [](const PointerState& p) { return p.id >= 0 && !p.pressed; });
+  layoutDirty_ = true;
+}
+
 void EventSystem::InjectPointerDown(int pointerId, Vector2 pos) {
+  if (UnderModalLayer()) return;
   Move(pointerId < 0 ? -1 : pointerId, pos);
   Down(pointerId, pos);
 }
 void EventSystem::InjectPointerUp(int pointerId, Vector2 pos) {
+  if (UnderModalLayer()) return;
   Up(pointerId, pos);
 }
 void EventSystem::InjectPointerMove(int pointerId, Vector2 pos) {
+  if (UnderModalLayer()) return;
   Move(pointerId, pos);
 }
 
@@ -382,6 +407,13 @@ void EventSystem::InjectPointerMove(int pointerId, Vector2 pos) {
 void EventSystem::BeginFrame() {
   layoutDirty_ = true;
   InputState* in = input();
+  // Under a modal layer (a full-screen advert) the input state hands the game nothing; presses
+  // that were held when it came up end here without a click.
+  if (in && in->modalLayerUp()) {
+    CancelPresses();
+    padFocus_ = false;
+    in = nullptr;
+  }
   if (in) {
     const auto& events = in->pointerEvents();
     for (size_t i = 0; i < events.size(); ++i) {

@@ -67,7 +67,8 @@ class EventSystem : public Subsystem {
   // A rectangle of the last layout in screen pixels.
   Rect ScreenRect(const RectTransform* rt) const;
 
-  // Pointer events delivered at once, outside the input state (headless helpers).
+  // Pointer events delivered at once, outside the input state (headless helpers); refused, as
+  // every other input is, while the input state's modal layer (a full-screen advert) is up.
   void InjectPointerDown(int pointerId, Vector2 pos);
   void InjectPointerUp(int pointerId, Vector2 pos);
   void InjectPointerMove(int pointerId, Vector2 pos);
@@ -96,6 +97,10 @@ class EventSystem : public Subsystem {
   };
 
   InputState* input() const;
+  // Whether the input state's modal layer is up now (injected presses are refused under it too).
+  bool UnderModalLayer() const;
+  // Ends every held press without a click.
+  void CancelPresses();
   void LayoutCanvas(Canvas* canvas, int screenW, int screenH);
   void LayoutNode(RectTransform* rt, Vector2 a, Vector2 b, Rect parentLocal, float scale, float alpha,
                   bool blocks);

@@ -5,6 +5,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsMessages.h"
 #include "platform/render/Camera.h"
+#include "platform/sdk/SdkRuntime.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/UiFixture.h"
@@ -42,6 +43,55 @@ TEST_F(EventSystemTest, ClickRunsEveryListenerOnce) {
   script->MovePointer({640, 360}).Release();
   Step(2);
   EXPECT_EQ(runtime, 2);
+}
+
+// While a full-screen advert is up nothing beneath it receives input: no click, tap, key, text,
+// controller button or injected press reaches the game, and what was held when it came up ends
+// without a click. The advert gets the presses; once it is gone the game's input works again.
+TEST_F(EventSystemTest, NothingBeneathAFullScreenAdvertReceivesInput) {
+  SdkRuntime& rt = SdkRuntime::Install(engine());
+  rt.autoClose = false;
+  Button* b = MakeButton("Play", {640, 360});
+  int clicks = 0;
+  b->onClick.AddListener([&] { ++clicks; });
+  script->MovePointer({640, 360}).Press().HoldKey(KeyCode::W);
+  Step(2);
+  ASSERT_TRUE(Input::GetKey(KeyCode::W));
+  ASSERT_TRUE(rt.ShowFullScreen(FullScreenAd{}));
+
+  bool seen = false, advertPressed = false;
+  const auto watch = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Step(1);
+      seen = seen || Input::GetKeyDown(KeyCode::Escape) || Input::GetKey(KeyCode::W) || Input::GetMouseButton(0) ||
+             input->padButtonDown(PadButton::South) || Input::touchCount() > 0 || !Input::inputString().empty() ||
+             !input->pointerEvents().empty();
+      advertPressed = advertPressed || !input->layerPresses().empty();
+    }
+  };
+  watch(1);
+  script->Release().ReleaseKey(KeyCode::W);  // the press held when the advert came up
+  watch(2);
+  script->Click({640, 360});
+  watch(3);
+  script->Tap({640, 360}, 4);
+  watch(3);
+  script->TapKey(KeyCode::Escape).TapPad(PadButton::South).Type("x");
+  watch(4);
+  ui->InjectPointerDown(-1, {640, 360});
+  ui->InjectPointerUp(-1, {640, 360});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(seen) << "the game read input under the advert";
+  EXPECT_TRUE(advertPressed) << "the advert gets the presses";
+
+  ASSERT_TRUE(rt.CloseFullScreen());
+  Step(1);
+  EXPECT_FALSE(Input::GetKey(KeyCode::W));
+  Click("Canvas/Play");
+  EXPECT_EQ(clicks, 1);
+  script->TapKey(KeyCode::Escape);
+  Step(1);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
 }
 
 TEST_F(EventSystemTest, PressAndReleaseInOneFrameStillClick) {
