@@ -1,5 +1,7 @@
 #include "platform/packages/BodyMotion.h"
 
+#include <algorithm>
+
 #include "platform/engine/GameObject.h"
 #include "platform/packages/AnimalWorld.h"
 #include "platform/physics/Collider.h"
@@ -97,6 +99,10 @@ void BodyMotion::Move(Transform* t, Vector3 delta, float radius, const Component
 
   thread_local std::vector<Collider*> nearby;  // reused: every animal asks every frame
   Physics::CollidersInBounds(around, Physics::AllLayers, QueryTriggerInteraction::Ignore, nearby);
+  // Two boxes that overlap push in turn, so their order counts: the broad phase's tree is shaped
+  // by heap addresses, creation order is not.
+  std::sort(nearby.begin(), nearby.end(),
+            [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
   for (Collider* c : nearby)
     if (IsObstacle(c, self)) PushOutOfBox(p, radius, c->bounds());
 
