@@ -10,6 +10,7 @@
 #include "gameplay/GameManager.h"
 #include "levels/LevelButton.h"
 #include "levels/LevelManager.h"
+#include "levels/LevelModeTabs.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/input/Input.h"
@@ -226,7 +227,9 @@ void Autoplay::LevelSelection(GameObject* panel) {
   }
   // The level's button sits in the level's slot of the grid.
   GameObject* wanted = nullptr;
-  LevelManager* levels = LevelManager::Instance.get();
+  // The slots are those of the screen on show: a menu loaded again has a manager of its own.
+  const auto* tabs = panel->GetComponentInChildren<LevelModeTabs>(true);
+  LevelManager* levels = tabs && tabs->manager ? tabs->manager.get() : LevelManager::Instance.get();
   if (levels && level >= 0 && level < static_cast<int>(levels->_Levels.size()))
     if (Transform* slot = levels->_Levels[static_cast<size_t>(level)].SpawnedPosition.get())
       for (Transform* child : slot->children())
