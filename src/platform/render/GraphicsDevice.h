@@ -94,6 +94,7 @@ class GraphicsDevice {
   void MakeCurrent() const;
   void EnsureTargets();
   unsigned Bind(const Texture* t);
+  void UploadMipmaps(const Texture& t);  // levels 1.. of the bound texture
   bool Upload(const Mesh& mesh);
   void UseSurface(const Matrix4x4& mvp, const Matrix4x4& model, const Material& m, bool lit, bool fog);
   void ApplyBlend(const Material& m);
