@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -165,20 +166,34 @@ void BM_MissionPeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_MissionPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Opponents (arg 0) with resting far away on (arg 1 = 1) or off (0): with it off every creature
+// does the whole of its work each frame, which shows how the cost of one grows with their number.
 void BM_GameplaySimFrame(benchmark::State& state) {
   Game game;
   game.ToMenu();
   game.ToMission();
   game.AddOpponents(static_cast<int>(state.range(0)) - Opponents());
+  if (!state.range(1))
+    for (CreatureAI* ai : FindObjectsOfType<CreatureAI>()) ai->restDistance = 0;
   game.Step(30);  // everyone awake and moving
   const long long allocsBefore = g_allocations.load();
   for (auto _ : state) game.engine.Frame(kFrame);
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(g_allocations.load() - allocsBefore), benchmark::Counter::kAvgIterations);
   state.counters["opponents"] = Opponents();
-  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GameplaySimFrame)->Arg(10)->Arg(100)->Arg(1000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplaySimFrame)
+    ->ArgNames({"opponents", "resting"})
+    ->Args({10, 1})
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond);
 
 // The mission drawn by the game's follow camera (and the minimap's), scene and UI, at 1280x720.
 void BM_GameplayRenderFrame(benchmark::State& state) {
