@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include <sys/resource.h>
 #include <string>
@@ -295,19 +296,48 @@ void BM_SplashLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SplashLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The cold start: the game's program from exec to its first frame drawn offscreen and written as a
-// PNG (arg 1), or to its first frame without a GL context (arg 0), then its exit.
+// The cold start, each run a new process: the game from exec to its first frame drawn offscreen
+// and written as a PNG (gl), or to its first frame without a GL context (headless), then its exit;
+// beside them the reference, the least SDL2 + GLES 3 program that draws a frame and writes the same
+// PNG. "later start" runs keep one data folder (its picture cache filled by a run before the timed
+// ones); "new data folder" runs start each time in an empty one (the store is made, pictures the
+// frame shows are painted and kept).
 void BM_ColdStart(benchmark::State& state) {
-  test::TempDir dir("bf-bench");
-  std::string command = std::string("SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} ") + BF_GAME_BINARY +
-                        " --headless --frames 1 --data-dir " + dir.path().string();
-  if (state.range(0)) command += " --screenshot " + (dir / "first.png").string();
-  command += " >/dev/null 2>&1";
-  for (auto _ : state)
-    if (std::system(command.c_str()) != 0) state.SkipWithError("the game did not start");
-  state.SetLabel(state.range(0) ? "to the first frame drawn and saved" : "headless, no GL");
+  const int kind = static_cast<int>(state.range(0));  // 0 headless, 1 gl, 2 the reference
+  const bool fresh = state.range(1) != 0;
+  auto command = [&](const std::filesystem::path& dir) {
+    std::string c = std::string("SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} ");
+    if (kind == 2) return c + BF_MINIMAL_GLES + " " + (dir / "first.png").string() + " >/dev/null 2>&1";
+    c += std::string(BF_GAME_BINARY) + " --headless --frames 1 --data-dir " + dir.string();
+    if (kind == 1) c += " --screenshot " + (dir / "first.png").string();
+    return c + " >/dev/null 2>&1";
+  };
+  test::TempDir kept("bf-bench");
+  if (!fresh && std::system(command(kept.path()).c_str()) != 0) state.SkipWithError("the program did not start");
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::optional<test::TempDir> once;
+    if (fresh) once.emplace("bf-bench");
+    const std::string c = command(fresh ? once->path() : kept.path());
+    state.ResumeTiming();
+    if (std::system(c.c_str()) != 0) state.SkipWithError("the program did not start");
+  }
+  static const char* kKinds[] = {"game, headless", "game, drawn and saved", "reference, drawn and saved"};
+  state.SetLabel(std::string(kKinds[kind]) + (fresh ? ", new data folder" : ", later start"));
 }
-BENCHMARK(BM_ColdStart)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ColdStart)
+    ->ArgNames({"kind", "fresh"})
+    ->Args({2, 0})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Iterations(1)
+    ->Repetitions(8)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Parts of the cold start that are not the game's own: a GL context (driver, shaders, targets) and
 // the screenshot's PNG of a 1280x720 frame.

@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
   std::vector<unsigned char> rgba(size_t{w} * h * 4), flipped(rgba.size());
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   for (int y = 0; y < h; ++y) std::memcpy(&flipped[size_t(y) * w * 4], &rgba[size_t(h - 1 - y) * w * 4], size_t{w} * 4);
+  stbi_write_png_compression_level = 1;  // as the game writes its screenshots
+  stbi_write_force_png_filter = 4;
   const bool ok = argc < 2 || stbi_write_png(argv[1], w, h, 4, flipped.data(), w * 4);
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);

@@ -293,14 +293,13 @@ bool GraphicsDevice::Init(std::string* error) {
   id_ = g_nextDevice++;
   gpu::DeviceCreated(id_);
   surfaceProgram_ = Link(kSurfaceVs, kSurfaceFs, error);
-  skyProgram_ = surfaceProgram_ ? Link(kSkyVs, kSkyFs, error) : 0;
-  if (!surfaceProgram_ || !skyProgram_) return false;
+  // The sky's program is linked when a sky is first drawn: a splash or a menu over a solid colour
+  // never needs it, and each program costs a software driver a compile at the first frame.
+  if (!surfaceProgram_) return false;
   auto U = [this](const char* n) { return glGetUniformLocation(surfaceProgram_, n); };
   u_ = {U("uMVP"),     U("uModel"),   U("uNormalMat"),  U("uTexScale"), U("uTex"),     U("uColor"),
         U("uLit"),     U("uToLight"), U("uLightColor"), U("uAmbient"),  U("uFogMode"), U("uFogColor"),
         U("uFogParams"), U("uCamPos"), U("uInstanced")};
-  auto S = [this](const char* n) { return glGetUniformLocation(skyProgram_, n); };
-  sky_ = {S("uInvVP"), S("uZenith"), S("uHorizon"), S("uSunDir"), S("uSunColor"), S("uSunSize"), S("uStars")};
 
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &streamVao_);
@@ -444,6 +443,14 @@ void GraphicsDevice::Clear(bool color, Color c, bool depth) {
 
 void GraphicsDevice::DrawSky(const Material& sky, const Matrix4x4& inverseViewProjection, Vector3 sunDirection,
                              Color sunColor) {
+  if (!skyProgram_ && !skyFailed_) {
+    std::string error;
+    skyProgram_ = Link(kSkyVs, kSkyFs, &error);
+    skyFailed_ = skyProgram_ == 0;
+    auto S = [this](const char* n) { return glGetUniformLocation(skyProgram_, n); };
+    if (skyProgram_) sky_ = {S("uInvVP"), S("uZenith"), S("uHorizon"), S("uSunDir"), S("uSunColor"), S("uSunSize"), S("uStars")};
+  }
+  if (!skyProgram_) return;  // the camera's clear colour shows instead
   glUseProgram(skyProgram_);
   glUniformMatrix4fv(sky_.invVP, 1, GL_FALSE, glm::value_ptr(inverseViewProjection));
   glUniform3f(sky_.zenith, sky.color.r, sky.color.g, sky.color.b);
