@@ -94,8 +94,16 @@ struct Game {
     PlayerPrefs::SetInt("FirstRun", 1);
     PlayerPrefs::SetInt("PrivacyPolicyAcceptance", 1);
     PlayerPrefs::SetInt("anim", 1);  // the first mission's intro flight has been seen
+    const auto start = std::chrono::steady_clock::now();
     engine.LoadSceneNow(0);
     engine.Frame(kFrame);
+    if (FirstSplashMs() < 0)
+      FirstSplashMs() = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  // The first splash build of this process (the catalogue's art resolved the first time), in ms.
+  static double& FirstSplashMs() {
+    static double ms = -1;
+    return ms;
   }
   ~Game() { PreferenceStore::current = nullptr; }
 
@@ -286,13 +294,15 @@ void BM_SceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneLoad)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The splash scene's own build (its drawn art), the first and later times.
+// The splash scene's own build (its drawn art) later in a run; first_load_ms is the process's first
+// (the catalogue's art resolved then; its pictures are painted only when a screen shows them).
 void BM_SplashLoad(benchmark::State& state) {
   Game game;
   for (auto _ : state) {
     game.engine.LoadSceneNow(0);
     game.engine.Frame(kFrame);
   }
+  state.counters["first_load_ms"] = Game::FirstSplashMs();
 }
 BENCHMARK(BM_SplashLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
