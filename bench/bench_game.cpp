@@ -226,6 +226,7 @@ void BM_GameplayRenderFrame(benchmark::State& state) {
   }
   game.Step(60);
   QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+  render->instancing = state.range(2) != 0;
   render->DrawFrame();
   for (auto _ : state) {
     render->DrawFrame();
@@ -244,12 +245,16 @@ void BM_GameplayRenderFrame(benchmark::State& state) {
     render->SaveScreenshot(std::filesystem::path(out) / fmt::format("bench-{}-{}.png", QualitySettings::current().name, state.range(1)));
     CurrentStatsOverlay()->shown = false;
   }
+  render->instancing = true;
   render->AttachDevice(nullptr);
   QualitySettings::SetQualityLevel(2);
 }
+// Every quality level with and without the crowd, and Medium without instancing for comparison.
 BENCHMARK(BM_GameplayRenderFrame)
-    ->ArgsProduct({{0, 1, 2}, {0, 45}})
-    ->ArgNames({"quality", "crowd"})
+    ->ArgsProduct({{0, 1, 2}, {0, 45}, {1}})
+    ->Args({1, 0, 0})
+    ->Args({1, 45, 0})
+    ->ArgNames({"quality", "crowd", "instancing"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
