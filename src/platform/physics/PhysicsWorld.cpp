@@ -151,7 +151,11 @@ class ColliderGrid {
     }
     b.cx0 = x0, b.cx1 = x1, b.cz0 = z0, b.cz1 = z1;
     for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) cells_[Key(x, z)].push_back({c, &b});
+      for (int x = x0; x <= x1; ++x) {
+        auto& cell = cells_[Key(x, z)];
+        if (cell.capacity() == 0) cell.reserve(8);  // room for a small crowd at once
+        cell.push_back({c, &b});
+      }
   }
 
   void Take(Collider* c, ColliderBody& b) {
@@ -178,7 +182,7 @@ class ColliderGrid {
   template <typename Accept>
   void Query(Vector3 lo, Vector3 hi, Accept&& accept, std::vector<Collider*>& found) {
     const size_t first = found.size();
-    const uint32_t stamp = ++stamp_;
+    const uint64_t stamp = ++stamp_;
     auto consider = [&](const Filed& f) {
       ColliderBody& b = *f.b;
       if (b.seen == stamp) return;
@@ -212,7 +216,7 @@ class ColliderGrid {
   }
   std::unordered_map<uint64_t, std::vector<Filed>> cells_;
   std::vector<Filed> oversize_;
-  uint32_t stamp_ = 0;
+  uint64_t stamp_ = 0;
 };
 
 }  // namespace
@@ -324,9 +328,12 @@ void PhysicsWorld::Remove(Collider* c) {
 void PhysicsWorld::Sync(Collider* c) {
   ColliderBody& b = *c->body_;
   Transform* t = c->transform();
-  const Matrix4x4 m = t->localToWorldMatrix();
   const Collider::ShapeParams params = c->Params();
   const bool trigger = c->isTrigger;
+  // Most colliders (trees, rocks, resting animals) have not moved since they were last placed.
+  if (!b.fresh && t->layoutChanges() == b.layoutChanges && params == b.params && trigger == b.trigger) return;
+  const Matrix4x4 m = t->localToWorldMatrix();
+  b.layoutChanges = t->layoutChanges();
   const bool moved = b.fresh || m != b.placed;
   bool reshape = b.fresh || params != b.params;
   if (moved) {
