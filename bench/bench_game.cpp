@@ -7,11 +7,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include <sys/resource.h>
 #include <string>
@@ -92,8 +94,16 @@ struct Game {
     PlayerPrefs::SetInt("FirstRun", 1);
     PlayerPrefs::SetInt("PrivacyPolicyAcceptance", 1);
     PlayerPrefs::SetInt("anim", 1);  // the first mission's intro flight has been seen
+    const auto start = std::chrono::steady_clock::now();
     engine.LoadSceneNow(0);
     engine.Frame(kFrame);
+    if (FirstSplashMs() < 0)
+      FirstSplashMs() = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  // The first splash build of this process (the catalogue's art resolved the first time), in ms.
+  static double& FirstSplashMs() {
+    static double ms = -1;
+    return ms;
   }
   ~Game() { PreferenceStore::current = nullptr; }
 
@@ -165,20 +175,34 @@ void BM_MissionPeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_MissionPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Opponents (arg 0) with resting far away on (arg 1 = 1) or off (0): with it off every creature
+// does the whole of its work each frame, which shows how the cost of one grows with their number.
 void BM_GameplaySimFrame(benchmark::State& state) {
   Game game;
   game.ToMenu();
   game.ToMission();
   game.AddOpponents(static_cast<int>(state.range(0)) - Opponents());
+  if (!state.range(1))
+    for (CreatureAI* ai : FindObjectsOfType<CreatureAI>()) ai->restDistance = 0;
   game.Step(30);  // everyone awake and moving
   const long long allocsBefore = g_allocations.load();
   for (auto _ : state) game.engine.Frame(kFrame);
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(g_allocations.load() - allocsBefore), benchmark::Counter::kAvgIterations);
   state.counters["opponents"] = Opponents();
-  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GameplaySimFrame)->Arg(10)->Arg(100)->Arg(1000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplaySimFrame)
+    ->ArgNames({"opponents", "resting"})
+    ->Args({10, 1})
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond);
 
 // The mission drawn by the game's follow camera (and the minimap's), scene and UI, at 1280x720.
 void BM_GameplayRenderFrame(benchmark::State& state) {
@@ -202,6 +226,7 @@ void BM_GameplayRenderFrame(benchmark::State& state) {
   }
   game.Step(60);
   QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+  render->instancing = state.range(2) != 0;
   render->DrawFrame();
   for (auto _ : state) {
     render->DrawFrame();
@@ -220,12 +245,16 @@ void BM_GameplayRenderFrame(benchmark::State& state) {
     render->SaveScreenshot(std::filesystem::path(out) / fmt::format("bench-{}-{}.png", QualitySettings::current().name, state.range(1)));
     CurrentStatsOverlay()->shown = false;
   }
+  render->instancing = true;
   render->AttachDevice(nullptr);
   QualitySettings::SetQualityLevel(2);
 }
+// Every quality level with and without the crowd, and Medium without instancing for comparison.
 BENCHMARK(BM_GameplayRenderFrame)
-    ->ArgsProduct({{0, 1, 2}, {0, 45}})
-    ->ArgNames({"quality", "crowd"})
+    ->ArgsProduct({{0, 1, 2}, {0, 45}, {1}})
+    ->Args({1, 0, 0})
+    ->Args({1, 45, 0})
+    ->ArgNames({"quality", "crowd", "instancing"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -270,29 +299,60 @@ void BM_SceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneLoad)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The splash scene's own build (its drawn art), the first and later times.
+// The splash scene's own build (its drawn art) later in a run; first_load_ms is the process's first
+// (the catalogue's art resolved then; its pictures are painted only when a screen shows them).
 void BM_SplashLoad(benchmark::State& state) {
   Game game;
   for (auto _ : state) {
     game.engine.LoadSceneNow(0);
     game.engine.Frame(kFrame);
   }
+  state.counters["first_load_ms"] = Game::FirstSplashMs();
 }
 BENCHMARK(BM_SplashLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The cold start: the game's program from exec to its first frame drawn offscreen and written as a
-// PNG (arg 1), or to its first frame without a GL context (arg 0), then its exit.
+// The cold start, each run a new process: the game from exec to its first frame drawn offscreen
+// and written as a PNG (gl), or to its first frame without a GL context (headless), then its exit;
+// beside them the reference, the least SDL2 + GLES 3 program that draws a frame and writes the same
+// PNG. "later start" runs keep one data folder (its picture cache filled by a run before the timed
+// ones); "new data folder" runs start each time in an empty one (the store is made, pictures the
+// frame shows are painted and kept).
 void BM_ColdStart(benchmark::State& state) {
-  test::TempDir dir("bf-bench");
-  std::string command = std::string("SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} ") + BF_GAME_BINARY +
-                        " --headless --frames 1 --data-dir " + dir.path().string();
-  if (state.range(0)) command += " --screenshot " + (dir / "first.png").string();
-  command += " >/dev/null 2>&1";
-  for (auto _ : state)
-    if (std::system(command.c_str()) != 0) state.SkipWithError("the game did not start");
-  state.SetLabel(state.range(0) ? "to the first frame drawn and saved" : "headless, no GL");
+  const int kind = static_cast<int>(state.range(0));  // 0 headless, 1 gl, 2 the reference
+  const bool fresh = state.range(1) != 0;
+  auto command = [&](const std::filesystem::path& dir) {
+    std::string c = std::string("SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} ");
+    if (kind == 2) return c + BF_MINIMAL_GLES + " " + (dir / "first.png").string() + " >/dev/null 2>&1";
+    c += std::string(BF_GAME_BINARY) + " --headless --frames 1 --data-dir " + dir.string();
+    if (kind == 1) c += " --screenshot " + (dir / "first.png").string();
+    return c + " >/dev/null 2>&1";
+  };
+  test::TempDir kept("bf-bench");
+  if (!fresh && std::system(command(kept.path()).c_str()) != 0) state.SkipWithError("the program did not start");
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::optional<test::TempDir> once;
+    if (fresh) once.emplace("bf-bench");
+    const std::string c = command(fresh ? once->path() : kept.path());
+    state.ResumeTiming();
+    if (std::system(c.c_str()) != 0) state.SkipWithError("the program did not start");
+  }
+  static const char* kKinds[] = {"game, headless", "game, drawn and saved", "reference, drawn and saved"};
+  state.SetLabel(std::string(kKinds[kind]) + (fresh ? ", new data folder" : ", later start"));
 }
-BENCHMARK(BM_ColdStart)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ColdStart)
+    ->ArgNames({"kind", "fresh"})
+    ->Args({2, 0})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Iterations(1)
+    ->Repetitions(8)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Parts of the cold start that are not the game's own: a GL context (driver, shaders, targets) and
 // the screenshot's PNG of a 1280x720 frame.

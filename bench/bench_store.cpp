@@ -1,8 +1,13 @@
 // The preference store's costs: one write (its own committed transaction), one read (from memory)
 // and a burst of 1,000 writes, as the game does them.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "platform/store/PreferenceStore.h"
 #include "support/TempDir.h"
@@ -37,6 +42,60 @@ BENCHMARK(BM_StoreWriteInt)
     ->ArgName("full")
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
+
+// Single writes as the game makes them (synchronous=FULL), each timed alone, beside the disk's own
+// price: a bare write and fdatasync of one 4 KB page of a file in the same folder, taken in turn
+// with the store's writes so that both see the same disk at the same moments. A write cannot be
+// cheaper than one sync; the ratio says what the store adds to it. Also the same page appended to a
+// growing file and synced (the file's size changes each time, as a write-ahead log's does), which
+// costs the file system a journal commit as well.
+void BM_StoreWriteLatency(benchmark::State& state) {
+  bf::test::TempDir dir("bf-bench");
+  auto store = OpenStore(dir, 1);
+  const int fd = ::open((dir / "page").c_str(), O_CREAT | O_RDWR | O_TRUNC, 0644);
+  const int log = ::open((dir / "log").c_str(), O_CREAT | O_RDWR | O_TRUNC, 0644);
+  if (fd < 0 || log < 0) {
+    state.SkipWithError("cannot open the page file");
+    return;
+  }
+  std::vector<char> page(4096, 'x');
+  (void)!::pwrite(fd, page.data(), page.size(), 0);
+  ::fdatasync(fd);
+  using Clock = std::chrono::steady_clock;
+  auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+  std::vector<double> writes, syncs, appends;
+  int v = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 400; ++i) {
+      auto t0 = Clock::now();
+      store->SetInt("CC", ++v);
+      auto t1 = Clock::now();
+      page[static_cast<size_t>(i) % page.size()] = static_cast<char>(i);
+      (void)!::pwrite(fd, page.data(), page.size(), 0);
+      ::fdatasync(fd);
+      auto t2 = Clock::now();
+      (void)!::pwrite(log, page.data(), page.size(), static_cast<off_t>(i) * 4096);
+      ::fdatasync(log);
+      auto t3 = Clock::now();
+      writes.push_back(us(t1 - t0));
+      syncs.push_back(us(t2 - t1));
+      appends.push_back(us(t3 - t2));
+    }
+  }
+  ::close(fd);
+  ::close(log);
+  auto pct = [](std::vector<double> x, double q) {
+    std::sort(x.begin(), x.end());
+    return x[std::min(x.size() - 1, static_cast<size_t>(q * static_cast<double>(x.size())))];
+  };
+  state.counters["write_p50_us"] = pct(writes, 0.5);
+  state.counters["write_p99_us"] = pct(writes, 0.99);
+  state.counters["sync_p50_us"] = pct(syncs, 0.5);
+  state.counters["sync_p99_us"] = pct(syncs, 0.99);
+  state.counters["append_p50_us"] = pct(appends, 0.5);
+  state.counters["p50_ratio"] = pct(writes, 0.5) / pct(syncs, 0.5);
+}
+BENCHMARK(BM_StoreWriteLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_StoreReadInt(benchmark::State& state) {
   bf::test::TempDir dir("bf-bench");

@@ -8,6 +8,7 @@
 #include "content/Game.h"
 #include "content/art/Canvas.h"
 #include "content/art/CatalogueArt.h"
+#include "content/art/PictureCache.h"
 #include "core/CharacterManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -16,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/sdk/ReleaseSettings.h"
 #include "platform/sdk/SdkRuntime.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -72,8 +74,9 @@ void FillPolygonFast(art::Canvas& c, const std::vector<Vector2>& pts, Color colo
 
 // Dusk over the fells: a sky from night to an orange horizon, two ridges of hills and
 // a line of pines in the foreground. Drawn once per run; 640x360 stretched over the screen.
-std::shared_ptr<Texture> Landscape() {
-  const int w = 640, h = 360;
+constexpr int kLandscapeW = 640, kLandscapeH = 360;
+std::vector<uint8_t> PaintLandscape() {
+  const int w = kLandscapeW, h = kLandscapeH;
   art::Canvas c(w, h);
   for (int y = 0; y < h; ++y) {
     const float t = static_cast<float>(y) / h;
@@ -113,12 +116,13 @@ std::shared_ptr<Texture> Landscape() {
     c.Line({x, foot - 10}, {x, foot + 4}, 2.5f, pine);
   }
   FillPolygonFast(c, {{0, 340}, {static_cast<float>(w), 332}, {static_cast<float>(w), static_cast<float>(h)}, {0, static_cast<float>(h)}}, pine);
-  return c.ToTexture("SplashLandscape");
+  return c.ToRgba();
 }
 
 // A wolf sitting on a crag and howling, dark against a moon badge, with the title beneath.
-std::shared_ptr<Texture> TitleLogo() {
-  const int w = 1000, h = 460;
+constexpr int kTitleW = 1000, kTitleH = 460;
+std::vector<uint8_t> PaintTitleLogo() {
+  const int w = kTitleW, h = kTitleH;
   const Vector2 o{500, 170};
   const float r = 150;
 
@@ -186,7 +190,17 @@ std::shared_ptr<Texture> TitleLogo() {
     for (int dy = -4; dy <= 4; dy += 2) stamp(dx, dy, Color::FromBytes(30, 16, 34));
   stamp(3, 7, Color(0, 0, 0, 0.5f));
   stamp(0, 0, Color::FromBytes(255, 214, 140));
-  return c.ToTexture("TitleLogo");
+  return c.ToRgba();
+}
+
+// Painted when the splash is first drawn (a start without a screen never paints them), and kept
+// in the picture cache like the catalogue's.
+std::shared_ptr<Texture> Landscape() {
+  return art::LazyPicture("SplashLandscape", "splash-landscape", "", kLandscapeW, kLandscapeH, PaintLandscape);
+}
+std::shared_ptr<Texture> TitleLogo() {
+  return art::LazyPicture("TitleLogo", "splash-title", art::Canvas::FontAvailable() ? "font" : "no font", kTitleW,
+                          kTitleH, PaintTitleLogo);
 }
 
 std::shared_ptr<Texture> BarFill() {
@@ -216,6 +230,8 @@ ReleaseSettings ReadRelease(const GameContent& content) {
 }  // namespace
 
 void BuildSplashScene(Scene&, const GameContent& content) {
+  // Painted pictures are kept beside the player's progress.
+  if (PreferenceStore::current) art::SetPictureCacheFolder(PreferenceStore::current->path().parent_path() / "pictures");
   auto* characters = GameObject::Create("CharacterManager")->AddComponent<CharacterManager>();
   characters->Characters = content.animals;
   ResolveCatalogueArt(*characters);

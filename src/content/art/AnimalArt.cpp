@@ -4,8 +4,11 @@
 #include <map>
 #include <mutex>
 
+#include <fmt/format.h>
+
 #include "content/art/Canvas.h"
 #include "content/art/MeshBuilder.h"
+#include "content/art/PictureCache.h"
 #include "core/AnimalBody.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -314,13 +317,12 @@ Color PaintSkin(const Plan& plan, const Palette& pal, const Frame& fr, float u, 
   return Shade(c, fur);
 }
 
-std::shared_ptr<Texture> MakeSkin(Species s, int skin) {
+std::vector<uint8_t> PaintSkinTexture(Species s, int skin) {
   const Plan plan = PlanFor(s);
   const auto pals = PalettesFor(s);
   const Palette& pal = pals[static_cast<size_t>(CheckedSkin(s, skin))];
   const Frame fr = FrameOf(plan);
-  auto t = std::make_shared<Texture>(kTexW, kTexH);
-  t->name = std::string(ModelName(s)) + "-skin-" + std::to_string(skin);
+  Texture t(kTexW, kTexH);
   const unsigned seed = 1000u + static_cast<unsigned>(s) * 17u;
   for (int y = 0; y < kTexH; ++y)
     for (int x = 0; x < kTexW; ++x) {
@@ -331,11 +333,16 @@ std::shared_ptr<Texture> MakeSkin(Species s, int skin) {
       } else if (u < kLegU1 + 0.005f) {
         c = PaintSkin(plan, pal, fr, u, v, true, seed);
       }
-      t->SetPixel(x, y, c);
+      t.SetPixel(x, y, c);
     }
-  t->repeat = false;
-  t->Apply();
-  return t;
+  return t.pixels();
+}
+
+// Painted when first drawn or sampled (a portrait paints from it).
+std::shared_ptr<Texture> MakeSkin(Species s, int skin) {
+  const std::string name = std::string(ModelName(s)) + "-skin-" + std::to_string(skin);
+  return LazyPicture(name, "skin", fmt::format("{} {}x{}", name, kTexW, kTexH), kTexW, kTexH,
+                     [s, skin] { return PaintSkinTexture(s, skin); });
 }
 
 // ---------------------------------------------------------------------------------------------

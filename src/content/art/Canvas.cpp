@@ -361,6 +361,13 @@ void Canvas::Draw(const Canvas& src, int x0, int y0) {
 }
 
 std::shared_ptr<Texture> Canvas::ToTexture(std::string name, bool repeat) const {
+  auto t = std::make_shared<Texture>(w_, h_, ToRgba());
+  t->name = std::move(name);
+  t->repeat = repeat;
+  return t;
+}
+
+std::vector<uint8_t> Canvas::ToRgba() const {
   std::vector<uint8_t> rgba(static_cast<size_t>(w_) * h_ * 4);
   for (int y = 0; y < h_; ++y)
     for (int x = 0; x < w_; ++x) {
@@ -371,10 +378,7 @@ std::shared_ptr<Texture> Canvas::ToTexture(std::string name, bool repeat) const 
       d[2] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.b) * 255));
       d[3] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.a) * 255));
     }
-  auto t = std::make_shared<Texture>(w_, h_, std::move(rgba));
-  t->name = std::move(name);
-  t->repeat = repeat;
-  return t;
+  return rgba;
 }
 
 }  // namespace bf::art

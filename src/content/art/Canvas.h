@@ -52,6 +52,8 @@ class Canvas {
 
   // The picture as a texture (rows flipped to bottom-first).
   std::shared_ptr<Texture> ToTexture(std::string name, bool repeat = false) const;
+  // The same pixels as RGBA8 rows, bottom row first.
+  std::vector<uint8_t> ToRgba() const;
 
  private:
   void Coverage(int x0, int y0, int x1, int y1, Color c, const auto& inside);

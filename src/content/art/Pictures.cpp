@@ -1,10 +1,13 @@
 // Icons, portraits and the title logo, drawn on the CPU from the animal meshes and simple shapes,
 // so that they exist before (and without) any GPU.
+#include <fmt/format.h>
+
 #include <map>
 #include <mutex>
 
 #include "content/art/AnimalArt.h"
 #include "content/art/Canvas.h"
+#include "content/art/PictureCache.h"
 #include "platform/render/Mesh.h"
 
 namespace bf::art {
@@ -52,8 +55,18 @@ void PaintAnimal(Canvas& c, Species s, int skin, Rect box, float yawDegrees = -5
   c.PaintMesh(*mesh, toPixel, tex.get(), Vector3(-0.4f, 0.75f, 0.55f), R);
 }
 
-std::shared_ptr<Sprite> Finish(Canvas big, int factor, const std::string& name) {
-  return Sprite::Create(big.Downsampled(factor).ToTexture(name), name);
+// A picture painted at `size` x `size` and shrunk by `factor`, painted when first shown.
+template <typename Paint>
+std::shared_ptr<Sprite> Lazy(const std::string& name, std::string_view painter, std::string parameters, int size,
+                             int factor, Paint paint) {
+  const int n = size / factor;
+  return Sprite::Create(LazyPicture(name, painter, fmt::format("{} {}/{}", parameters, size, factor), n, n,
+                                    [size, factor, paint] {
+                                      Canvas c(size, size);
+                                      paint(c);
+                                      return c.Downsampled(factor).ToRgba();
+                                    }),
+                        name);
 }
 
 }  // namespace
@@ -61,12 +74,13 @@ std::shared_ptr<Sprite> Finish(Canvas big, int factor, const std::string& name) 
 std::shared_ptr<Sprite> SpeciesIcon(Species s) {
   static std::map<Species, std::shared_ptr<Sprite>> cache;
   return Cached(cache, s, [s] {
-    const int n = 256;
-    Canvas c(n, n);
-    c.RadialBadge({n / 2.0f, n / 2.0f}, n * 0.48f, Color{0.98f, 0.93f, 0.78f, 1},
-                  Color{0.78f, 0.66f, 0.45f, 1}, Color{0.35f, 0.24f, 0.12f, 1}, n * 0.04f);
-    PaintAnimal(c, s, 0, Rect{n * 0.14f, n * 0.16f, n * 0.72f, n * 0.68f});
-    return Finish(std::move(c), 2, "icon-" + std::string(ModelName(s)));
+    const std::string name = "icon-" + std::string(ModelName(s));
+    return Lazy(name, "species-icon", name, 256, 2, [s](Canvas& c) {
+      const int n = c.width();
+      c.RadialBadge({n / 2.0f, n / 2.0f}, n * 0.48f, Color{0.98f, 0.93f, 0.78f, 1},
+                    Color{0.78f, 0.66f, 0.45f, 1}, Color{0.35f, 0.24f, 0.12f, 1}, n * 0.04f);
+      PaintAnimal(c, s, 0, Rect{n * 0.14f, n * 0.16f, n * 0.72f, n * 0.68f});
+    });
   });
 }
 
@@ -74,13 +88,14 @@ std::shared_ptr<Sprite> SkinPortrait(Species s, int skin) {
   if (skin < 0 || skin >= SkinCount(s)) skin = 0;
   static std::map<std::pair<Species, int>, std::shared_ptr<Sprite>> cache;
   return Cached(cache, std::make_pair(s, skin), [s, skin] {
-    const int n = 256;
-    Canvas c(n, n);
-    c.RadialBadge({n / 2.0f, n / 2.0f}, 0, Color{0.55f, 0.72f, 0.85f, 1}, Color{0.86f, 0.9f, 0.8f, 1},
-                  Color::clear(), 0);
-    c.FillEllipse({n * 0.5f, n * 0.86f}, {n * 0.42f, n * 0.07f}, Color{0, 0, 0, 0.18f});  // ground shadow
-    PaintAnimal(c, s, skin, Rect{n * 0.06f, n * 0.12f, n * 0.88f, n * 0.76f});
-    return Finish(std::move(c), 2, std::string(ModelName(s)) + "-skin-" + std::to_string(skin));
+    const std::string name = std::string(ModelName(s)) + "-skin-" + std::to_string(skin);
+    return Lazy(name, "skin-portrait", name, 256, 2, [s, skin](Canvas& c) {
+      const int n = c.width();
+      c.RadialBadge({n / 2.0f, n / 2.0f}, 0, Color{0.55f, 0.72f, 0.85f, 1}, Color{0.86f, 0.9f, 0.8f, 1},
+                    Color::clear(), 0);
+      c.FillEllipse({n * 0.5f, n * 0.86f}, {n * 0.42f, n * 0.07f}, Color{0, 0, 0, 0.18f});  // ground shadow
+      PaintAnimal(c, s, skin, Rect{n * 0.06f, n * 0.12f, n * 0.88f, n * 0.76f});
+    });
   });
 }
 
@@ -91,9 +106,9 @@ std::shared_ptr<Sprite> AttackIcon(std::string_view attackName) {
     if (ch == ' ' || ch == '_') ch = '-';
   static std::map<std::string, std::shared_ptr<Sprite>> cache;
   return Cached(cache, key, [key] {
-    const int n = 256;
+    return Lazy("attack-" + key, "attack-icon", key, 256, 2, [key](Canvas& c) {
+    const int n = c.width();
     const float m = n / 2.0f;
-    Canvas c(n, n);
     c.RadialBadge({m, m}, n * 0.47f, Color{0.95f, 0.45f, 0.2f, 1}, Color{0.55f, 0.1f, 0.08f, 1},
                   Color{0.2f, 0.05f, 0.03f, 1}, n * 0.04f);
     const Color ink{1, 0.96f, 0.88f, 1};
@@ -136,7 +151,7 @@ std::shared_ptr<Sprite> AttackIcon(std::string_view attackName) {
       }
       c.FillPolygon(star, ink);
     }
-    return Finish(std::move(c), 2, "attack-" + key);
+    });
   });
 }
 
@@ -144,6 +159,7 @@ std::shared_ptr<Sprite> TitleLogo() {
   static std::map<int, std::shared_ptr<Sprite>> cache;
   return Cached(cache, 0, [] {
     const int w = 1024, h = 320;
+    auto paint = [w, h] {
     Canvas c(w, h);
     const char* title = "BRAKENFELL";
     const float size = 150;
@@ -166,7 +182,11 @@ std::shared_ptr<Sprite> TitleLogo() {
         c.FillCircle({sx - 15 + t * 10.0f + 5, h * 0.8f - 20 - (t == 0 || t == 1 ? 5 : 0)}, 6,
                      Color{0.95f, 0.95f, 0.9f, 1});
     }
-    return Sprite::Create(c.ToTexture("logo"), "logo");
+    return c.ToRgba();
+    };
+    // The title's letters come from the installed font: it is part of what the picture is made from.
+    return Sprite::Create(LazyPicture("logo", "title-logo", Canvas::FontAvailable() ? "font" : "no font", w, h, paint),
+                          "logo");
   });
 }
 

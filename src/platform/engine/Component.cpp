@@ -75,7 +75,8 @@ size_t Component::runningRoutines() const {
 
 void Component::AddInvoke(std::string key, std::function<void()> call, float delay, float interval) {
   const double now = Engine::Get().time.time;
-  invokes_.push_back({std::move(key), std::move(call), now + std::max(0.0f, delay), interval});
+  invokes_.push_back({std::move(key), std::make_shared<const std::function<void()>>(std::move(call)),
+                      now + std::max(0.0f, delay), interval});
   Engine::Get().ListInvokeOwner(this);
 }
 

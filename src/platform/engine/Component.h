@@ -100,7 +100,8 @@ class Component : public Object {
 
   struct PendingInvoke {
     std::string key;
-    std::function<void()> call;
+    // Shared, so that the engine holds a call while it runs without copying the callable.
+    std::shared_ptr<const std::function<void()>> call;
     double due;
     float interval;  // < 0: once
   };

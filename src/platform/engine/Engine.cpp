@@ -417,23 +417,31 @@ void Engine::RunRoutines(bool endOfFrame) {
 void Engine::RunInvokes() {
   invokeOwners_.Order();
   const size_t n = invokeOwners_.size();
-  std::vector<std::pair<std::string, double>> due;
+  // The due list keeps its strings' storage from frame to frame (a call that runs every second
+  // would otherwise allocate its key each time); taken out while in use, in case a call runs a frame.
+  std::vector<std::pair<std::string, double>> due = std::move(dueInvokes_);
   for (size_t k = 0; k < n; ++k) {
     const uint32_t i = invokeOwners_[k];
     Component* c = components_[i];
     if (!c || c->invokes_.empty() || c->destroyQueued_) continue;
     // Each due call runs once this frame; calls may add or cancel others while they run.
-    due.clear();
+    size_t count = 0;
     for (auto& p : c->invokes_)
-      if (time.time + 1e-6 >= p.due) due.emplace_back(p.key, p.due);
-    for (const auto& entry : due) {
-      const std::string& key = entry.first;
-      const double at = entry.second;
+      if (time.time + 1e-6 >= p.due) {
+        if (count == due.size()) due.emplace_back();
+        due[count].first.assign(p.key);
+        due[count].second = p.due;
+        ++count;
+      }
+    for (size_t d = 0; d < count; ++d) {
+      const std::string& key = due[d].first;
+      const double at = due[d].second;
       if (components_[i] != c) break;
       auto it = std::find_if(c->invokes_.begin(), c->invokes_.end(),
                              [&](const Component::PendingInvoke& p) { return p.key == key && p.due == at; });
       if (it == c->invokes_.end()) continue;
-      std::function<void()> call = it->call;
+      const std::shared_ptr<const std::function<void()>> held = it->call;
+      const std::function<void()>& call = *held;
       if (it->interval < 0) {
         c->invokes_.erase(it);
       } else {
@@ -442,6 +450,7 @@ void Engine::RunInvokes() {
       Guard(c, "Invoke", call);
     }
   }
+  dueInvokes_ = std::move(due);
   std::erase_if(invokeOwners_, [&](uint32_t p) {
     Component* c = components_[p];
     if (c && !c->invokes_.empty()) return false;

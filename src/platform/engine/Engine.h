@@ -190,6 +190,7 @@ class Engine {
   std::vector<Component*> components_;
   bool componentsDirty_ = false;
   Places fixedUpdaters_, updaters_, lateUpdaters_, unstarted_, routineOwners_, invokeOwners_;
+  std::vector<std::pair<std::string, double>> dueInvokes_;  // RunInvokes' list, kept for its storage
   std::map<std::type_index, uint8_t> typeHooks_;  // the hooks each type of component has, as learnt
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::map<std::type_index, Subsystem*> byType_;

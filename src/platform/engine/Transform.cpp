@@ -16,6 +16,7 @@ Transform::~Transform() = default;
 
 void Transform::MarkStale() {
   worldStale_ = true;
+  ++layoutChanges_;
   for (Transform* c : children_)
     if (!c->worldStale_) c->MarkStale();
 }

@@ -57,6 +57,10 @@ class Transform : public Component {
   Vector3 up() const { return rotation() * Vec3::up; }
   void SetForward(Vector3 f) { SetRotation(Quat::LookRotation(f)); }
 
+  // Changes whenever this transform's world layout may have changed (its own or an ancestor's move):
+  // equal counts mean the same world matrix, without comparing it.
+  uint32_t layoutChanges() const { return layoutChanges_; }
+
   const Matrix4x4& localToWorldMatrix() const {
     if (worldStale_) UpdateWorld();
     return world_;
@@ -109,6 +113,7 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   mutable bool worldStale_ = true;
+  uint32_t layoutChanges_ = 0;
   mutable Matrix4x4 world_{1.0f};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable Vector3 worldScale_{1, 1, 1};

@@ -12,15 +12,21 @@ namespace bf {
 
 namespace {
 
-// Pushes a circle at `p` out of a box's footprint; only boxes that rise above the feet count,
+// Whether a circle at `p` overlaps a box's footprint; only boxes that rise above the feet count,
 // so floors and flat ground pieces do not shove animals about.
+bool Touches(Vector3 p, float radius, const Bounds& b) {
+  Vector3 lo = b.min(), hi = b.max();
+  if (hi.y <= p.y + 0.1f) return false;
+  Vector2 q{std::clamp(p.x, lo.x, hi.x), std::clamp(p.z, lo.z, hi.z)};
+  return glm::length(Vector2{p.x - q.x, p.z - q.y}) < radius;
+}
+
+// Pushes a circle at `p` out of a box's footprint it touches.
 void PushOutOfBox(Vector3& p, float radius, const Bounds& b) {
   Vector3 lo = b.min(), hi = b.max();
-  if (hi.y <= p.y + 0.1f) return;
   Vector2 q{std::clamp(p.x, lo.x, hi.x), std::clamp(p.z, lo.z, hi.z)};
   Vector2 d{p.x - q.x, p.z - q.y};
   float len = glm::length(d);
-  if (len >= radius) return;
   if (len > 1e-4f) {
     Vector2 n = d / len * (radius - len);
     p.x += n.x;
@@ -46,8 +52,12 @@ bool IsObstacle(const Collider* c, const Component* self) {
   GameObject* g = c ? c->gameObject() : nullptr;
   if (!g || c->isTrigger) return false;
   if (self && self->gameObject() && g->transform()->IsChildOf(self->transform())) return false;
-  if (dynamic_cast<const TerrainCollider*>(c)) return false;
-  return g->GetComponentInParent<Damageable>() == nullptr;
+  // Whether it is ground or an animal's changes only with the hierarchy: kept on the collider.
+  if (c->kept.version != GameObject::hierarchyVersion()) {
+    c->kept.value = !dynamic_cast<const TerrainCollider*>(c) && g->GetComponentInParent<Damageable>() == nullptr;
+    c->kept.version = GameObject::hierarchyVersion();
+  }
+  return c->kept.value;
 }
 
 // Which of two coincident bodies steps to +x: the one created first.
@@ -99,12 +109,15 @@ void BodyMotion::Move(Transform* t, Vector3 delta, float radius, const Component
 
   thread_local std::vector<Collider*> nearby;  // reused: every animal asks every frame
   Physics::CollidersInBounds(around, Physics::AllLayers, QueryTriggerInteraction::Ignore, nearby);
-  // Two boxes that overlap push in turn, so their order counts: the broad phase's tree is shaped
-  // by heap addresses, creation order is not.
+  // Two boxes that overlap push in turn, so their order counts: the grid answers in creation order,
+  // and the sort keeps that a rule here whatever answers the query. The footprint comes first: most
+  // of what stands around touches nothing, and asking what a collider belongs to walks its parents.
   std::sort(nearby.begin(), nearby.end(),
             [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-  for (Collider* c : nearby)
-    if (IsObstacle(c, self)) PushOutOfBox(p, radius, c->bounds());
+  for (Collider* c : nearby) {
+    const Bounds b = c->bounds();
+    if (Touches(p, radius, b) && IsObstacle(c, self)) PushOutOfBox(p, radius, b);
+  }
 
   // Without bounds of its own an animal keeps to the terrain it walks on.
   Rect area = bounds;

@@ -33,6 +33,7 @@ Bounds Collider::bounds() const {
   if (!body_ || !body_->inWorld || !body_->built.shape) {
     return Bounds(transform() ? transform()->position() : Vector3(0), Vector3(0));
   }
+  if (body_->inGrid) return Bounds::FromMinMax(body_->shapeLo, body_->shapeHi);  // kept when it was placed
   btVector3 lo, hi;
   body_->built.shape->getAabb(body_->object.getWorldTransform(), lo, hi);
   return Bounds::FromMinMax(FromBt(lo), FromBt(hi));

@@ -43,6 +43,14 @@ class Collider : public Component {
 
   using ShapeParams = std::array<float, 8>;
 
+  // Kept for whoever sorts colliders every frame by what they belong to (a mover telling obstacles
+  // from animals): the answer and the hierarchy version it was found at. A copy starts without one.
+  struct KeptAnswer {
+    uint64_t version = ~uint64_t{0};  // none yet
+    bool value = false;
+  };
+  mutable KeptAnswer kept;
+
  protected:
   // The fields that define the shape; when they (or the world scale) change the shape is rebuilt.
   virtual ShapeParams Params() const = 0;

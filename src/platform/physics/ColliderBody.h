@@ -38,9 +38,17 @@ struct ColliderBody {
   Collider::ShapeParams params{};
   Vector3 scale{0, 0, 0};
   Matrix4x4 placed{0.0f};  // the world matrix the object was last placed with
+  uint32_t layoutChanges = 0;  // its transform's count of layout changes then
   bool trigger = false;
   bool inWorld = false;
   bool fresh = true;  // never synced yet
+  // Its place in the world's collider grid (see ColliderGrid): the box it was filed with and the
+  // cells it is filed in; `oversize` ones are kept in one list instead.
+  Vector3 lo{0}, hi{0};
+  Vector3 shapeLo{0}, shapeHi{0};  // the shape's own box as last placed (what bounds() answers)
+  int cx0 = 0, cz0 = 0, cx1 = -1, cz1 = -1;
+  bool inGrid = false, oversize = false;
+  uint64_t seen = 0;  // the last query that met it, so one filed in several cells is reported once
 };
 
 }  // namespace bf

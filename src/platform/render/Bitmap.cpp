@@ -40,6 +40,10 @@ bool WritePng(const std::filesystem::path& path, const Bitmap& image, std::strin
   for (int y = 0; y < image.height; ++y)
     std::memcpy(&flipped[static_cast<size_t>(y) * row], &image.rgba[static_cast<size_t>(image.height - 1 - y) * row],
                 row);
+  // The fastest deflate level with one filter for every row: a third of the default's time for a
+  // file a few per cent larger (screenshots are written at the end of a cold start).
+  stbi_write_png_compression_level = 1;
+  stbi_write_force_png_filter = 4;
   if (!stbi_write_png(path.string().c_str(), image.width, image.height, 4, flipped.data(), static_cast<int>(row))) {
     if (error) *error = "cannot write " + path.string();
     return false;

@@ -293,14 +293,13 @@ bool GraphicsDevice::Init(std::string* error) {
   id_ = g_nextDevice++;
   gpu::DeviceCreated(id_);
   surfaceProgram_ = Link(kSurfaceVs, kSurfaceFs, error);
-  skyProgram_ = surfaceProgram_ ? Link(kSkyVs, kSkyFs, error) : 0;
-  if (!surfaceProgram_ || !skyProgram_) return false;
+  // The sky's program is linked when a sky is first drawn: a splash or a menu over a solid colour
+  // never needs it, and each program costs a software driver a compile at the first frame.
+  if (!surfaceProgram_) return false;
   auto U = [this](const char* n) { return glGetUniformLocation(surfaceProgram_, n); };
   u_ = {U("uMVP"),     U("uModel"),   U("uNormalMat"),  U("uTexScale"), U("uTex"),     U("uColor"),
         U("uLit"),     U("uToLight"), U("uLightColor"), U("uAmbient"),  U("uFogMode"), U("uFogColor"),
         U("uFogParams"), U("uCamPos"), U("uInstanced")};
-  auto S = [this](const char* n) { return glGetUniformLocation(skyProgram_, n); };
-  sky_ = {S("uInvVP"), S("uZenith"), S("uHorizon"), S("uSunDir"), S("uSunColor"), S("uSunSize"), S("uStars")};
 
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &streamVao_);
@@ -444,6 +443,14 @@ void GraphicsDevice::Clear(bool color, Color c, bool depth) {
 
 void GraphicsDevice::DrawSky(const Material& sky, const Matrix4x4& inverseViewProjection, Vector3 sunDirection,
                              Color sunColor) {
+  if (!skyProgram_ && !skyFailed_) {
+    std::string error;
+    skyProgram_ = Link(kSkyVs, kSkyFs, &error);
+    skyFailed_ = skyProgram_ == 0;
+    auto S = [this](const char* n) { return glGetUniformLocation(skyProgram_, n); };
+    if (skyProgram_) sky_ = {S("uInvVP"), S("uZenith"), S("uHorizon"), S("uSunDir"), S("uSunColor"), S("uSunSize"), S("uStars")};
+  }
+  if (!skyProgram_) return;  // the camera's clear colour shows instead
   glUseProgram(skyProgram_);
   glUniformMatrix4fv(sky_.invVP, 1, GL_FALSE, glm::value_ptr(inverseViewProjection));
   glUniform3f(sky_.zenith, sky.color.r, sky.color.g, sky.color.b);
@@ -460,6 +467,47 @@ void GraphicsDevice::DrawSky(const Material& sky, const Matrix4x4& inverseViewPr
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls;
   ++triangles;
+}
+
+namespace {
+
+// The next mipmap level of an RGBA8 image: each texel the mean of the (up to) 2x2 texels under it.
+void HalveRgba(const std::vector<uint8_t>& src, int w, int h, std::vector<uint8_t>& dst, int& nw, int& nh) {
+  nw = std::max(1, w / 2);
+  nh = std::max(1, h / 2);
+  dst.resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+  for (int y = 0; y < nh; ++y) {
+    const int y0 = std::min(h - 1, 2 * y), y1 = std::min(h - 1, 2 * y + 1);
+    for (int x = 0; x < nw; ++x) {
+      const int x0 = std::min(w - 1, 2 * x), x1 = std::min(w - 1, 2 * x + 1);
+      const uint8_t* a = &src[(static_cast<size_t>(y0) * w + x0) * 4];
+      const uint8_t* b = &src[(static_cast<size_t>(y0) * w + x1) * 4];
+      const uint8_t* c = &src[(static_cast<size_t>(y1) * w + x0) * 4];
+      const uint8_t* d = &src[(static_cast<size_t>(y1) * w + x1) * 4];
+      uint8_t* o = &dst[(static_cast<size_t>(y) * nw + x) * 4];
+      for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+    }
+  }
+}
+
+}  // namespace
+
+// The mipmap chain is made here rather than by glGenerateMipmap: a software driver makes each level
+// by drawing it, which compiles a blit pipeline at the first upload (most of a cold start's first
+// frame on llvmpipe), where the box filter costs a few milliseconds for the largest texture.
+void GraphicsDevice::UploadMipmaps(const Texture& t) {
+  int w = t.width(), h = t.height();
+  const std::vector<uint8_t>* src = &t.pixels();
+  std::vector<uint8_t> a, b;
+  for (int level = 1; w > 1 || h > 1; ++level) {
+    int nw = 0, nh = 0;
+    std::vector<uint8_t>& dst = src == &a ? b : a;
+    HalveRgba(*src, w, h, dst, nw, nh);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+    src = &dst;
+    w = nw;
+    h = nh;
+  }
 }
 
 unsigned GraphicsDevice::Bind(const Texture* t) {
@@ -481,7 +529,7 @@ unsigned GraphicsDevice::Bind(const Texture* t) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t->pixels().data());
     const bool mips = t->filterLinear && (t->width() > 1 || t->height() > 1);
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mips) UploadMipmaps(*t);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     t->filterLinear ? (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->filterLinear ? GL_LINEAR : GL_NEAREST);

@@ -94,6 +94,7 @@ class GraphicsDevice {
   void MakeCurrent() const;
   void EnsureTargets();
   unsigned Bind(const Texture* t);
+  void UploadMipmaps(const Texture& t);  // levels 1.. of the bound texture
   bool Upload(const Mesh& mesh);
   void UseSurface(const Matrix4x4& mvp, const Matrix4x4& model, const Material& m, bool lit, bool fog);
   void ApplyBlend(const Material& m);
@@ -114,6 +115,7 @@ class GraphicsDevice {
   Target frame_, scene_;
   bool sceneSeparate_ = false;
   unsigned surfaceProgram_ = 0, skyProgram_ = 0;
+  bool skyFailed_ = false;  // the sky program did not link (it is linked when first needed)
   unsigned emptyVao_ = 0, streamVao_ = 0, streamVbo_ = 0, instanceVbo_ = 0;
   unsigned whiteTexture_ = 0;
   SceneLighting lighting_;

@@ -1,6 +1,7 @@
 #include "platform/render/Texture.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/render/GpuGarbage.h"
 
@@ -20,7 +21,26 @@ Texture::Texture(int width, int height, Color fill)
   }
 }
 
+Texture::Texture(int width, int height, std::function<std::vector<uint8_t>()> paint)
+    : width_(std::max(1, width)), height_(std::max(1, height)), paint_(std::move(paint)), painted_(paint_ == nullptr) {
+  if (!paint_) pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+}
+
+void Texture::Paint() const {
+  // One painter at a time: a picture may need another one's pixels (a portrait samples its skin),
+  // hence the recursive lock.
+  static std::recursive_mutex m;
+  std::lock_guard<std::recursive_mutex> lock(m);
+  if (painted_.load(std::memory_order_relaxed)) return;
+  std::vector<uint8_t> rgba = paint_ ? paint_() : std::vector<uint8_t>();
+  rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+  pixels_ = std::move(rgba);
+  paint_ = nullptr;
+  painted_.store(true, std::memory_order_release);
+}
+
 void Texture::SetPixel(int x, int y, Color c) {
+  EnsurePainted();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
   pixels_[i] = ToByte(c.r);
@@ -41,11 +61,12 @@ Texture::Texture(const Texture& other)
       repeat(other.repeat),
       width_(other.width_),
       height_(other.height_),
-      pixels_(other.pixels_) {}
+      pixels_(other.pixels()) {}
 
 Texture::~Texture() { gpu::Release(gpuDevice, gpu::Kind::Texture, gpuHandle); }
 
 Color Texture::GetPixel(int x, int y) const {
+  EnsurePainted();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;

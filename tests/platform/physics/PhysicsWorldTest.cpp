@@ -367,6 +367,46 @@ TEST_F(PhysicsTest, CollidersInBoundsFindsWhatTheAreaMeetsByLayerAndTriggerRole)
   }
 }
 
+// The box queries are answered from a grid of the colliders' boxes: it must follow a collider
+// that moves across cells, leaves or comes back, hold boxes wider than many cells, answer areas
+// wider than the whole grid, and give the same order (creation order) however it was filed.
+TEST_F(PhysicsTest, CollidersInBoundsFollowsMovesAndGivesCreationOrder) {
+  auto* rock = Make<BoxCollider>("rock", Vector3(0, 0, 0));
+  auto* mover = Make<SphereCollider>("mover", Vector3(30, 0, 0));
+  auto* floor = Make<BoxCollider>("floor", Vector3(0, -1, 0));
+  floor->size = {400, 1, 400};
+  auto* post = Make<CapsuleCollider>("post", Vector3(0.5f, 0, 0.5f));
+  Step();
+  auto at = [](Vector3 p, float size = 1) { return Physics::CollidersInBounds(Bounds(p, Vector3(size))); };
+  EXPECT_EQ(at({0, 0, 0}), (std::vector<Collider*>{rock, floor, post}));
+  EXPECT_EQ(at({30, 0, 0}), (std::vector<Collider*>{mover, floor}));
+  EXPECT_EQ(at({150, -1, -150}), (std::vector<Collider*>{floor})) << "a box wider than the grid's cells";
+
+  // Across cells and back, and a short move within its cell.
+  mover->transform()->SetPosition({0.2f, 0, -0.3f});
+  Step();
+  EXPECT_EQ(at({0, 0, 0}), (std::vector<Collider*>{rock, mover, floor, post}));
+  EXPECT_EQ(at({30, 0, 0}), (std::vector<Collider*>{floor}));
+  mover->transform()->SetPosition({-45, 0, 61});
+  Step();
+  EXPECT_EQ(at({-45, 0, 61}), (std::vector<Collider*>{mover, floor}));
+  EXPECT_EQ(at({0, 0, 0}, 1000), (std::vector<Collider*>{rock, mover, floor, post})) << "an area wider than the grid";
+
+  // Out of the world and in again; destroyed.
+  rock->SetEnabled(false);
+  Step();
+  EXPECT_EQ(at({0, 0, 0}), (std::vector<Collider*>{floor, post}));
+  rock->SetEnabled(true);
+  Step();
+  EXPECT_EQ(at({0, 0, 0}), (std::vector<Collider*>{rock, floor, post}));
+  Destroy(post->gameObject());
+  Step();
+  floor->size = {2, 1, 2};  // a new shape: no longer wider than the cells
+  Step();
+  EXPECT_EQ(at({0, 0, 0}), (std::vector<Collider*>{rock, floor}));
+  EXPECT_TRUE(at({150, -1, -150}).empty());
+}
+
 // --- Terrain ---
 
 TEST_F(PhysicsTest, TerrainHeightMatchesWhatARayMeets) {
