@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "content/JsonReader.h"
+#include "platform/sdk/ReleaseSettings.h"
 
 namespace bf {
 namespace {
@@ -135,11 +136,8 @@ bool ParseList(std::string_view json, std::string_view fileName, std::string_vie
     for (size_t i = 0; i < records.size(); ++i) each(list.Element(i), records[i]);
     out = std::move(records);
     return true;
-  } catch (const nlohmann::json::parse_error& e) {
-    // nlohmann's own text starts with "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-    std::string what = e.what();
-    if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-    if (error) *error = fmt::format("{}: malformed JSON: {}", fileName, what);
+  } catch (const nlohmann::json::exception& e) {
+    if (error) *error = fmt::format("{}: {}", fileName, DescribeJsonError(e));
   } catch (const ContentError& e) {
     if (error) *error = fmt::format("{}: {}", fileName, e.what());
   } catch (const std::exception& e) {

@@ -627,6 +627,7 @@ void AddFeaturePanels(MenuScene& menu, const GameContent& content) {
 
 // The release's links; a missing or faulty file leaves the built-in store prefixes and no links.
 ReleaseSettings::Links ReadLinks(const GameContent& content) {
+  if (content.releaseLoaded) return content.release.links;
   ReleaseSettings release;
   if (content.folder.empty()) return release.links;
   if (const std::string error = LoadReleaseSettings(content.folder / "release.json", release); !error.empty())

@@ -406,6 +406,9 @@ Routine GameManager::GameComplete(float wait) {
 }
 
 void GameManager::completedelay() {
+  // The prize, the level-up and the unlocks are saved as one: a cut between them would pay the
+  // level again on the replay, or leave the next level locked.
+  PreferenceStore::Batch save;
   Show(CanvasGameCompleted, true);
   MissionAds::Request(AdCall::ShowRectangle);
   PlayerPrefs::SetInt("Complete", 1);

@@ -556,9 +556,34 @@ bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
 bool PreferenceStore::Write(std::string_view key, Value value) {
   const auto it = values_.find(key);
   if (it != values_.end() && SameValue(it->second, value)) return true;
+  if (batchDepth_ > 0) {
+    const bool touched = std::any_of(batchUndo_.begin(), batchUndo_.end(),
+                                     [&](const auto& entry) { return entry.first == key; });
+    if (!touched)
+      batchUndo_.emplace_back(std::string(key),
+                              it != values_.end() ? std::optional<Value>(it->second) : std::nullopt);
+    if (db_ && !batchFailed_) {
+      if (!batchBegun_) {
+        if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+          batchBegun_ = true;
+        } else {
+          lastError_ = sqlite3_errmsg(db_);
+          batchFailed_ = true;
+        }
+      }
+      if (!batchFailed_ && !WriteRow(key, value)) batchFailed_ = true;
+    }
+    // Readable at once; put back if the batch cannot be saved.
+    if (it != values_.end()) {
+      it->second = std::move(value);
+    } else {
+      values_.emplace(std::string(key), std::move(value));
+    }
+    return !batchFailed_;
+  }
   if (db_) {
     if (!WriteRow(key, value)) {
-      NoteWriteFailure(key);
+      NoteWriteFailure(fmt::format("\"{}\"", Shorten(key)), key);
       // A sync that failed after the commit record reached the log would bring the rejected value
       // back at the next start. Writing the old state again settles the disk on it; as an unchanged
       // row writes no page, the schema version is written too, so that a commit lands over the
@@ -572,6 +597,7 @@ bool PreferenceStore::Write(std::string_view key, Value value) {
                    nullptr);
       return false;
     }
+    ++commits_;
   }
   if (it != values_.end()) {
     it->second = std::move(value);
@@ -579,6 +605,72 @@ bool PreferenceStore::Write(std::string_view key, Value value) {
     values_.emplace(std::string(key), std::move(value));
   }
   return true;
+}
+
+PreferenceStore::Batch::Batch(PreferenceStore* store) : store_(store) {
+  if (store_) {
+    store_->BeginBatch();
+    open_ = true;
+  }
+}
+
+PreferenceStore::Batch::~Batch() { Commit(); }
+
+bool PreferenceStore::Batch::Commit() {
+  if (!open_) return true;
+  open_ = false;
+  return store_->EndBatch();
+}
+
+void PreferenceStore::BeginBatch() { ++batchDepth_; }
+
+bool PreferenceStore::EndBatch() {
+  if (--batchDepth_ > 0) return !batchFailed_;
+  auto undo = std::move(batchUndo_);
+  batchUndo_.clear();
+  const bool begun = batchBegun_;
+  bool failed = batchFailed_;
+  batchBegun_ = batchFailed_ = false;
+  if (!failed) {
+    if (!begun) return true;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+      ++commits_;
+      return true;
+    }
+    lastError_ = sqlite3_errmsg(db_);
+    failed = true;
+  }
+  if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  for (auto entry = undo.rbegin(); entry != undo.rend(); ++entry) {
+    if (entry->second) {
+      values_.insert_or_assign(entry->first, *entry->second);
+    } else if (const auto found = values_.find(entry->first); found != values_.end()) {
+      values_.erase(found);
+    }
+  }
+  if (db_) RestoreOnDisk(undo);
+  const std::string first = undo.empty() ? std::string() : undo.front().first;
+  NoteWriteFailure(undo.size() <= 1 ? fmt::format("\"{}\"", Shorten(first))
+                                    : fmt::format("{} values (\"{}\" and {} more)", undo.size(), Shorten(first),
+                                                  undo.size() - 1),
+                   first);
+  return false;
+}
+
+// As for a single write: the rows a failed batch touched are written back as they were, with the
+// schema version, so that the old state lands over anything of the rejected commit in the log.
+void PreferenceStore::RestoreOnDisk(const std::vector<std::pair<std::string, std::optional<Value>>>& old) {
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+  for (const auto& [key, value] : old) {
+    if (value) {
+      WriteRow(key, *value);
+    } else {
+      DeleteRow(key);
+    }
+  }
+  sqlite3_exec(db_, fmt::format("PRAGMA user_version = {}", kSchemaVersion).c_str(), nullptr, nullptr, nullptr);
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 bool PreferenceStore::WriteRow(std::string_view key, const Value& value) {
@@ -616,19 +708,19 @@ bool PreferenceStore::DeleteRow(std::string_view key) {
   return rc == SQLITE_DONE;
 }
 
-void PreferenceStore::NoteWriteFailure(std::string_view key) {
+void PreferenceStore::NoteWriteFailure(const std::string& what, std::string_view key) {
   ++writeFailures_;
   // A failing disk fails every write; the log keeps the first few and then a running count.
   if (writeFailures_ <= 3 || writeFailures_ % 100 == 0)
     Debug::LogError(
-        fmt::format("Preference store {}: could not save \"{}\" ({}); keeping the old value "
+        fmt::format("Preference store {}: could not save {} ({}); keeping the old value "
                     "({} failed writes so far)",
-                    path_.string(), Shorten(key), lastError_, writeFailures_));
+                    path_.string(), what, lastError_, writeFailures_));
   if (onWriteFailure) onWriteFailure(key);
 }
 
 bool PreferenceStore::Flush() {
-  if (!db_) return true;
+  if (!db_ || batchDepth_ > 0) return true;
   return sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
 }
 
