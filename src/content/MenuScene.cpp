@@ -47,6 +47,7 @@
 #include "platform/sdk/ReleaseSettings.h"
 #include "shell/CoinsAndGemUpdate.h"
 #include "shell/Setting.h"
+#include "shell/SaveNotice.h"
 
 namespace bf {
 namespace {
@@ -758,6 +759,7 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
     if (Transform* t = canvas->transform()->Find(screen)) back->screens.emplace_back(t->gameObject());
   for (const char* button : {"Screens/CustomizePanel/Back", "Screens/AnimalPanel/AnimalsBack"})
     if (Transform* t = canvas->transform()->Find(button)) back->backButtons.emplace_back(t->GetComponent<Button>());
+  SaveNotice::Add(530, {-83, 104});  // between the menu column and the details, above the animal's name
   return menu;
 }
 

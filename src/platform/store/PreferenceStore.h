@@ -89,6 +89,10 @@ class PreferenceStore {
   std::function<void(std::string_view key)> onWriteFailure;
 
   bool persistent() const { return db_ != nullptr; }
+  // Why progress is not being saved, in one line for the player ("another copy of the game is
+  // running"); empty while it is. Set by the host when the store could not be opened or a write failed.
+  const std::string& problem() const { return problem_; }
+  void SetProblem(std::string why) { problem_ = std::move(why); }
   const std::filesystem::path& path() const { return path_; }
   int writeFailures() const { return writeFailures_; }
   // Transactions committed to the file since it was opened (one per write outside a batch, one per
@@ -125,6 +129,7 @@ class PreferenceStore {
   int writeFailures_ = 0;
   int commits_ = 0;
   std::string lastError_;
+  std::string problem_;
   // The open batch: its depth, whether its transaction has begun on the file, whether a write in it
   // failed, and the value each key it touched had before (nullopt: absent), in first-touch order.
   int batchDepth_ = 0;
