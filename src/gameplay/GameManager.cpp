@@ -444,6 +444,7 @@ void GameManager::LevelSystem() {
 }
 
 void GameManager::RewardLevel() {
+  PreferenceStore::Batch save;  // the current level and its unlock together
   const int next = NextLevel(GlobalValues::CurrentLevel);
   GlobalValues::CurrentLevel = next;
   PlayerPrefs::SetInt(IndexedKey(GlobalValues::_Level, next), 1);

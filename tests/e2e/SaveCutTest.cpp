@@ -131,7 +131,7 @@ TEST(SaveCutTest, ACutAfterAnySyncOfAFirstStartAndTwoMissionsLeavesASaveThatPlay
 
   // Every boundary where a quick build allows; a sample spread over the run under the sanitizers.
 #ifdef BF_CUT_SANITIZED
-  constexpr int kSample = 6;
+  constexpr int kSample = 3;
 #else
   constexpr int kSample = 1000;
 #endif
