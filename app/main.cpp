@@ -129,15 +129,21 @@ int main(int argc, char** argv) {
     bf::InstallPlatform(engine, options.windowWidth, options.windowHeight);
   }
 
+  // The content (release.json with it) is read and checked once, before anything uses it: a bad
+  // file stops the start with one message.
+  std::shared_ptr<bf::GameContent> content;
+  if (!options.demo) {
+    content = std::make_shared<bf::GameContent>();
+    if (!bf::LoadGameContent(bf::FindContentFolder(argv[0]), *content, &error)) {
+      engine.log.Write(bf::LogLevel::Error, "brakenfell cannot start: " + error);
+      return 1;
+    }
+  }
+
   // Adverts and analytics answer through the SDK stand-ins, installed after the renderer and input.
   // The bot cannot close an advert by its button, so under autoplay adverts close by themselves.
-  {
-    bf::ReleaseSettings release;
-    const std::filesystem::path releaseFile = bf::FindContentFolder(argv[0]) / "release.json";
-    if (const std::string problem = bf::LoadReleaseSettings(releaseFile, release); !problem.empty() && !options.demo)
-      engine.log.Write(bf::LogLevel::Error, "Adverts start without their release settings: " + problem);
-    bf::InstallSdk(engine, {session.dataDir(), release.house, options.headless || options.autoplay});
-  }
+  bf::InstallSdk(engine, {session.dataDir(), content ? content->release.house : bf::ReleaseSettings{}.house,
+                          options.headless || options.autoplay});
 
   bf::Autoplay* bot = nullptr;
   if (options.autoplay && !options.demo) {
@@ -154,11 +160,6 @@ int main(int argc, char** argv) {
   if (options.demo) {
     bf::RegisterDemoScene(engine, 0);
   } else {
-    auto content = std::make_shared<bf::GameContent>();
-    if (!bf::LoadGameContent(bf::FindContentFolder(argv[0]), *content, &error)) {
-      engine.log.Write(bf::LogLevel::Error, "brakenfell cannot start: " + error);
-      return 1;
-    }
     bf::RegisterScenes(engine, content);
   }
   engine.LoadSceneNow(0);

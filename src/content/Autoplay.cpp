@@ -9,8 +9,8 @@
 #include "gameplay/AI_Relation.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelButton.h"
+#include "levels/LevelGrid.h"
 #include "levels/LevelManager.h"
-#include "levels/LevelModeTabs.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/input/Input.h"
@@ -208,8 +208,28 @@ void Autoplay::Shop(GameObject* panel) {
   ++purchases_;
 }
 
+int Autoplay::TargetLevel() {
+  int count = 0;
+  for (LevelManager* levels : FindObjectsOfType<LevelManager>())
+    count = std::max(count, static_cast<int>(levels->_Levels.size()));
+  const int current = GlobalValues::CurrentLevel;
+  const bool stuck = lossesInARow_ >= options_.triesPerLevel;
+  if (replayLevel_ < 0 && count > 0 && (current < 0 || current >= count || stuck)) {
+    // As a player would: an earlier level again, then on through the ones after it.
+    for (int k = 0; k < count && replayLevel_ < 0; ++k) {
+      const int i = (replayCursor_ + k) % count;
+      if (i != current && StoredInt(IndexedKey(GlobalValues::_Level, i)) != 0) replayLevel_ = i;
+    }
+    replayCursor_ = replayLevel_ + 1;
+    lossesInARow_ = 0;
+    if (replayLevel_ >= 0)
+      engine_.log.Write(LogLevel::Info, fmt::format("Autoplay plays level {} again", replayLevel_ + 1));
+  }
+  return replayLevel_ >= 0 ? replayLevel_ : current;
+}
+
 void Autoplay::LevelSelection(GameObject* panel) {
-  const int level = GlobalValues::CurrentLevel;
+  const int level = TargetLevel();
   const bool firstMode = level < LevelManager::kSecondModeFirstLevel;
   GameObject* page = Under(panel, firstMode ? "FirstMode" : "SecondMode");
   if (page && !Shown(page)) {
@@ -219,30 +239,37 @@ void Autoplay::LevelSelection(GameObject* panel) {
   GameObject* root = page ? page : panel;
   GameObject* race = Under(root, firstMode ? "ButtonRace" : "ButtonRace2");
   Button* start = race ? race->GetComponent<Button>() : nullptr;
-  // The start button is armed once a level was picked: then it is pressed.
-  if (start && start->IsInteractable()) {
+  // The start button is armed once a level was picked: then it is pressed (when it is this one).
+  if (start && start->IsInteractable() && GlobalValues::CurrentLevel == level) {
     Shot(6, "levels");
     Click(race);
     return;
   }
-  // The level's button sits in the level's slot of the grid.
+  // The level's button sits in the level's slot of the grid. Each menu scene has a level manager of
+  // its own that made this scene's slots (the first one of the run keeps the catalogue, and its
+  // slots went with the first menu), so the slot is looked for in every manager.
   GameObject* wanted = nullptr;
-  // The slots are those of the screen on show: a menu loaded again has a manager of its own.
-  const auto* tabs = panel->GetComponentInChildren<LevelModeTabs>(true);
-  LevelManager* levels = tabs && tabs->manager ? tabs->manager.get() : LevelManager::Instance.get();
-  if (levels && level >= 0 && level < static_cast<int>(levels->_Levels.size()))
-    if (Transform* slot = levels->_Levels[static_cast<size_t>(level)].SpawnedPosition.get())
-      for (Transform* child : slot->children())
-        if (child->gameObject()->GetComponent<LevelButton>()) wanted = child->gameObject();
+  for (LevelManager* levels : FindObjectsOfType<LevelManager>()) {
+    LevelManager::Levels* record = levels->LevelAt(level);
+    Transform* slot = record ? record->SpawnedPosition.get() : nullptr;
+    if (!slot || !slot->IsChildOf(root->transform())) continue;
+    for (Transform* child : slot->children())
+      if (child->gameObject()->GetComponent<LevelButton>()) wanted = child->gameObject();
+  }
   if (!wanted || wait_ > 0) return;
-  // Off the visible part of the grid the press lands on something else: scroll towards it.
+  // Off the visible part of the grid the press lands on something else: scroll towards it. The
+  // grid's own rows tell the way (a hidden slot may still sit inside the view's rectangle).
   if (Click(wanted)) return;
-  EventSystem* ui = EventSystem::current();
   GameObject* grid = Under(root, "Grid");
-  if (!ui || !grid || !grid->rectTransform() || !wanted->rectTransform()) return;
-  const Rect view = ui->ScreenRect(grid->rectTransform());
-  const Rect at = ui->ScreenRect(wanted->rectTransform());
-  Click(root, at.y < view.y ? "ScrollDown" : "ScrollUp");
+  LevelGrid* rows = grid ? grid->GetComponent<LevelGrid>() : nullptr;
+  Transform* slot = wanted->transform()->parent();
+  if (!rows || !slot || rows->columns < 1) return;
+  const int row = slot->GetSiblingIndex() / rows->columns;
+  if (row < rows->firstRow()) {
+    Click(root, "ScrollUp");
+  } else if (row >= rows->firstRow() + rows->visibleRows()) {
+    Click(root, "ScrollDown");
+  }
 }
 
 // --- mission ---
@@ -270,9 +297,9 @@ void Autoplay::Gameplay() {
     if (Shown(done)) {
       Shot(9, "completed");
       Click(done, "Panel/NextButton");
-    } else if (GlobalValues::Coins >= kUpgradePrice) {
+    } else if (GlobalValues::Coins >= kUpgradePrice || lossesInARow_ >= options_.triesPerLevel) {
       if (Click(failed, "Panel/HomeButton")) {
-        shopping_ = true;
+        shopping_ = GlobalValues::Coins >= kUpgradePrice;
         purchases_ = 0;
       }
     } else {
@@ -284,6 +311,7 @@ void Autoplay::Gameplay() {
     StopMoving();
     if (wait_ <= 0) Shot(completed_ + failures_ == 0 ? 7 : 10, completed_ + failures_ == 0 ? "mission" : "next");
     if (Click(gm->MissionObjectivePanel.get(), "Panel/ContinueButton")) {
+      replayLevel_ = -1;
       hunting_ = true;
       outcomeSeen_ = false;
       mission_ = {};
@@ -412,10 +440,17 @@ void Autoplay::Finish(bool completed) {
   mission_.diamonds = GlobalValues::Diamonds;
   const int animal = GameManager::Instance ? GameManager::Instance->SpawnedCharacterIndex : 0;
   mission_.animalLevel = StoredInt(IndexedKey(GlobalValues::_PlayerLevel, animal));
-  if (completed) ++completed_;
-  else ++failures_;
+  if (completed) {
+    ++completed_;
+    lossesInARow_ = 0;
+    failuresInARow_ = 0;
+  } else {
+    ++failures_;
+    ++lossesInARow_;
+    ++failuresInARow_;
+  }
   options_.report(FormatMissionLine(completed_ + failures_, mission_));
-  if (completed_ >= options_.missions || failures_ > options_.maxFailures) Quit();
+  if (completed_ >= options_.missions || failuresInARow_ > options_.maxFailures) Quit();
 }
 
 void Autoplay::Quit() {

@@ -26,7 +26,8 @@ class InputState;
 
 struct AutoplayOptions {
   int missions = 1;                   // completed missions to play before the game is asked to quit
-  int maxFailures = 20;               // failed missions before the bot gives up (and asks to quit)
+  int maxFailures = 20;               // failed missions in a row before the bot gives up (and asks to quit)
+  int triesPerLevel = 3;              // losses in a row on one level before the bot plays others first
   std::string playerName = "Autoplay";
   std::function<void(const std::string&)> report;  // one line per finished mission; default stdout
   // When set (and frames are drawn), each screen of a first launch is saved there once, in order:
@@ -56,7 +57,7 @@ class Autoplay : public Subsystem {
 
   int completed() const { return completed_; }
   int failed() const { return failures_; }
-  // All missions played (true) or given up (failed() > maxFailures); either way quit was asked.
+  // All missions played (true) or given up (more than maxFailures in a row); either way quit was asked.
   bool finished() const { return finished_; }
   bool succeeded() const { return finished_ && completed_ >= options_.missions; }
 
@@ -64,6 +65,9 @@ class Autoplay : public Subsystem {
   void Menu();
   void LevelSelection(GameObject* panel);
   void Shop(GameObject* panel);
+  // The level to start from the level selection: the current one, or, when every level is done or
+  // the current one was lost too often in a row, an unlocked level played again.
+  int TargetLevel();
   void Gameplay();
   void Hunt();
   void StopMoving();
@@ -94,6 +98,10 @@ class Autoplay : public Subsystem {
   AutoplayMission mission_;
   int completed_ = 0;
   int failures_ = 0;
+  int lossesInARow_ = 0;      // on the level being played (reset when the bot turns to another)
+  int failuresInARow_ = 0;
+  int replayLevel_ = -1;      // the level to play again, while one is being chosen and started
+  int replayCursor_ = 0;      // where the next level played again is looked for
   bool finished_ = false;
   // Steering.
   bool moving_ = false;

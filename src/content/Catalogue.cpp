@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "content/JsonReader.h"
+#include "platform/sdk/ReleaseSettings.h"
 
 namespace bf {
 namespace {
@@ -16,6 +17,26 @@ using Levels = LevelManager::Levels;
 // The first animal's attacks 3 and 4 are granted on the first start, so it needs at least five.
 constexpr size_t kFirstAnimalAttacks = 5;
 
+// Sane ranges for the numbers that the game adds, multiplies or spawns by: a level of 100,000 kills
+// runs for ever, a negative prize takes coins, a zero health loses at once.
+constexpr int kMaxKills = 100;        // of one objective
+constexpr int kMaxLevelKills = 200;   // of all the objectives of a level together
+constexpr int kMaxObjectives = 20;
+constexpr int kMaxReward = 1'000'000;  // coins, diamonds or experience for one level
+constexpr int kMaxPrice = 100'000'000;
+constexpr float kMaxStat = 100000.0f;
+constexpr float kMaxLevelTime = 24 * 3600.0f;
+
+// Reads an optional number and refuses it outside [lo, hi] (above lo only, when `aboveLo`).
+template <typename T>
+void ReadBounded(const JsonReader& r, std::string_view field, T& out, T lo, T hi, bool aboveLo = false) {
+  if (!r.Has(field)) return;
+  r.Read(field, out);
+  if ((aboveLo ? out > lo : out >= lo) && out <= hi) return;
+  r.Field(field).Fail(aboveLo ? fmt::format("must be above {} and at most {}; found {}", lo, hi, out)
+                              : fmt::format("must be from {} to {}; found {}", lo, hi, out));
+}
+
 template <typename T>
 void ReadArt(const JsonReader& r, std::string_view field, T& out) {
   r.Read(field, out.name);
@@ -25,15 +46,15 @@ void ReadAttack(const JsonReader& r, CharacterManager::CharacterSpecailAttack& a
   r.ExpectObject({"AttackImage", "Name", "Damage", "price"});
   ReadArt(r, "AttackImage", a.AttackImage);
   r.Read("Name", a.Name);
-  r.Read("Damage", a.Damage);
-  r.Read("price", a.price);
+  ReadBounded(r, "Damage", a.Damage, 0, static_cast<int>(kMaxStat));
+  ReadBounded(r, "price", a.price, 0, kMaxPrice);
 }
 
 void ReadTexture(const JsonReader& r, CharacterManager::CharacterTexture& t) {
   r.ExpectObject({"AnimalSprite", "AnimalTexture", "TexturePrice", "isLock"});
   ReadArt(r, "AnimalSprite", t.AnimalSprite);
   ReadArt(r, "AnimalTexture", t.AnimalTexture);
-  r.Read("TexturePrice", t.TexturePrice);
+  ReadBounded(r, "TexturePrice", t.TexturePrice, 0, kMaxPrice);
   r.Read("isLock", t.isLock);
 }
 
@@ -45,7 +66,7 @@ void ReadCharacter(const JsonReader& r, Character& c) {
   r.Read("CharacterName", c.CharacterName);
   r.Read("CharacterLevel", c.CharacterLevel);
   r.Read("CurrentCharacterXP", c.CurrentCharacterXP);
-  r.Read("Price", c.Price);
+  ReadBounded(r, "Price", c.Price, 0, kMaxPrice);
   r.Read("IsLock", c.IsLock);
   r.Read("IsSelected", c.IsSelected);
   if (r.Has("CameraFar")) {
@@ -56,10 +77,10 @@ void ReadCharacter(const JsonReader& r, Character& c) {
   if (r.Has("CharacterSkills")) {
     JsonReader s = r.Field("CharacterSkills");
     s.ExpectObject({"Health", "Damage", "Defence", "MovementSpeed"});
-    s.Read("Health", c.CharacterSkills.Health);
-    s.Read("Damage", c.CharacterSkills.Damage);
-    s.Read("Defence", c.CharacterSkills.Defence);
-    s.Read("MovementSpeed", c.CharacterSkills.MovementSpeed);
+    ReadBounded(s, "Health", c.CharacterSkills.Health, 0.0f, kMaxStat, true);
+    ReadBounded(s, "Damage", c.CharacterSkills.Damage, 0.0f, kMaxStat);
+    ReadBounded(s, "Defence", c.CharacterSkills.Defence, 0.0f, kMaxStat);
+    ReadBounded(s, "MovementSpeed", c.CharacterSkills.MovementSpeed, 0.0f, kMaxStat, true);
   }
   if (r.Has("CharacterAttack")) {
     JsonReader list = r.Field("CharacterAttack");
@@ -93,11 +114,11 @@ void ReadLevel(const JsonReader& r, Levels& l) {
   r.ExpectObject({"Detail", "Prize", "Diamonds", "XP", "Difficulty", "LevelTime", "Opponents", "LevelType",
                   "Enironment", "Time", "Wheather", "SpawnedPosition"});
   r.Read("Detail", l.Detail);
-  r.Read("Prize", l.Prize);
-  r.Read("Diamonds", l.Diamonds);
-  r.Read("XP", l.XP);
+  ReadBounded(r, "Prize", l.Prize, 0, kMaxReward);
+  ReadBounded(r, "Diamonds", l.Diamonds, 0, kMaxReward);
+  ReadBounded(r, "XP", l.XP, 0, kMaxReward);
   r.Read("Difficulty", l.Difficulty);
-  r.Read("LevelTime", l.LevelTime);
+  ReadBounded(r, "LevelTime", l.LevelTime, 0.0f, kMaxLevelTime);
   ReadEnum(r, "LevelType", l.LevelType, kLevelTypes);
   ReadEnum(r, "Enironment", l.Enironment, kEnvironments);
   ReadEnum(r, "Time", l.Time, kTimes);
@@ -107,14 +128,24 @@ void ReadLevel(const JsonReader& r, Levels& l) {
   if (!r.Has("Opponents")) r.Fail("Opponents: a level needs at least one objective");
   JsonReader list = r.Field("Opponents");
   if (list.ArraySize() == 0) list.Fail("a level needs at least one objective");
+  if (list.ArraySize() > static_cast<size_t>(kMaxObjectives))
+    list.Fail(fmt::format("a level has at most {} objectives; found {}", kMaxObjectives, list.ArraySize()));
   l.Opponents.resize(list.ArraySize());
+  int kills = 0;
   for (size_t i = 0; i < l.Opponents.size(); ++i) {
     JsonReader o = list.Element(i);
     o.ExpectObject({"Animal", "NoOfKills"});
     ReadEnum(o, "Animal", l.Opponents[i].Animal, kSpecies);
     o.Read("NoOfKills", l.Opponents[i].NoOfKills);
     if (l.Opponents[i].NoOfKills < 1) o.Field("NoOfKills").Fail("an objective needs at least one kill");
+    if (l.Opponents[i].NoOfKills > kMaxKills)
+      o.Field("NoOfKills").Fail(
+          fmt::format("an objective asks for at most {} kills; found {}", kMaxKills, l.Opponents[i].NoOfKills));
+    kills += l.Opponents[i].NoOfKills;  // at most 20 x 100: no overflow
   }
+  if (kills > kMaxLevelKills)
+    list.Fail(fmt::format("the objectives ask for {} kills together; a level asks for at most {}", kills,
+                          kMaxLevelKills));
   if (l.LevelType == LevelManager::LevelType::TimeAttack && !(l.LevelTime > 0)) {
     if (r.Has("LevelTime")) r.Field("LevelTime").Fail("a TimeAttack level needs a positive time limit in seconds");
     r.Fail("LevelTime: a TimeAttack level needs a positive time limit in seconds");
@@ -135,11 +166,8 @@ bool ParseList(std::string_view json, std::string_view fileName, std::string_vie
     for (size_t i = 0; i < records.size(); ++i) each(list.Element(i), records[i]);
     out = std::move(records);
     return true;
-  } catch (const nlohmann::json::parse_error& e) {
-    // nlohmann's own text starts with "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-    std::string what = e.what();
-    if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-    if (error) *error = fmt::format("{}: malformed JSON: {}", fileName, what);
+  } catch (const nlohmann::json::exception& e) {
+    if (error) *error = fmt::format("{}: {}", fileName, DescribeJsonError(e));
   } catch (const ContentError& e) {
     if (error) *error = fmt::format("{}: {}", fileName, e.what());
   } catch (const std::exception& e) {

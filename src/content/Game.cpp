@@ -36,6 +36,11 @@ bool LoadGameContent(const std::filesystem::path& folder, GameContent& out, std:
   loaded.folder = folder;
   if (!LoadAnimalCatalogue(folder / "animals.json", loaded.animals, error)) return false;
   if (!LoadLevelCatalogue(folder / "levels.json", loaded.levels, error)) return false;
+  if (std::string problem = LoadReleaseSettings(folder / "release.json", loaded.release); !problem.empty()) {
+    if (error) *error = std::move(problem);
+    return false;
+  }
+  loaded.releaseLoaded = true;
   out = std::move(loaded);
   return true;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/Catalogue.h"
+#include "platform/sdk/ReleaseSettings.h"
 
 namespace bf {
 
@@ -16,6 +17,9 @@ struct GameContent {
   std::filesystem::path folder;  // where animals.json, levels.json and release.json were found
   AnimalCatalogue animals;
   LevelCatalogue levels;
+  // release.json, read and checked once with the catalogues; scenes use this copy when it is set.
+  ReleaseSettings release;
+  bool releaseLoaded = false;
 };
 
 // The folder holding the game's data files: $BRAKENFELL_DATA, else data/ next to the program or in

@@ -63,6 +63,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "shell/Scorecounter.h"
+#include "shell/SaveNotice.h"
 
 namespace bf {
 namespace {
@@ -695,6 +696,7 @@ void BuildGameplayScene(Scene&, const GameContent&) {
   BuildTouchControls(gm);
   BuildObjectivePanel(gm);
   BuildEndScreens(gm);
+  SaveNotice::Add();
   GameObject* music = GameObject::Create("gameplaymusic");
   music->SetActive(false);
   gm->gameplaymusic = music;

@@ -50,6 +50,12 @@ int JsonReader::AsInt() const {
     return static_cast<int>(v);
   }
   if (node_.is_number_unsigned()) Fail("is outside the range of a 32-bit integer");
+  // A whole number past 64 bits (2^64) is read as a double; it is still a whole number.
+  if (node_.is_number_float()) {
+    const double v = node_.get<double>();
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) > std::numeric_limits<int>::max())
+      Fail("is outside the range of a 32-bit integer");
+  }
   Fail(fmt::format("must be a whole number, found {}", node_.is_number_float() ? "a fraction" : TypeName(node_)));
 }
 

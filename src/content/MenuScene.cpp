@@ -47,6 +47,7 @@
 #include "platform/sdk/ReleaseSettings.h"
 #include "shell/CoinsAndGemUpdate.h"
 #include "shell/Setting.h"
+#include "shell/SaveNotice.h"
 
 namespace bf {
 namespace {
@@ -627,6 +628,7 @@ void AddFeaturePanels(MenuScene& menu, const GameContent& content) {
 
 // The release's links; a missing or faulty file leaves the built-in store prefixes and no links.
 ReleaseSettings::Links ReadLinks(const GameContent& content) {
+  if (content.releaseLoaded) return content.release.links;
   ReleaseSettings release;
   if (content.folder.empty()) return release.links;
   if (const std::string error = LoadReleaseSettings(content.folder / "release.json", release); !error.empty())
@@ -757,6 +759,7 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
     if (Transform* t = canvas->transform()->Find(screen)) back->screens.emplace_back(t->gameObject());
   for (const char* button : {"Screens/CustomizePanel/Back", "Screens/AnimalPanel/AnimalsBack"})
     if (Transform* t = canvas->transform()->Find(button)) back->backButtons.emplace_back(t->GetComponent<Button>());
+  SaveNotice::Add(530, {-83, 104});  // between the menu column and the details, above the animal's name
   return menu;
 }
 

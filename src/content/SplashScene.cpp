@@ -219,6 +219,7 @@ GameObject* Widget(const char* name, Transform* parent, Vector2 at, Vector2 size
 }
 
 ReleaseSettings ReadRelease(const GameContent& content) {
+  if (content.releaseLoaded) return content.release;
   ReleaseSettings release;
   if (content.folder.empty()) return release;
   const std::string error = LoadReleaseSettings(content.folder / "release.json", release);

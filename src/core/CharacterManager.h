@@ -64,7 +64,8 @@ class CharacterManager : public Component {
   // Writes one animal's progress; an index outside the catalogue writes nothing and logs an error.
   void SaveCharacterData(int index);
   void LoadCharacterData();
-  // First start: the defaults of a fresh installation and every animal's designed progress; later starts load.
+  // First start: the defaults of a fresh installation and every animal's designed progress, saved as
+  // one transaction; later starts finish a first start that an older build left half-done, then load.
   void StartProgress();
 
   // The animal at `index`, or null when the index is outside the catalogue.
@@ -74,6 +75,8 @@ class CharacterManager : public Component {
 
  private:
   void WriteCharacter(int index);
+  void FinishFirstStart();
+  void CheckLoadedStats(int index, const Character& designed);
 };
 
 }  // namespace bf

@@ -426,6 +426,9 @@ void GameManager::completedelay() {
     Show(PauseCanvas, false);
     Time::SetTimeScale(1);
   }
+  // The prize, the level-up and the unlocks are saved as one: a cut between them would pay the
+  // level again on the replay, or leave the next level locked.
+  PreferenceStore::Batch save;
   Show(CanvasGameCompleted, true);
   MissionAds::Request(AdCall::ShowRectangle);
   PlayerPrefs::SetInt("Complete", 1);
@@ -461,6 +464,7 @@ void GameManager::LevelSystem() {
 }
 
 void GameManager::RewardLevel() {
+  PreferenceStore::Batch save;  // the current level and its unlock together
   const int next = NextLevel(GlobalValues::CurrentLevel);
   GlobalValues::CurrentLevel = next;
   PlayerPrefs::SetInt(IndexedKey(GlobalValues::_Level, next), 1);

@@ -22,7 +22,8 @@ int LevelGrid::visibleRows() const {
   const RectTransform* rt = gameObject() ? gameObject()->rectTransform() : nullptr;
   const float pitch = cellSize.y + spacing.y;
   if (!rt || pitch <= 0) return 1;
-  return std::max(1, static_cast<int>(std::floor((rt->rect().height + spacing.y) / pitch)));
+  // A view made exactly n rows tall must count n, whatever the rounding of its laid-out height.
+  return std::max(1, static_cast<int>(std::floor((rt->rect().height + spacing.y) / pitch + 1e-3f)));
 }
 
 int LevelGrid::MaxFirstRow() const {

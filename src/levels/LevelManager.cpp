@@ -207,6 +207,7 @@ void LevelManager::StartLevel(int levelNumber) {
     return;
   }
   GlobalValues::isMenu = false;
+  PreferenceStore::Batch save;  // the level's time of day and weather together
   GlobalValues::Time = static_cast<int>(level->Time);
   GlobalValues::Weather = static_cast<int>(level->Wheather);
   Show(LoadingScreen, true);

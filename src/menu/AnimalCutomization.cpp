@@ -157,6 +157,7 @@ void AnimalCutomization::Buy(Attribute attribute) {
     if (m && m->NoShopPanel) m->NoShopPanel->SetActive(true);
     return;
   }
+  PreferenceStore::Batch save;  // the price and the new value together
   GlobalValues::Coins -= kUpgradePrice;
   if (m) SetText(m->TotalCoins, std::to_string(static_cast<int>(GlobalValues::Coins)));
   PlayerPrefs::SetFloat(key, saved + row.step);

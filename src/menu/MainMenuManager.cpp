@@ -294,6 +294,7 @@ void MainMenuManager::BuyButtonAttack(int CharacterIndex, int AttackIndex) {
     return;
   }
   const int total = coins - price;
+  PreferenceStore::Batch save;  // the price and the ownership together
   PlayerPrefs::SetInt(IndexedKey(GlobalValues::_CharacterSpecialAttack, CharacterIndex, AttackIndex), 1);
   StartCount(coins, total, TotalCoins, 1.0f);
   GlobalValues::Coins = total;
@@ -311,6 +312,7 @@ void MainMenuManager::AnimalTextureApply(int TextureIndex) {
   if (!SkinOf(*player, SpawnedCharacterIndex, TextureIndex, "AnimalTextureApply")) return;
   CharacterManager::CharacterTexture* skin = SkinOf(*shown, currentIndex, TextureIndex, "AnimalTextureApply");
   if (!skin) return;
+  PreferenceStore::Batch save;
   SkinModel(SpawnedCharacterModel.get(), SpawnedCharacterIndex, TextureIndex, "AnimalTextureApply");
   SkinModel(babyWolf.get(), SpawnedCharacterIndex, TextureIndex, "AnimalTextureApply");
   TexturePurchaseButtonUpdate(TextureIndex);
@@ -341,6 +343,7 @@ void MainMenuManager::OnTexturePurchase() {
   if (!skin) return;
   // The button is the usual guard; a press that slips past it must not buy twice or run into debt.
   if (skin->isLock != 0 || GlobalValues::Diamonds < skin->TexturePrice) return;
+  PreferenceStore::Batch save;  // the price, the ownership and the skin worn together
   skin->isLock = 1;
   GlobalValues::Diamonds -= skin->TexturePrice;
   Debug::Log("On Texture Purchase Working");
@@ -350,6 +353,7 @@ void MainMenuManager::OnTexturePurchase() {
 }
 
 void MainMenuManager::OnCreateButton() {
+  PreferenceStore::Batch save;
   Character* c = AnimalAt(_CharacterManager, SpawnedCharacterIndex, "OnCreateButton");
   if (c && SkinOf(*c, SpawnedCharacterIndex, currentTexture, "OnCreateButton"))
     PlayerPrefs::SetInt(IndexedKey(GlobalValues::_CharacterTextureIndex, SpawnedCharacterIndex), currentTexture);

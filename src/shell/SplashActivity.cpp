@@ -4,12 +4,16 @@
 #include "core/CharacterManager.h"
 #include "core/GlobalValues.h"
 #include "platform/engine/Engine.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace bf {
 
 void SplashActivity::Start() {
+  // One transaction for the whole start-up: the cleared consent and the progress start-up.
+  PreferenceStore::Batch save;
   GlobalValues::PrivacyPolicyAcceptance = 0;
   if (CharacterManager::Instance) CharacterManager::Instance->StartProgress();
+  save.Commit();
   StartCoroutine(LoadMenu());
 }
 

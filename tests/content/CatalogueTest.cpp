@@ -125,7 +125,44 @@ INSTANTIATE_TEST_SUITE_P(
                 "levels[7].LevelTime: a TimeAttack level needs a positive time limit"},
         BadFile{"weather 6", false, LevelsWith(R"({"LevelType":4,"Wheather":6,"Opponents":[{"Animal":1,"NoOfKills":1}]})"),
                 "levels[7].Wheather: must be one of Clear (0)"},
-        BadFile{"root not object", false, R"([1,2])", ": must be an object"}),
+        BadFile{"root not object", false, R"([1,2])", ": must be an object"},
+        // Numbers the game adds, multiplies or spawns by.
+        BadFile{"a hundred thousand kills", false, LevelsWith(R"({"LevelType":4,"Opponents":[{"Animal":1,"NoOfKills":100000}]})"),
+                "levels[7].Opponents[0].NoOfKills: an objective asks for at most 100 kills; found 100000"},
+        BadFile{"kills at the top of the int range", false,
+                LevelsWith(R"({"LevelType":4,"Opponents":[{"Animal":1,"NoOfKills":1},{"Animal":2,"NoOfKills":2147483647}]})"),
+                "levels[7].Opponents[1].NoOfKills: an objective asks for at most 100 kills"},
+        BadFile{"five thousand opponents", false,
+                LevelsWith(R"({"LevelType":4,"Opponents":[{"Animal":1,"NoOfKills":100},{"Animal":2,"NoOfKills":100},{"Animal":3,"NoOfKills":100}]})"),
+                "levels[7].Opponents: the objectives ask for 300 kills together; a level asks for at most 200"},
+        BadFile{"too many objectives", false,
+                LevelsWith(R"({"LevelType":4,"Opponents":[)" + [] {
+                  std::string list;
+                  for (int i = 0; i < 21; ++i) list += std::string(i ? "," : "") + R"({"Animal":1,"NoOfKills":1})";
+                  return list;
+                }() + "]}"),
+                "levels[7].Opponents: a level has at most 20 objectives; found 21"},
+        BadFile{"negative prize", false, LevelsWith(R"({"LevelType":4,"Prize":-2147483648,"Opponents":[{"Animal":1,"NoOfKills":1}]})"),
+                "levels[7].Prize: must be from 0 to 1000000; found -2147483648"},
+        BadFile{"negative diamonds", false, LevelsWith(R"({"LevelType":4,"Diamonds":-1,"Opponents":[{"Animal":1,"NoOfKills":1}]})"),
+                "levels[7].Diamonds: must be from 0"},
+        BadFile{"experience past the range", false, LevelsWith(R"({"LevelType":4,"XP":2147483647,"Opponents":[{"Animal":1,"NoOfKills":1}]})"),
+                "levels[7].XP: must be from 0 to 1000000"},
+        BadFile{"a number past any float", false, LevelsWith(R"({"LevelType":4,"Prize":1e400,"Opponents":[{"Animal":1,"NoOfKills":1}]})"),
+                "malformed JSON: the number 1e400 is outside the range of a number"},
+        BadFile{"a whole number past 64 bits", false, LevelsWith(R"({"LevelType":4,"Prize":18446744073709551616,"Opponents":[{"Animal":1,"NoOfKills":1}]})"),
+                "levels[7].Prize: is outside the range of a 32-bit integer"},
+        BadFile{"zero health", true, Animals(Wolf(R"(,"CharacterSkills":{"Health":0})")),
+                "animals[0].CharacterSkills.Health: must be above 0 and at most 100000; found 0"},
+        BadFile{"negative health", true, Animals(Wolf(R"(,"CharacterSkills":{"Health":-5})")),
+                "animals[0].CharacterSkills.Health: must be above 0"},
+        BadFile{"zero speed", true, Animals(Wolf(R"(,"CharacterSkills":{"Health":100,"MovementSpeed":0})")),
+                "animals[0].CharacterSkills.MovementSpeed: must be above 0"},
+        BadFile{"negative damage", true, Animals(Wolf(R"(,"CharacterSkills":{"Damage":-1})")),
+                "animals[0].CharacterSkills.Damage: must be from 0"},
+        BadFile{"negative price", true, Animals(Wolf(R"(,"Price":-100)")), "animals[0].Price: must be from 0"},
+        BadFile{"negative skin price", true, Animals(Wolf(R"(,"CharacterTextures":[{"TexturePrice":-1}])")),
+                "animals[0].CharacterTextures[0].TexturePrice: must be from 0"}),
     [](const auto& param) {
       std::string name = param.param.what;
       for (char& ch : name)

@@ -34,10 +34,23 @@ TEST(ReleaseFile, ShippedFileLoads) {
   EXPECT_GT(settings.appOpenMemoryMB, settings.lowMemoryMB);
 }
 
+// The shipped file with the low-memory figure written as `number`, as it stands in the text.
+std::string WithLowMemory(const std::string& number) {
+  std::string text = Shipped().dump();
+  const std::string field = "\"lowMemoryMB\":";
+  const size_t at = text.find(field) + field.size();
+  return text.substr(0, at) + number + text.substr(text.find_first_of(",}", at));
+}
+
 TEST(ReleaseFile, BadFileStopsWithOneMessageNamingTheEntry) {
   const BadRelease cases[] = {
-      {"not JSON", nullptr, "not valid JSON", R"({"testAds": false,)"},
-      {"empty file", nullptr, "not valid JSON", ""},
+      {"not JSON", nullptr, "malformed JSON: parse error at line 1, column 19", R"({"testAds": false,)"},
+      {"empty file", nullptr, "malformed JSON: parse error at line 1, column 1", ""},
+      {"a number past any float", nullptr, "malformed JSON: the number 1e400 is outside the range of a number",
+       WithLowMemory("1e400")},
+      {"a whole number past 64 bits", nullptr,
+       "memory.lowMemoryMB: must be a whole number from 0 to 1048576 (found 1.8446744073709552e+19)",
+       WithLowMemory("18446744073709551616")},
       {"top level a list", nullptr, "(top level): must be an object", "[1]"},
       {"missing switch", [](json& j) { j.erase("testAds"); }, "testAds: is missing"},
       {"switch as number", [](json& j) { j["testAds"] = 1; }, "testAds: must be true or false"},

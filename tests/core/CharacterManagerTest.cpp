@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
+
 #include "core/CharacterManager.h"
 #include "core/GlobalValues.h"
 #include "core/CoreFixture.h"
@@ -89,6 +92,119 @@ TEST_F(CharacterProgressTest, AnAnimalAddedAfterTheStoreWasWrittenLoadsAsDefault
                       lynx.CharacterSkills.MovementSpeed,
                   0);
   EXPECT_EQ(lynx.CharacterAttack.size(), 2u);  // designed fields are not touched by a load
+}
+
+TEST_F(CharacterProgressTest, AFirstStartIsOneTransaction) {
+  const int before = store_->commits();
+  MakeCharacterManager(Designed())->StartProgress();
+  EXPECT_EQ(store_->commits(), before + 1);
+  // A later start that finds everything in place writes nothing.
+  ReopenStore();
+  const int reopened = store_->commits();
+  MakeCharacterManager(Designed())->StartProgress();
+  EXPECT_EQ(store_->commits(), reopened);
+}
+
+// What earlier builds left when a first start was cut after its n-th write (they wrote "FirstRun",
+// seven defaults, then each animal's eight keys): the next start writes the rest, once.
+TEST_F(CharacterProgressTest, AFirstStartCutShortByAnEarlierBuildIsFinished) {
+  const size_t total = 8 + 8 * Designed().size();
+  for (size_t cut : {size_t{1}, size_t{2}, size_t{7}, size_t{8}, size_t{11}, size_t{15}, size_t{19}, total - 1}) {
+    SCOPED_TRACE(cut);
+    // The leading `cut` writes of the old order.
+    const std::vector<std::string> order = [] {
+      std::vector<std::string> o = {"FirstRun", "Level0", "Sound", "Music", "RequiredXp", "PlayerLevel0",
+                                    "CharacterSpecialAttack04", "CharacterSpecialAttack03"};
+      for (int i = 0; i < 3; ++i)
+        for (const char* p : {"CharacterID", "CharacterName", "CharacterLockStatus", "CharacterSelectedStatus",
+                              "Health", "Damage", "Defence", "MovementSpeed"})
+          o.push_back(IndexedKey(p, i));
+      return o;
+    }();
+    CloseStore();
+    std::filesystem::remove(dir_ / "prefs.sqlite");
+    OpenStore();
+    {
+      PreferenceStore::Batch b;
+      for (size_t j = 0; j < cut; ++j) {
+        if (order[j].rfind("CharacterName", 0) == 0) {
+          PlayerPrefs::SetString(order[j], Designed()[static_cast<size_t>(order[j].back() - '0')].CharacterName);
+        } else if (order[j].rfind("Health", 0) == 0 || order[j].rfind("Damage", 0) == 0 ||
+                   order[j].rfind("Defence", 0) == 0 || order[j].rfind("MovementSpeed", 0) == 0) {
+          PlayerPrefs::SetFloat(order[j], 1.5f);  // a value the repair must keep
+        } else {
+          PlayerPrefs::SetInt(order[j], order[j] == "RequiredXp" ? 100 : 1);
+        }
+      }
+    }
+    PlayerPrefs::SetString("PlayerName", "Ash");  // written by the menu since: not part of the sequence
+    ReopenStore();
+    auto* m = MakeCharacterManager(Designed());
+    m->StartProgress();
+    EXPECT_EQ(PlayerPrefs::GetInt("Level0"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerLevel0"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("CharacterSpecialAttack03"), 1);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(PlayerPrefs::GetString(IndexedKey("CharacterName", i)), Designed()[static_cast<size_t>(i)].CharacterName);
+      EXPECT_GT(m->Characters[static_cast<size_t>(i)].CharacterSkills.Health, 0);
+    }
+    if (cut > 12) {
+      EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("Health0"), 1.5f) << "a value already there is kept";
+    }
+    EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Ash");
+  }
+}
+
+TEST_F(CharacterProgressTest, AStoreThatIsNoCutFirstStartIsNotTouched) {
+  // Whole records up to an animal and none after it: the later animals joined the catalogue since.
+  MakeCharacterManager({Designed()[0]})->StartProgress();
+  ReopenStore();
+  MakeCharacterManager(Designed())->StartProgress();
+  EXPECT_FALSE(PlayerPrefs::HasKey("CharacterID1"));
+  // Keys present after a gap were not left by a first start.
+  PlayerPrefs::SetInt("CharacterLockStatus2", 1);
+  ReopenStore();
+  MakeCharacterManager(Designed())->StartProgress();
+  EXPECT_FALSE(PlayerPrefs::HasKey("CharacterID1"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("Health2"));
+}
+
+TEST_F(CharacterProgressTest, StoredStatsOutOfRangeAreClampedWithALogLine) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* key;
+    float stored;
+    float loaded;  // animal 0 is designed {100, 10, 5, 40}
+  } cases[] = {{"MovementSpeed0", nan, 40},  {"MovementSpeed0", 0, 40},      {"MovementSpeed0", -3, 40},
+               {"Health0", 0, 100},          {"Health0", -inf, 100},       {"Health0", 1e30f, 100000},
+               {"Damage0", nan, 10},         {"Damage0", -1, 10},          {"Defence0", inf, 5},
+               {"CurrentCharacterXp0", nan, 0}, {"CurrentCharacterXp0", -5, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("{} = {}", c.key, c.stored));
+    ReopenStore();
+    MakeCharacterManager(Designed())->StartProgress();
+    PlayerPrefs::SetFloat(c.key, c.stored);
+    ReopenStore();
+    engine_->log.ClearLines();
+    auto* m = MakeCharacterManager(Designed());
+    m->StartProgress();
+    const auto& s = m->Characters[0].CharacterSkills;
+    const std::string k = c.key;
+    const float loaded = k == "Health0" ? s.Health : k == "Damage0" ? s.Damage : k == "Defence0" ? s.Defence
+                         : k == "MovementSpeed0" ? s.MovementSpeed : m->Characters[0].CurrentCharacterXP;
+    EXPECT_FLOAT_EQ(loaded, c.loaded);
+    bool logged = false;
+    for (const auto& l : engine_->log.Lines()) logged = logged || l.text.find(std::string("\"") + c.key + "\"") != std::string::npos;
+    EXPECT_TRUE(logged);
+    PlayerPrefs::SetFloat(c.key, k == "CurrentCharacterXp0" ? 0.0f : c.loaded);
+  }
+  // RequiredXp below 1 would level the animal up at every win (INT_MIN: by 2^31 experience).
+  for (int stored : {std::numeric_limits<int>::min(), -1, 0}) {
+    PlayerPrefs::SetInt("RequiredXp", stored);
+    ReopenStore();
+    MakeCharacterManager(Designed())->StartProgress();
+    EXPECT_EQ(PlayerPrefs::GetInt("RequiredXp"), 100) << stored;
+  }
 }
 
 TEST_F(CharacterProgressTest, OddStoredLockAndSelectionValues) {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -175,6 +176,50 @@ TEST(AutoplayTest, ALostTimedMissionStoresNothingAndIsPlayedAgain) {
   EXPECT_EQ(store->GetInt("Level1"), 0);
   EXPECT_FLOAT_EQ(store->GetFloat("CurrentCharacterXp0"), 0);
   EXPECT_EQ(store->GetInt("PlayerLevel0"), 1);
+}
+
+// Where a soak takes the bot: a level on the second mode's third row (scrolled to), every level
+// done (an unlocked one is played again), and a level lost again and again (home, then another
+// level from the level selection of a menu made after a mission).
+TEST(AutoplayTest, TheBotPlaysOnPastTheSecondModeTheLastLevelAndALevelItCannotWin) {
+  struct Case {
+    const char* what;
+    int currentLevel;
+    bool impossibleFirstLevel;
+  } cases[] = {{"level 27", 26, false}, {"past the last level", 30, false}, {"a level lost for good", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir("bf-e2e-on");
+    TempDir data("bf-e2e-on-data");
+    std::string env;
+    if (c.impossibleFirstLevel) {
+      WriteImpossibleTimedFirstLevel(data);
+      env = "BRAKENFELL_DATA=" + data.path().string();
+    }
+    ASSERT_EQ(RunGame("--headless --frames 200 --data-dir " + dir.path().string(), env).code, 0);
+    {
+      auto store = OpenStore(dir);
+      ASSERT_TRUE(store);
+      for (int i = 0; i <= std::min(c.currentLevel, 29); ++i) store->SetInt("Level" + std::to_string(i), 1);
+      store->SetInt("Level1", 1);
+      store->SetInt("CurrentLevel", c.currentLevel);
+      store->SetInt("PlayerPanel", 1);
+      store->SetInt("WolfTexturePanelFirstTime", 1);
+      store->SetString("PlayerName", "Autoplay");
+    }
+    const GameRun run = RunGame(Autoplay(dir, 1), env);
+    EXPECT_EQ(run.code, 0) << "the bot did not complete a mission";
+    const auto lines = Missions(run);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.back().completed);
+    if (c.currentLevel == 26) {
+      EXPECT_EQ(lines.front().level, 27) << "started from the second mode's third row";
+    }
+    if (c.impossibleFirstLevel) {
+      EXPECT_NE(lines.back().level, 1);
+      EXPECT_GE(lines.size(), 4u) << "three tries at the level first";
+    }
+  }
 }
 
 // The showroom of a later start wears the skin confirmed in the first run.

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -381,6 +382,30 @@ const Case kCases[] = {
        EXPECT_EQ(PlayerPrefs::GetInt("PlayerLevel0"), INT_MAX);
        EXPECT_EQ(GlobalValues::RequiredXP, INT_MAX);
        EXPECT_EQ(GlobalValues::CurrentLevel, 1);
+     }},
+    // Stored stats that would freeze the animal or lose every mission at once load as designed.
+    {"SpeedNaNAndHealthZero",
+     [] {
+       PlayerPrefs::SetFloat("MovementSpeed0", std::numeric_limits<float>::quiet_NaN());
+       PlayerPrefs::SetFloat("Health0", 0);
+       PlayerPrefs::SetFloat("Damage0", -std::numeric_limits<float>::infinity());
+     },
+     true, {},
+     [](BadStoredValuesTest& t) {
+       const auto& designed = t.content_->animals.at(0).CharacterSkills;
+       const auto& loaded = CharacterManager::Instance->Characters.at(0).CharacterSkills;
+       EXPECT_FLOAT_EQ(loaded.MovementSpeed, designed.MovementSpeed);
+       EXPECT_FLOAT_EQ(loaded.Health, designed.Health);
+       EXPECT_FLOAT_EQ(loaded.Damage, designed.Damage);
+     }},
+    // The experience needed at the bottom of the range would level the animal up by 2^31 a win.
+    {"RequiredXpIntMinThenAWin", [] { GlobalValues::RequiredXP = INT_MIN; }, true, {},
+     [](BadStoredValuesTest& t) {
+       t.gm().OnContinue();
+       for (auto* r : FindObjectsOfType<AI_Relation>()) r->GetComponent<CreatureAI>()->ReceiveDamage(1e6f, nullptr);
+       ASSERT_TRUE(t.StepUntil([&] { return t.gm().CanvasGameCompleted->activeSelf(); }, 10));
+       EXPECT_LE(PlayerPrefs::GetInt("PlayerLevel0"), 2);
+       EXPECT_GE(static_cast<int>(GlobalValues::RequiredXP), 100);
      }},
     {"NameOfTenThousandCharacters", [] { GlobalValues::PlayerName = std::string(10000, 'W'); }, true, NameShownInMenu,
      NameShownInMission},

@@ -102,12 +102,16 @@ TEST_F(SplashTest, LaterStartsLoadAndWriteNoDefaults) {
   EXPECT_FLOAT_EQ(store->GetFloat("Health0"), 555);
 }
 
-TEST_F(SplashTest, AStoreWithOnlyTheFirstRunMarkIsNotRepaired) {
+// Earlier builds committed "FirstRun" before the defaults: a start cut short there left a game with
+// no level and animals without health. The next start finishes it.
+TEST_F(SplashTest, AStoreWithOnlyTheFirstRunMarkIsFinished) {
   store->SetInt("FirstRun", 1);
   StartGame();
-  EXPECT_FALSE(store->HasKey("Sound"));
-  EXPECT_FALSE(store->HasKey("Health0"));
-  EXPECT_FLOAT_EQ(Animal(0).CharacterSkills.Health, 0);  // loaded: absent keys read as 0
+  EXPECT_EQ(store->GetInt("Sound"), 1);
+  EXPECT_EQ(store->GetInt("Level0"), 1);
+  EXPECT_FLOAT_EQ(store->GetFloat("Health0"), 300);
+  EXPECT_FLOAT_EQ(Animal(0).CharacterSkills.Health, 300);
+  EXPECT_EQ(Animal(0).CharacterLevel, 1);
 }
 
 TEST_F(SplashTest, PrivacyAcceptanceIsClearedOnEveryStart) {

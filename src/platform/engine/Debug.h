@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,15 @@ struct LogLine {
   std::string text;
 };
 
+// Opens `path` for appending, creating it, only when it is a regular file: a pipe, a device or a
+// folder in its place gives null and *why ("it is a pipe"), never a wait for a reader. Before
+// opening, a file of `rotateAt` bytes or more becomes "<path>.1" (the old "<path>.1" becomes
+// "<path>.2", and the one before that goes), so that the last two full files are kept besides the
+// current one. 0 never rotates.
+std::FILE* OpenAppendFile(const std::filesystem::path& path, std::uintmax_t rotateAt, std::string* why);
+// The rotation alone, for a file that is already open elsewhere.
+void RotateFile(const std::filesystem::path& path);
+
 // One log per engine context. Lines are kept in memory (bounded) so that tests can assert on them.
 class Log {
  public:
@@ -27,8 +37,10 @@ class Log {
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;
 
-  // Opens (appends to) the log file; returns false when the file cannot be written.
-  bool OpenFile(const std::filesystem::path& path);
+  // Opens (appends to) the log file; returns false, with *why, when the file cannot be written. The
+  // file is rotated when it reaches `rotateAt` bytes, at the opening and while the game runs.
+  bool OpenFile(const std::filesystem::path& path, std::string* why = nullptr);
+  static constexpr std::uintmax_t kRotateAt = 1 << 20;
   void Write(LogLevel level, std::string_view text);
 
   // Whether info lines also go to standard error (errors and warnings always do).
@@ -41,6 +53,8 @@ class Log {
 
  private:
   std::FILE* file_ = nullptr;
+  std::filesystem::path path_;
+  std::uintmax_t written_ = 0;  // bytes in the file
   std::vector<LogLine> lines_;
 };
 

@@ -4,8 +4,16 @@
 #include <cstdlib>
 #include <string_view>
 
+#include <fmt/format.h>
+
 namespace bf {
 namespace {
+
+// A frame step of a millisecond to a tenth of a second, and at most a day of frames at 120 per
+// second: a slip of the keyboard cannot make a run of a billion frames.
+constexpr int kMaxFrames = 10'000'000;
+constexpr float kMinDt = 0.001f;
+constexpr float kMaxDt = 0.1f;
 
 template <typename T>
 bool ParseNumber(std::string_view text, T& out) {
@@ -60,8 +68,8 @@ bool ParseCommandLine(int argc, const char* const* argv, HostOptions& out, std::
     } else if (arg == "--version") {
       out.version = true;
     } else if (arg == "--frames") {
-      if (!value(v) || !ParseNumber(v, out.frames) || out.frames < 0)
-        return fail("--frames needs a whole number of frames (0 or more)");
+      if (!value(v) || !ParseNumber(v, out.frames) || out.frames < 0 || out.frames > kMaxFrames)
+        return fail(fmt::format("--frames needs a whole number of frames from 0 to {}", kMaxFrames));
     } else if (arg == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
       out.dataDir = std::filesystem::path(v);
@@ -71,8 +79,8 @@ bool ParseCommandLine(int argc, const char* const* argv, HostOptions& out, std::
       out.seed = s;
     } else if (arg == "--dt") {
       float dt = 0;
-      if (!value(v) || !ParseFloat(v, dt) || !(dt > 0.0f && dt <= 1.0f))
-        return fail("--dt needs a frame step in seconds, above 0 and at most 1");
+      if (!value(v) || !ParseFloat(v, dt) || !(dt >= kMinDt && dt <= kMaxDt))
+        return fail(fmt::format("--dt needs a frame step in seconds from {} to {}", kMinDt, kMaxDt));
       out.dt = dt;
     } else if (arg == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a PNG file name");
@@ -87,8 +95,14 @@ bool ParseCommandLine(int argc, const char* const* argv, HostOptions& out, std::
         return fail("--window needs a size like 1280x720 (160x90 at least)");
       out.windowWidth = w;
       out.windowHeight = h;
-    } else {
+    } else if (arg == "--debug" || arg == "--stats") {
       out.extra.emplace_back(arg);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return fail(fmt::format("unknown option {}", arg));
+    } else {
+      // The game takes no file or word arguments: a stray one is most often an option's value
+      // whose option was misspelt.
+      return fail(fmt::format("unexpected argument \"{}\"", arg));
     }
   }
   return true;

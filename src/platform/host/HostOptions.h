@@ -26,10 +26,11 @@ struct HostOptions {
   bool demo = false;               // the platform's own demo scene instead of the game
   bool help = false;
   bool version = false;
-  std::vector<std::string> extra;  // switches a later layer understands (left for the app)
+  std::vector<std::string> extra;  // --debug and --stats, read by the app and the hosts
 };
 
-// Parses argv; on a malformed command line returns false with *error saying what is wrong.
+// Parses argv; on a malformed command line (an unknown option, a stray argument, a value out of
+// range) returns false with *error saying what is wrong. Every entry point (desktop, web) calls it.
 bool ParseCommandLine(int argc, const char* const* argv, HostOptions& out, std::string* error);
 std::string UsageText();
 

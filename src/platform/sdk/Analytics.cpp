@@ -7,11 +7,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Debug.h"
 #include "platform/sdk/SdkRuntime.h"
 
 namespace bf {
 
 namespace {
+
+// The events file is rotated like the log: the current one and the last two full ones are kept.
+constexpr std::uintmax_t kRotateAt = 1 << 20;
 
 std::string UtcNow() {
   using namespace std::chrono;
@@ -31,11 +35,20 @@ void AnalyticsSdk::LogEvent(std::string_view name) {
   nlohmann::json line = {{"time", UtcNow()}, {"event", std::string(name)}};
   // Invalid UTF-8 in a name is replaced rather than refused: the event still counts.
   const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  std::ofstream out(rt.analyticsPath, std::ios::app | std::ios::binary);
-  if (!out) throw SdkError("cannot open " + rt.analyticsPath.string());
-  out << text << '\n';
-  out.flush();
-  if (!out) throw SdkError("cannot write " + rt.analyticsPath.string());
+  std::string why;
+  std::FILE* out = OpenAppendFile(rt.analyticsPath, kRotateAt, &why);
+  if (!out) {
+    // The SDK's callers swallow its failures; the log says it once per run.
+    static bool told = false;
+    if (!told) {
+      told = true;
+      Debug::LogError(fmt::format("Analytics: cannot write {} ({}); events are not recorded", rt.analyticsPath.string(), why));
+    }
+    throw SdkError(fmt::format("cannot open {} ({})", rt.analyticsPath.string(), why));
+  }
+  const bool written = std::fputs((text + '\n').c_str(), out) >= 0 && std::fflush(out) == 0;
+  std::fclose(out);
+  if (!written) throw SdkError("cannot write " + rt.analyticsPath.string());
 }
 
 }  // namespace bf

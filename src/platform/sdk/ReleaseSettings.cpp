@@ -124,9 +124,28 @@ ReleaseSettings Read(const json& doc, const ReleaseSettings& defaults) {
 
 }  // namespace
 
+std::string DescribeJsonError(const std::exception& e) {
+  // nlohmann's texts start with "[json.exception.parse_error.101] "; the rest is worth showing.
+  std::string what = e.what();
+  if (what.rfind("[json.exception.", 0) == 0)
+    if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+  if (const auto* range = dynamic_cast<const json::out_of_range*>(&e); range && range->id == 406) {
+    // "number overflow parsing '1e400'"
+    const auto open = what.find('\''), close = what.rfind('\'');
+    const std::string number = open != std::string::npos && close > open ? what.substr(open + 1, close - open - 1) : what;
+    return fmt::format("malformed JSON: the number {} is outside the range of a number", number);
+  }
+  if (dynamic_cast<const json::parse_error*>(&e)) return "malformed JSON: " + what;
+  return what;
+}
+
 std::string ParseReleaseSettings(std::string_view text, std::string_view fileName, ReleaseSettings& out) {
-  json doc = json::parse(text.begin(), text.end(), nullptr, false);
-  if (doc.is_discarded()) return fmt::format("{}: not valid JSON", fileName);
+  json doc;
+  try {
+    doc = json::parse(text.begin(), text.end());
+  } catch (const json::exception& e) {
+    return fmt::format("{}: {}", fileName, DescribeJsonError(e));
+  }
   try {
     out = Read(doc, out);
   } catch (const Bad& b) {

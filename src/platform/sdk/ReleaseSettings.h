@@ -3,6 +3,7 @@
 // fill rate and latency. Validated when loaded.
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -39,6 +40,10 @@ struct ReleaseSettings {
 
 // Reads and checks the file. Returns "" on success; otherwise one message naming the file, the
 // entry and what is wrong, and `out` is left as it was.
+// The reason a JSON document could not be parsed, without the library's prefix, e.g. "malformed
+// JSON: parse error at line 3, column 5: ..."; shared by every loader of the game's data files.
+std::string DescribeJsonError(const std::exception& e);
+
 std::string LoadReleaseSettings(const std::filesystem::path& file, ReleaseSettings& out);
 // The same for a text already in memory; `fileName` is used in the message.
 std::string ParseReleaseSettings(std::string_view text, std::string_view fileName, ReleaseSettings& out);

@@ -77,6 +77,27 @@ std::optional<std::uintmax_t> RegularFileSize(const std::filesystem::path& p) {
   return size;
 }
 
+// What stands at `p` when it is not a regular file ("a pipe", "a folder"...); empty for a regular
+// file or nothing at all. Such a thing is never opened: a pipe would hang the game.
+std::string OddKind(const std::filesystem::path& p) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(p, ec);
+  switch (status.type()) {
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::none:
+    case std::filesystem::file_type::regular: return {};
+    case std::filesystem::file_type::directory: return "a folder";
+    case std::filesystem::file_type::fifo: return "a pipe";
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character: return "a device";
+    case std::filesystem::file_type::socket: return "a socket";
+    default: return ec ? std::string() : "not a regular file";
+  }
+}
+
+// The smallest database SQLite writes is one page of 512 bytes.
+constexpr std::uintmax_t kSmallestDatabase = 512;
+
 uint32_t BigEndian32(const unsigned char* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
@@ -170,6 +191,9 @@ class StoreOpener {
   }
 
   std::string reason;
+  bool rowsOnly = false;  // the integrity check found only rows with bad values
+  bool salvaged = false;  // ... and the sound rows were read into the store
+  std::vector<std::string> dropped;  // the keys of the rows that break the rules
 
   Outcome Run(PreferenceStore& store) {
     const char* vfs = options_.vfs.empty() ? nullptr : options_.vfs.c_str();
@@ -205,7 +229,10 @@ class StoreOpener {
     if (empty) {
       if (Outcome o = Create(); o != Outcome::Ok) return o;
     }
-    if (Outcome o = CheckIntegrity(); o != Outcome::Ok) return o;
+    if (Outcome o = CheckIntegrity(); o != Outcome::Ok) {
+      if (o == Outcome::Damaged && rowsOnly && Load(store) == Outcome::Ok) salvaged = true;
+      return o;
+    }
     if (Outcome o = Load(store); o != Outcome::Ok) return o;
 
     static constexpr const char* kUpsert =
@@ -339,6 +366,12 @@ class StoreOpener {
     }
     reason = "the integrity check failed";
     for (size_t i = 0; i < problems.size() && i < 3; ++i) reason += (i ? "; " : ": ") + problems[i];
+    // Rows whose values break the table's rules, in a file whose pages are sound: the other rows
+    // are good and are kept.
+    rowsOnly = std::all_of(problems.begin(), problems.end(), [](const std::string& p) {
+      return p.rfind("CHECK constraint failed", 0) == 0 || p.rfind("NULL value in", 0) == 0 ||
+             p.rfind("non-", 0) == 0;
+    });
     return Outcome::Damaged;
   }
 
@@ -389,6 +422,8 @@ class StoreOpener {
       const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
       if (!value || sqlite3_column_type(st.s, 0) != SQLITE_TEXT || !key) {
         ++skipped;
+        dropped.push_back(key ? Shorten(std::string(key, static_cast<size_t>(sqlite3_column_bytes(st.s, 0))))
+                              : std::string("(a row without a key)"));
         continue;
       }
       store.values_.insert_or_assign(std::string(key, static_cast<size_t>(sqlite3_column_bytes(st.s, 0))),
@@ -397,7 +432,7 @@ class StoreOpener {
     if (rc != SQLITE_DONE) return Fail(rc, "cannot read the values");
     // Rows that passed the integrity check but not the value rules can only come from outside
     // editing; the rest of the store is still good.
-    if (skipped > 0)
+    if (skipped > 0 && !rowsOnly)
       Debug::LogWarning(fmt::format("Preference store {}: skipped {} entries with values of the wrong type",
                                     file_.string(), skipped));
     return Outcome::Ok;
@@ -431,7 +466,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
   // SQLite's own locks cannot tell a second copy of the game apart from a passing reader, and
   // they fail late; a lock file held for the life of the store fails at once, with a clear reason.
   const auto lockPath = WithSuffix(file, ".lock");
-  store->lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (const std::string odd = OddKind(file); !odd.empty())
+    return fail(fmt::format("it is not a regular file ({}); leaving it untouched", odd));
+  if (const std::string odd = OddKind(lockPath); !odd.empty())
+    return fail(fmt::format("its lock file {} is not a regular file ({}); leaving it untouched", lockPath.string(), odd));
+  store->lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
   if (store->lockFd_ < 0)
     return fail(fmt::format("cannot write in the folder {}: {}", folder.string(), std::strerror(errno)));
   if (::flock(store->lockFd_, LOCK_EX | LOCK_NB) != 0) {
@@ -453,9 +492,36 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
 
   // Damage that SQLite would paper over (deleting or ignoring a log) is caught before it looks.
   const auto walPath = WithSuffix(file, "-wal");
+  // A pipe, folder or device where a companion file belongs would hang SQLite or be deleted by it.
+  for (const char* suffix : {"-wal", "-journal", "-shm"}) {
+    const auto companion = WithSuffix(file, suffix);
+    if (const std::string odd = OddKind(companion); !odd.empty()) {
+      const auto aside = FreeAsideName(companion);
+      std::string moveError;
+      if (!RenameAside(companion, aside, &moveError))
+        return fail(fmt::format("{} is not a regular file ({}) and cannot be moved aside ({})", companion.string(),
+                                odd, moveError));
+      Debug::LogError(fmt::format("Preference store {}: {} is not a regular file ({}); moved it aside to {}",
+                                  file.string(), companion.string(), odd, aside.string()));
+    }
+  }
   const auto fileSize = RegularFileSize(file);
   const auto walSize = RegularFileSize(walPath);
-  if (fileSize && *fileSize == 0) {
+  if (!fileSize && walSize && *walSize > 0) {
+    // SQLite would delete a log that has no file beside it: the file may have been moved away by
+    // hand and come back, so the log is kept.
+    const auto aside = FreeAsideName(walPath);
+    std::string moveError;
+    if (!RenameAside(walPath, aside, &moveError))
+      return fail(fmt::format("its log {} stands without the file and cannot be moved aside ({})", walPath.string(),
+                              moveError));
+    Debug::LogError(fmt::format(
+        "Preference store {}: the file is missing but its log is not; moved the log aside to {} and started a "
+        "fresh store",
+        file.string(), aside.string()));
+  } else if (fileSize && *fileSize > 0 && *fileSize < kSmallestDatabase) {
+    if (!moveAside(fmt::format("the file is too short to be a database ({} bytes)", *fileSize))) return nullptr;
+  } else if (fileSize && *fileSize == 0) {
     if (walSize && *walSize > 0) {
       if (!moveAside("the database file is empty but its log is not")) return nullptr;
     } else {
@@ -473,6 +539,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
   }
 
   bool triedWithoutLog = false, movedAside = false;
+  // The sound rows of a file whose only damage is rows with bad values, for the fresh store.
+  std::optional<Map> salvage;
+  std::vector<std::string> dropped;
   for (;;) {
     StoreOpener::Outcome outcome;
     std::string reason;
@@ -480,8 +549,26 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
       StoreOpener opener(file, options);  // closed before anything is moved
       outcome = opener.Run(*store);
       reason = opener.reason;
+      if (opener.salvaged && !salvage) {
+        salvage = std::move(store->values_);
+        dropped = std::move(opener.dropped);
+      }
     }
-    if (outcome == StoreOpener::Outcome::Ok) return store;
+    if (outcome == StoreOpener::Outcome::Ok) {
+      if (movedAside && salvage) {
+        PreferenceStore::Batch batch(store.get());
+        for (auto& [key, value] : *salvage) store->Write(key, std::move(value));
+        if (!batch.Commit()) return store;
+        std::string names;
+        for (size_t i = 0; i < dropped.size() && i < 10; ++i) names += (i ? ", " : "") + dropped[i];
+        if (dropped.size() > 10) names += fmt::format(" and {} more", dropped.size() - 10);
+        Debug::LogError(fmt::format(
+            "Preference store {}: dropped {} entries whose values break the store's rules ({}); kept the other {} "
+            "in the fresh store",
+            file.string(), dropped.size(), names, salvage->size()));
+      }
+      return store;
+    }
     store->values_.clear();
     if (outcome == StoreOpener::Outcome::Failed || movedAside) return fail(reason);
     // A log that does not belong with its file (left beside a restored copy, say) spoils a sound
@@ -501,6 +588,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     }
     if (!moveAside("the file is damaged (" + reason + ")")) return nullptr;
     movedAside = true;
+    triedWithoutLog = true;
   }
 }
 
@@ -556,9 +644,34 @@ bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
 bool PreferenceStore::Write(std::string_view key, Value value) {
   const auto it = values_.find(key);
   if (it != values_.end() && SameValue(it->second, value)) return true;
+  if (batchDepth_ > 0) {
+    const bool touched = std::any_of(batchUndo_.begin(), batchUndo_.end(),
+                                     [&](const auto& entry) { return entry.first == key; });
+    if (!touched)
+      batchUndo_.emplace_back(std::string(key),
+                              it != values_.end() ? std::optional<Value>(it->second) : std::nullopt);
+    if (db_ && !batchFailed_) {
+      if (!batchBegun_) {
+        if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+          batchBegun_ = true;
+        } else {
+          lastError_ = sqlite3_errmsg(db_);
+          batchFailed_ = true;
+        }
+      }
+      if (!batchFailed_ && !WriteRow(key, value)) batchFailed_ = true;
+    }
+    // Readable at once; put back if the batch cannot be saved.
+    if (it != values_.end()) {
+      it->second = std::move(value);
+    } else {
+      values_.emplace(std::string(key), std::move(value));
+    }
+    return !batchFailed_;
+  }
   if (db_) {
     if (!WriteRow(key, value)) {
-      NoteWriteFailure(key);
+      NoteWriteFailure(fmt::format("\"{}\"", Shorten(key)), key);
       // A sync that failed after the commit record reached the log would bring the rejected value
       // back at the next start. Writing the old state again settles the disk on it; as an unchanged
       // row writes no page, the schema version is written too, so that a commit lands over the
@@ -572,6 +685,7 @@ bool PreferenceStore::Write(std::string_view key, Value value) {
                    nullptr);
       return false;
     }
+    ++commits_;
   }
   if (it != values_.end()) {
     it->second = std::move(value);
@@ -579,6 +693,72 @@ bool PreferenceStore::Write(std::string_view key, Value value) {
     values_.emplace(std::string(key), std::move(value));
   }
   return true;
+}
+
+PreferenceStore::Batch::Batch(PreferenceStore* store) : store_(store) {
+  if (store_) {
+    store_->BeginBatch();
+    open_ = true;
+  }
+}
+
+PreferenceStore::Batch::~Batch() { Commit(); }
+
+bool PreferenceStore::Batch::Commit() {
+  if (!open_) return true;
+  open_ = false;
+  return store_->EndBatch();
+}
+
+void PreferenceStore::BeginBatch() { ++batchDepth_; }
+
+bool PreferenceStore::EndBatch() {
+  if (--batchDepth_ > 0) return !batchFailed_;
+  auto undo = std::move(batchUndo_);
+  batchUndo_.clear();
+  const bool begun = batchBegun_;
+  bool failed = batchFailed_;
+  batchBegun_ = batchFailed_ = false;
+  if (!failed) {
+    if (!begun) return true;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+      ++commits_;
+      return true;
+    }
+    lastError_ = sqlite3_errmsg(db_);
+    failed = true;
+  }
+  if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  for (auto entry = undo.rbegin(); entry != undo.rend(); ++entry) {
+    if (entry->second) {
+      values_.insert_or_assign(entry->first, *entry->second);
+    } else if (const auto found = values_.find(entry->first); found != values_.end()) {
+      values_.erase(found);
+    }
+  }
+  if (db_) RestoreOnDisk(undo);
+  const std::string first = undo.empty() ? std::string() : undo.front().first;
+  NoteWriteFailure(undo.size() <= 1 ? fmt::format("\"{}\"", Shorten(first))
+                                    : fmt::format("{} values (\"{}\" and {} more)", undo.size(), Shorten(first),
+                                                  undo.size() - 1),
+                   first);
+  return false;
+}
+
+// As for a single write: the rows a failed batch touched are written back as they were, with the
+// schema version, so that the old state lands over anything of the rejected commit in the log.
+void PreferenceStore::RestoreOnDisk(const std::vector<std::pair<std::string, std::optional<Value>>>& old) {
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+  for (const auto& [key, value] : old) {
+    if (value) {
+      WriteRow(key, *value);
+    } else {
+      DeleteRow(key);
+    }
+  }
+  sqlite3_exec(db_, fmt::format("PRAGMA user_version = {}", kSchemaVersion).c_str(), nullptr, nullptr, nullptr);
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 bool PreferenceStore::WriteRow(std::string_view key, const Value& value) {
@@ -616,19 +796,19 @@ bool PreferenceStore::DeleteRow(std::string_view key) {
   return rc == SQLITE_DONE;
 }
 
-void PreferenceStore::NoteWriteFailure(std::string_view key) {
+void PreferenceStore::NoteWriteFailure(const std::string& what, std::string_view key) {
   ++writeFailures_;
   // A failing disk fails every write; the log keeps the first few and then a running count.
   if (writeFailures_ <= 3 || writeFailures_ % 100 == 0)
     Debug::LogError(
-        fmt::format("Preference store {}: could not save \"{}\" ({}); keeping the old value "
+        fmt::format("Preference store {}: could not save {} ({}); keeping the old value "
                     "({} failed writes so far)",
-                    path_.string(), Shorten(key), lastError_, writeFailures_));
+                    path_.string(), what, lastError_, writeFailures_));
   if (onWriteFailure) onWriteFailure(key);
 }
 
 bool PreferenceStore::Flush() {
-  if (!db_) return true;
+  if (!db_ || batchDepth_ > 0) return true;
   return sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
 }
 

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -51,11 +53,32 @@ class PreferenceStore {
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
   bool HasKey(std::string_view key) const;
 
-  // Each write is its own committed transaction. False when the write could not be made durable;
-  // the store then keeps the old value, in memory and on disk.
+  // Outside a batch each write is its own committed transaction. False when the write could not be
+  // made durable; the store then keeps the old value, in memory and on disk.
   bool SetInt(std::string_view key, int value);
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
+
+  // Groups every write made while it lives into one transaction, so that a player action that
+  // writes several keys is saved whole or not at all. Scopes nest: only the outermost commits
+  // (when it ends, or at Commit). Inside, each write is readable at once. When the transaction
+  // cannot be saved, every value it wrote goes back to what it was, in memory and on disk, the
+  // failure is logged and reported through onWriteFailure once, and Commit returns false.
+  class Batch {
+   public:
+    explicit Batch(PreferenceStore* store = PreferenceStore::current);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // Ends this scope now; for the outermost one, commits. True when everything was saved (always
+    // true for an inner scope whose writes have not failed so far).
+    bool Commit();
+
+   private:
+    PreferenceStore* store_;
+    bool open_ = false;
+  };
+  bool inBatch() const { return batchDepth_ > 0; }
 
   // Pushes every write so far to stable storage (a checkpoint); the host calls it when the game is
   // paused or quits. Writes are already crash-safe without it.
@@ -66,8 +89,15 @@ class PreferenceStore {
   std::function<void(std::string_view key)> onWriteFailure;
 
   bool persistent() const { return db_ != nullptr; }
+  // Why progress is not being saved, in one line for the player ("another copy of the game is
+  // running"); empty while it is. Set by the host when the store could not be opened or a write failed.
+  const std::string& problem() const { return problem_; }
+  void SetProblem(std::string why) { problem_ = std::move(why); }
   const std::filesystem::path& path() const { return path_; }
   int writeFailures() const { return writeFailures_; }
+  // Transactions committed to the file since it was opened (one per write outside a batch, one per
+  // outermost batch that wrote something).
+  int commits() const { return commits_; }
   size_t size() const { return values_.size(); }
 
   // The store of the running game; the PlayerPrefs facade uses it.
@@ -85,7 +115,10 @@ class PreferenceStore {
   bool Write(std::string_view key, Value value);
   bool WriteRow(std::string_view key, const Value& value);
   bool DeleteRow(std::string_view key);
-  void NoteWriteFailure(std::string_view key);
+  void NoteWriteFailure(const std::string& what, std::string_view key);
+  void BeginBatch();
+  bool EndBatch();
+  void RestoreOnDisk(const std::vector<std::pair<std::string, std::optional<Value>>>& old);
   const Value* Find(std::string_view key) const;
 
   std::filesystem::path path_;
@@ -94,7 +127,15 @@ class PreferenceStore {
   sqlite3_stmt* erase_ = nullptr;
   int lockFd_ = -1;
   int writeFailures_ = 0;
+  int commits_ = 0;
   std::string lastError_;
+  std::string problem_;
+  // The open batch: its depth, whether its transaction has begun on the file, whether a write in it
+  // failed, and the value each key it touched had before (nullopt: absent), in first-touch order.
+  int batchDepth_ = 0;
+  bool batchBegun_ = false;
+  bool batchFailed_ = false;
+  std::vector<std::pair<std::string, std::optional<Value>>> batchUndo_;
   Map values_;
 
   friend class StoreOpener;

@@ -48,6 +48,12 @@ TEST(HostOptionsTest, MalformedValuesAreRefusedWithTheReason) {
       {"--window", "80x600"}, {"--window", "x"},      {"--window", "800x-6"}, {"--screenshot"},
       {"--frames", "-1"},     {"--frames", "ten"},    {"--dt", "0"},          {"--dt", "nan"},
       {"--missions", "0"},    {"--missions", "2x"},   {"--missions"},         {"--autoplay-shots"},
+      // Unknown options and stray words, so that a misspelt --data-dir never runs on the real folder.
+      {"--data-dri", "X"},    {"X"},                  {"-x"},                 {"--headless", "--", "X"},
+      {"--Headless"},         {"--debugg"},
+      // Ranges that no run needs, which would make a run of a billion frames by accident.
+      {"--dt", "1"},          {"--dt", "0.0000001"},  {"--dt", "-0.01"},      {"--dt", "inf"},
+      {"--frames", "1000000000"}, {"--frames", "99999999999"},
   };
   for (const auto& args : bad) {
     HostOptions o;
@@ -55,6 +61,20 @@ TEST(HostOptionsTest, MalformedValuesAreRefusedWithTheReason) {
     EXPECT_FALSE(Parse(args, o, &error)) << args[0] << (args.size() > 1 ? std::string(" ") + args[1] : "");
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(HostOptionsTest, TheKnownSwitchesAndTheEdgesOfTheRangesAreTaken) {
+  HostOptions o;
+  ASSERT_TRUE(Parse({"--debug", "--stats", "--dt", "0.001", "--frames", "10000000"}, o));
+  EXPECT_EQ(o.extra, (std::vector<std::string>{"--debug", "--stats"}));
+  EXPECT_EQ(o.frames, 10000000);
+  HostOptions p;
+  ASSERT_TRUE(Parse({"--dt", "0.1", "--frames", "0"}, p));
+  EXPECT_FLOAT_EQ(p.dt, 0.1f);
+  std::string error;
+  HostOptions q;
+  EXPECT_FALSE(Parse({"--headless", "--data-dri", "X"}, q, &error));
+  EXPECT_EQ(error, "unknown option --data-dri");
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST(ReleaseSettings, BadFilesNameTheEntryAndLeaveTheSettingsAlone) {
     EXPECT_EQ(r.androidGameId, "kept");
   }
   ReleaseSettings r;
-  EXPECT_EQ(ParseReleaseSettings("{", "release.json", r), "release.json: not valid JSON");
+  EXPECT_EQ(ParseReleaseSettings("{", "release.json", r).rfind("release.json: malformed JSON: parse error at line 1", 0),
+            0u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -154,6 +155,7 @@ enum class Outcome {
   Fresh,   // the file is moved aside; a fresh store saves as usual
   Memory,  // nothing on disk is touched; the game runs on a store in memory and shows the notice
   Newer,   // opens with the values of the file alone, written after its log
+  Salvaged,  // the file is moved aside; a fresh store holds every sound row of it
 };
 
 struct DamageCase {
@@ -164,6 +166,8 @@ struct DamageCase {
   bool withoutPermissionOverride = false;
   // The data folder the game is given, from the test folder; "data" by default.
   const char* dataDir = "data";
+  // The start of the name of something else the game must have moved aside (not deleted).
+  const char* asideEntry = nullptr;
 };
 
 void Resize(const fs::path& p, uintmax_t size) {
@@ -257,6 +261,38 @@ std::vector<DamageCase> Cases() {
        },
        Outcome::Newer, "moved the log aside"},
       {"missing log", [&](const fs::path& d) { fs::remove(wal(d)); }, Outcome::Older, nullptr},
+      {"missing file beside its log", [&](const fs::path& d) { fs::remove(main(d)); }, Outcome::Fresh,
+       "the file is missing but its log is not; moved the log aside", false, "data", "prefs.sqlite-wal.corrupt-"},
+      {"one-byte file",
+       [&](const fs::path& d) {
+         MergeLog(d);
+         Resize(main(d), 1);
+       },
+       Outcome::Fresh, "the file is too short to be a database (1 bytes)"},
+      {"file of 511 bytes",
+       [&](const fs::path& d) {
+         MergeLog(d);
+         Resize(main(d), 511);
+       },
+       Outcome::Fresh, "too short to be a database"},
+      {"text in an integer row",
+       [&](const fs::path& d) {
+         MergeLog(d);
+         ExecSql(main(d), "PRAGMA ignore_check_constraints=ON; UPDATE prefs SET value = 'lots' WHERE key = 'CC'");
+       },
+       Outcome::Salvaged, "dropped 1 entries whose values break the store's rules (CC); kept the other 121"},
+      {"a pipe in place of the log",
+       [&](const fs::path& d) {
+         MergeLog(d);
+         ASSERT_EQ(::mkfifo(wal(d).c_str(), 0644), 0);
+       },
+       Outcome::Kept, "is not a regular file (a pipe); moved it aside", false, "data", "prefs.sqlite-wal.corrupt-"},
+      {"a folder in place of the log",
+       [&](const fs::path& d) {
+         MergeLog(d);
+         fs::create_directory(wal(d));
+       },
+       Outcome::Kept, "is not a regular file (a folder); moved it aside", false, "data", "prefs.sqlite-wal.corrupt-"},
       {"stale shared-memory file",
        [&](const fs::path& d) { WriteBytes(d / "prefs.sqlite-shm", Bytes(32768, '\x5a')); }, Outcome::Kept,
        nullptr},
@@ -303,6 +339,7 @@ TEST(DamagedStore, EveryBadDataFolderIsReportedKeptAsideAndNeverCrashesTheGame) 
     const bool memory = c.outcome == Outcome::Memory;
     EXPECT_EQ(session.progressSaved(), !memory);
     EXPECT_EQ(session.notice(), memory ? "Progress could not be saved" : "");
+    EXPECT_EQ(session.store().problem().empty(), !memory) << "the player is told why";
     if (c.message) {
       bool logged = false;
       for (const LogLine& l : engine.log.Lines())
@@ -325,6 +362,11 @@ TEST(DamagedStore, EveryBadDataFolderIsReportedKeptAsideAndNeverCrashesTheGame) 
         EXPECT_EQ(store.GetString("Level" + std::to_string(kLevels - 1)), std::string(100, 'x'));
         EXPECT_EQ(store.GetInt("CC"), c.outcome == Outcome::Kept ? kCoinsInLog : 500);
         break;
+      case Outcome::Salvaged:
+        EXPECT_EQ(store.GetString("PlayerName"), "Grey");
+        EXPECT_EQ(store.GetString("Level" + std::to_string(kLevels - 1)), std::string(100, 'x'));
+        EXPECT_FALSE(store.HasKey("CC"));
+        break;
       case Outcome::Newer:
         EXPECT_EQ(store.GetInt("CC"), kCoinsInLog);
         EXPECT_EQ(store.GetInt("Health" + std::to_string(kLevels - 1)), kLevels - 1);
@@ -336,13 +378,17 @@ TEST(DamagedStore, EveryBadDataFolderIsReportedKeptAsideAndNeverCrashesTheGame) 
     }
     // The damaged file is kept, byte for byte, in its place or beside it.
     const auto aside = test::FilesStartingWith(dataDir, "prefs.sqlite.corrupt-");
-    const bool movedAside = hadFile && !damaged.empty() && c.outcome == Outcome::Fresh;
+    const bool movedAside =
+        hadFile && !damaged.empty() && (c.outcome == Outcome::Fresh || c.outcome == Outcome::Salvaged);
     if (movedAside) {
       bool kept = false;
       for (const auto& name : aside) kept |= ReadBytes(dataDir / name) == damaged;
       EXPECT_TRUE(kept) << "no file aside holds the damaged store";
     } else if (c.outcome != Outcome::Older && c.outcome != Outcome::Newer) {
       EXPECT_TRUE(aside.empty());
+    }
+    if (c.asideEntry) {
+      EXPECT_FALSE(test::FilesStartingWith(dataDir, c.asideEntry).empty()) << "nothing aside";
     }
 
     // Playing on: writes work, and they last exactly when progress is saved.
@@ -359,6 +405,63 @@ TEST(DamagedStore, EveryBadDataFolderIsReportedKeptAsideAndNeverCrashesTheGame) 
     }
     std::error_code ec;
     fs::permissions(dataDir, fs::perms::owner_all, ec);  // so that the folder can be removed
+  }
+}
+
+// A pipe, a folder or a device where a file of the data folder belongs: an error line, and a run
+// on a store in memory or without a log file; never a wait on the pipe, never anything deleted.
+TEST(DamagedStore, SomethingThatIsNotAFileInPlaceOfOneIsNeverOpened) {
+  enum Kind { Pipe, Folder, Device };
+  struct Case {
+    const char* file;
+    Kind kind;
+    bool saved;           // the store still saves
+    bool logFile;         // the log file is written
+    const char* message;  // in the log and on standard error
+  } cases[] = {
+      {"prefs.sqlite", Pipe, false, true, "it is not a regular file (a pipe); leaving it untouched"},
+      {"prefs.sqlite", Folder, false, true, "it is not a regular file (a folder)"},
+      {"prefs.sqlite", Device, false, true, "it is not a regular file (a device)"},
+      {"prefs.sqlite.lock", Pipe, false, true, "its lock file"},
+      {"prefs.sqlite-wal", Device, true, true, "is not a regular file (a device); moved it aside"},
+      {"brakenfell.log", Pipe, true, false, "cannot write the log file"},
+      {"brakenfell.log", Folder, true, false, "(it is a folder)"},
+      {"brakenfell.log", Device, true, false, "(it is a device)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("{} as a {}", c.file, c.kind == Pipe ? "pipe" : c.kind == Folder ? "folder" : "device"));
+    test::TempDir root("store-odd");
+    const fs::path dataDir = root / "data";
+    fs::create_directories(dataDir);
+    const fs::path odd = dataDir / c.file;
+    if (c.kind == Pipe) {
+      ASSERT_EQ(::mkfifo(odd.c_str(), 0644), 0);
+    }
+    if (c.kind == Folder) fs::create_directory(odd);
+    if (c.kind == Device) fs::create_symlink("/dev/null", odd);
+
+    Engine engine;
+    StderrCapture err;
+    HostSession session;
+    session.Open(engine, dataDir);
+    engine.log.Write(LogLevel::Info, "a line after the opening");
+    EXPECT_EQ(session.progressSaved(), c.saved);
+    EXPECT_EQ(session.store().problem().empty(), c.saved);
+    EXPECT_NE(err.Text().find(c.message), std::string::npos) << err.Text();
+    EXPECT_TRUE(session.store().SetInt("CC", 5));
+    session.Close();
+    // Nothing deleted: the odd thing stands in its place, or aside under a name of its own.
+    const auto status = fs::symlink_status(odd);
+    const bool inPlace = c.kind == Pipe ? fs::is_fifo(status) : c.kind == Folder ? fs::is_directory(status)
+                                                                                  : fs::is_symlink(status);
+    EXPECT_TRUE(inPlace || !test::FilesStartingWith(dataDir, std::string(c.file) + ".corrupt-").empty());
+    EXPECT_EQ(fs::is_regular_file(dataDir / "brakenfell.log"), c.logFile);
+    if (c.saved) {
+      std::string error;
+      auto reopened = PreferenceStore::Open(dataDir / "prefs.sqlite", &error);
+      ASSERT_TRUE(reopened) << error;
+      EXPECT_EQ(reopened->GetInt("CC"), 5);
+    }
   }
 }
 
@@ -379,6 +482,7 @@ TEST(DamagedStore, SecondCopyOfTheGameRunsInMemoryAndLeavesTheFirstOneSaving) {
       "progress will not be saved this time: Preference store {}: another copy of the game is using it",
       (dataDir / "prefs.sqlite").string())));
   EXPECT_NE(err.Text().find("another copy of the game is using it"), std::string::npos);
+  EXPECT_EQ(session.store().problem(), "Another copy of the game is running with the same save.");
   EXPECT_TRUE(session.store().SetInt("CC", 1));
   session.Close();
 
@@ -412,6 +516,7 @@ TEST(DamagedStore, DiskFailingDuringPlayIsShownOnceAndLosesNothingSaved) {
   EXPECT_FALSE(PlayerPrefs::SetString("PlayerName", "Ash"));
   EXPECT_FALSE(PlayerPrefs::SetInt("CC", 9001));
   EXPECT_EQ(session.notice(), "Progress could not be saved");
+  EXPECT_NE(session.store().problem().find("refused a write"), std::string::npos);
   int told = 0;
   for (const LogLine& l : engine.log.Lines())
     told += l.level == LogLevel::Error && l.text.starts_with("progress could not be saved");

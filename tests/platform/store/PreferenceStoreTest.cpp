@@ -168,6 +168,51 @@ TEST(PreferenceStore, KeyStoredWithAnotherTypeReadsAsDefault) {
   EXPECT_EQ(store->GetFloat("absent", 1.5f), 1.5f);
 }
 
+TEST(PreferenceStore, ABatchIsOneCommitReadableAtOnceAndNests) {
+  test::TempDir dir("bf-batch");
+  std::string error;
+  auto store = PreferenceStore::Open(dir / "prefs.sqlite", &error);
+  ASSERT_TRUE(store) << error;
+  const int before = store->commits();
+  {
+    PreferenceStore::Batch outer(store.get());
+    EXPECT_TRUE(store->SetInt("CC", 300));
+    EXPECT_EQ(store->GetInt("CC"), 300);
+    {
+      PreferenceStore::Batch inner(store.get());
+      EXPECT_TRUE(store->SetString("PlayerName", "Ash"));
+      EXPECT_TRUE(store->SetFloat("Health0", 120));
+    }
+    EXPECT_TRUE(store->inBatch()) << "only the outermost scope ends the batch";
+    EXPECT_EQ(store->commits(), before);
+    EXPECT_TRUE(store->SetInt("CC", 250));
+  }
+  EXPECT_FALSE(store->inBatch());
+  EXPECT_EQ(store->commits(), before + 1);
+  {
+    PreferenceStore::Batch nothing(store.get());
+    EXPECT_TRUE(store->SetInt("CC", 250));  // unchanged: writes nothing
+    EXPECT_TRUE(nothing.Commit());
+  }
+  EXPECT_EQ(store->commits(), before + 1);
+  store.reset();
+  store = PreferenceStore::Open(dir / "prefs.sqlite", &error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(store->GetInt("CC"), 250);
+  EXPECT_EQ(store->GetString("PlayerName"), "Ash");
+  EXPECT_FLOAT_EQ(store->GetFloat("Health0"), 120);
+
+  // In memory, and with no store at all, a batch is harmless.
+  auto memory = PreferenceStore::OpenInMemory();
+  {
+    PreferenceStore::Batch b(memory.get());
+    EXPECT_TRUE(memory->SetInt("CC", 1));
+  }
+  EXPECT_EQ(memory->GetInt("CC"), 1);
+  PreferenceStore::Batch none(nullptr);
+  EXPECT_TRUE(none.Commit());
+}
+
 TEST(PlayerPrefs, WithoutAStoreReadsDefaultsAndRefusesWrites) {
   ASSERT_EQ(PreferenceStore::current, nullptr);
   EXPECT_FALSE(PlayerPrefs::SetInt("CC", 5));

@@ -335,6 +335,73 @@ TEST_F(StoreFault, FailedWriteIsReportedAndLeavesMemoryAndDiskOnTheOldValue) {
               failedWrites);
 }
 
+// A player action's writes in one batch: an I/O error at any operation of it leaves every key on
+// its old value (in memory, after a crash right then, and after a restart) or every key on its
+// new one, and a failed batch is told once.
+TEST_F(StoreFault, FailedBatchLeavesEveryKeyOfItOnTheOldValue) {
+  const std::vector<std::pair<std::string, Value>> action = {
+      {"CC", 77}, {"CharacterSpecialAttack02", 1}, {"PlayerName", LongText('z', 9000)}, {"Level7", 1}};
+  const Snapshot base = BaseSnapshot();
+  const auto state = [&](const PreferenceStore& s) {
+    int fresh = 0, old = 0;
+    const Snapshot now = Read(s);
+    for (const auto& [key, value] : action) {
+      const auto& v = now.at(key);
+      if (v && SameBits(*v, value)) ++fresh;
+      const auto& before = base.at(key);
+      if (v.has_value() == before.has_value() && (!v || SameBits(*v, *before))) ++old;
+    }
+    return fresh == static_cast<int>(action.size()) ? 1 : old == static_cast<int>(action.size()) ? 0 : -1;
+  };
+  int failed = 0;
+  bool reached = true;
+  for (int n = 1; reached; ++n) {
+    SCOPED_TRACE(fmt::format("operation {} of the batch fails", n));
+    const auto file = FreshCopy();
+    auto& vfs = test::FaultVfs::Fresh();
+    test::LogCapture log;
+    std::string error;
+    auto store = PreferenceStore::Open(file, &error, Faulty(StoreSync::Full));
+    ASSERT_TRUE(store) << error;
+    int told = 0;
+    store->onWriteFailure = [&](std::string_view) { ++told; };
+    vfs.FailOperation(n, false);
+    bool ok = false;
+    {
+      PreferenceStore::Batch outer(store.get());
+      PreferenceStore::Batch inner(store.get());
+      for (const auto& [key, value] : action) Set(*store, key, value);
+      EXPECT_EQ(store->GetInt("CC"), 77) << "readable inside the batch";
+      inner.Commit();
+      ok = outer.Commit();
+    }
+    reached = vfs.failuresInjected() > 0;
+    vfs.ClearFaults();
+    EXPECT_EQ(state(*store), ok ? 1 : 0) << Show(Read(*store));
+    EXPECT_EQ(told, ok ? 0 : 1);
+    if (!ok) {
+      ++failed;
+      EXPECT_TRUE(log.Has(LogLevel::Error, "could not save 4 values (\"CC\" and 3 more)")) << log.Dump();
+    }
+    const auto crashed = work_.path() / "crashed";
+    std::filesystem::remove_all(crashed);
+    std::filesystem::create_directories(crashed);
+    for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal"})
+      if (std::filesystem::exists(file.parent_path() / name))
+        std::filesystem::copy_file(file.parent_path() / name, crashed / name);
+    {
+      auto afterCrash = Restart(crashed / "prefs.sqlite");
+      ASSERT_TRUE(afterCrash);
+      EXPECT_EQ(state(*afterCrash), ok ? 1 : 0) << "after a crash right after the batch";
+    }
+    store.reset();
+    auto reopened = Restart(file);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(state(*reopened), ok ? 1 : 0);
+  }
+  EXPECT_GT(failed, 0) << "no injected error reached the batch";
+}
+
 // The log is merged into the file when the game pauses and when it closes; an I/O error at any
 // point of that, even one that lasts until the store is gone, loses nothing: the log still
 // holds what the file did not get.
