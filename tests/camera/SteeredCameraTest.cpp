@@ -30,6 +30,7 @@ class SteeredCameraTest : public GameplayFixture {
  protected:
   void SetUp() override {
     GameplayFixture::SetUp();
+    PlayerPrefs::SetInt("anim", 1);  // the first mission's fly-over has been seen
     StartMission({MakeLevel({{Species::Gazelle, 1}})});
     Click("MissionObjectivePanel", "Panel/ContinueButton");
     camera = FindObjectOfType<MyCamera>();
