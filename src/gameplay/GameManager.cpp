@@ -383,6 +383,7 @@ void GameManager::OnGameOver(float wait) {
 Routine GameManager::GameOver(float wait) {
   if (wait > 0) co_await WaitForSeconds(wait);
   isFinished = true;
+  MissionAds::MissionOver();
   MissionAds::Request(AdCall::ShowRectangle);
   Show(PauseCanvas, false);  // a loss while paused: the failure screen takes over from the pause screen
   Show(CanvasGameFailed, true);
@@ -427,6 +428,7 @@ void GameManager::completedelay() {
     Time::SetTimeScale(1);
   }
   Show(CanvasGameCompleted, true);
+  MissionAds::MissionOver();
   MissionAds::Request(AdCall::ShowRectangle);
   PlayerPrefs::SetInt("Complete", 1);
   LevelManager::Levels* level = CurrentLevelRecord();
