@@ -54,8 +54,35 @@ void CamRotation::Move(Transform* trans) {
   }
 }
 
+void CamRotation::FollowBehind() {
+  const float dt = Time::deltaTime();
+  sinceLook += dt;
+  if (!followBehind || !targetObject || sinceLook < followWait || targetSpeed_ < followMinSpeed) return;
+  Vector3 heading = targetObject->forward();
+  heading.y = 0;
+  if (glm::length(heading) < 1e-3f) return;
+  const float behind = std::atan2(heading.x, heading.z) * Mathf::Rad2Deg;
+  RoationMinMax.x = Mathf::LerpAngle(RoationMinMax.x, behind, followRate * dt);
+}
+
 void CamRotation::rotatearound(Transform* trans) {
   const float smooth = Time::smoothDeltaTime();
+  if (targetObject) {
+    // How fast the target moves on the ground, for the drift behind it.
+    const Vector3 now = targetObject->position();
+    const float dt = Time::deltaTime();
+    if (haveLastTarget_ && dt > 0) {
+      Vector3 d = now - lastTargetPosition_;
+      d.y = 0;
+      targetSpeed_ = glm::length(d) / dt;
+    }
+    lastTargetPosition_ = now;
+    haveLastTarget_ = true;
+  }
+  const Vector2 look = steered ? lookInput : Vector2(Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y"));
+  const float wheel = Input::GetAxis("Mouse ScrollWheel") + (steered ? zoomInput : 0.0f);
+  lookInput = {0, 0};
+  zoomInput = 0;
   if (Arrange) {
     desiredRotation = Quat::Euler(RoationMinMax.y, RoationMinMax.x, 0);
     currentRotation = trans->rotation();
@@ -65,8 +92,8 @@ void CamRotation::rotatearound(Transform* trans) {
              Input::GetKey(KeyCode::LeftControl)) {
     desiredDistance += Input::GetAxis("Mouse Y") * -0.02f * zoomSpeed * 0.125f * std::fabs(desiredDistance);
   } else if (GetInput && drag) {
-    RoationMinMax.x += Input::GetAxis("Mouse X") * sensivety.x * 0.02f;
-    RoationMinMax.y -= Input::GetAxis("Mouse Y") * sensivety.y * 0.02f;
+    RoationMinMax.x += look.x * sensivety.x * 0.02f;
+    RoationMinMax.y -= look.y * sensivety.y * 0.02f;
     RoationMinMax.y = ClampAngle(RoationMinMax.y, YLimit.x, YLimit.y);
     desiredRotation = Quat::Euler(RoationMinMax.y, RoationMinMax.x, 0);
     currentRotation = trans->rotation();
@@ -74,7 +101,9 @@ void CamRotation::rotatearound(Transform* trans) {
     trans->SetRotation(rotation);
     idleTimer = 0;
     idleSmooth = 0;
+    sinceLook = 0;
   } else {
+    FollowBehind();
     idleTimer += 0.02f;
     if (idleTimer > idleWait) {
       idleSmooth = Mathf::Clamp01(idleSmooth + (idleSmooth + 0.02f) * 0.005f);
@@ -87,7 +116,7 @@ void CamRotation::rotatearound(Transform* trans) {
     trans->SetRotation(rotation);
   }
 
-  if (GetInput) desiredDistance += Input::GetAxis("Mouse ScrollWheel") * -0.02f * zoomSpeed * std::fabs(desiredDistance);
+  if (GetInput) desiredDistance += wheel * -0.02f * zoomSpeed * std::fabs(desiredDistance);
   desiredDistance = Mathf::Clamp(desiredDistance, DistanceMinMax.x, DistanceMinMax.y);
   currentDistance = Mathf::Lerp(currentDistance, desiredDistance, zoomDampening * 0.02f);
 

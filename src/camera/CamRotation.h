@@ -43,6 +43,22 @@ struct CamRotation {
   float idleTimer = 0;
   float idleSmooth = 0;
 
+  // Steering by the player (the mission's camera; the showroom leaves it off). While `steered` is
+  // set, the orbit reads `lookInput` in place of the pointer axes and adds `zoomInput` to the
+  // wheel; the camera that owns this record gathers both from drags on the free part of the
+  // screen, the right stick and pinches, and both are used up by each Move.
+  bool steered = false;
+  Vector2 lookInput{0, 0};  // pointer-axis units
+  float zoomInput = 0;      // wheel-axis units
+  // Drifting back behind the target: once the player has not orbited for `followWait` seconds and
+  // the target moves at `followMinSpeed` or faster, the yaw closes `followRate` of its gap to the
+  // target's heading per second, so a camera turned to the animal's face comes round behind it.
+  bool followBehind = false;
+  float followWait = 1.0f;
+  float followRate = 1.5f;
+  float followMinSpeed = 0.5f;
+  float sinceLook = 0;  // seconds since the player last orbited
+
   // Called once by the camera when it is first enabled.
   void Start(Transform* trans);
   void Move(Transform* trans);
@@ -56,6 +72,10 @@ struct CamRotation {
  private:
   static float ClampAngle(float angle, float min, float max);
   void PlaceBehindTarget();
+  void FollowBehind();
+  Vector3 lastTargetPosition_{0, 0, 0};
+  bool haveLastTarget_ = false;
+  float targetSpeed_ = 0;
 };
 
 }  // namespace bf

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "camera/CamRotation.h"
 #include "platform/engine/Component.h"
@@ -37,6 +38,19 @@ class MyCamera : public Component, public PhysicsMessages {
   Ref<Transform> hit;
   Ref<Transform> obstacle;  // the last obstacle met; never cleared
 
+  // The mission's camera sets this: the player steers the orbit (a mouse drag or one finger on
+  // the free part of the screen, that is on no widget; the right stick; a two-finger pinch zooms),
+  // the camera is pulled in along its line to the target so that it never ends inside an animal,
+  // scenery or the ground, and the view check looks along that line instead of straight ahead.
+  // The player's animal then moves relative to `moveFrame`, the camera's heading on the ground,
+  // which holds still while a move is held and the camera only drifts round by itself, so that
+  // running towards the screen turns the camera round instead of the animal in circles.
+  bool playerSteers = false;
+  float orbitPerPixel = 0.1f;       // pointer-axis units per pixel of drag, as the mouse axes
+  float pinchPerPixel = 0.004f;     // wheel-axis units per pixel the fingers spread
+  float clearance = 0.35f;          // the camera's radius against what it may sink into
+  Ref<Transform> moveFrame;
+
   void SetCanDrag(bool state) { Rotation.drag = state; }
 
   void Start() override;
@@ -50,6 +64,15 @@ class MyCamera : public Component, public PhysicsMessages {
   void check();
   void RunStep(everyFrameOptions step);
   void FadeObstacle();
+  void ReadSteering();
+  void KeepClear();
+  void UpdateMoveFrame();
+  Vector3 Pivot() const;
+
+  std::vector<int> freeFingers_;  // touches that began on no widget
+  bool mouseOrbit_ = false;       // the left button went down on no widget and is still held
+  float pinchSpan_ = -1;          // the two free fingers' distance at the last frame
+  Transform* framedTarget_ = nullptr;
 };
 
 }  // namespace bf

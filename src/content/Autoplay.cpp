@@ -388,8 +388,11 @@ void Autoplay::Hunt() {
 
   // The stick is read relative to the view, as the player sees it.
   Vector3 forward = Vec3::forward;
-  if (Camera* cam = Camera::main()) {
-    Vector3 f = Flat(cam->transform()->forward());
+  const Transform* view = animal->cameraTransform.get();
+  if (!view)
+    if (Camera* cam = Camera::main()) view = cam->transform();
+  if (view) {
+    Vector3 f = Flat(view->forward());
     if (glm::length(f) > 1e-3f) forward = glm::normalize(f);
   }
   const Vector3 right{forward.z, 0, -forward.x};

@@ -686,7 +686,10 @@ void BuildGameplayScene(Scene&, const GameContent&) {
   follow->Rotation.averageDistance = 7;
   follow->Rotation.DistanceMinMax = {4, 12};
   follow->Rotation.targetOffset = {0, -1.0f, 0};
-  follow->Rotation.idleRotation = false;  // the view stays where the player left it
+  follow->Rotation.idleRotation = false;  // no circling by itself: it drifts back behind the animal instead
+  follow->Rotation.followBehind = true;
+  follow->Rotation.Frame = everyFrameOptions::AfterFrame;  // placed after the animal has moved
+  follow->playerSteers = true;
   follow->RaysCaster.refreshrate = 0.25f;
 
   int mostAttacks = 5;

@@ -44,6 +44,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "platform/sdk/ConsentQuestion.h"
 #include "platform/sdk/ReleaseSettings.h"
 #include "shell/CoinsAndGemUpdate.h"
 #include "shell/Setting.h"
@@ -551,6 +552,7 @@ struct Builder {
     }
     Btn(box, "Decline", "DECLINE", kBottomLeft, {240, 56}, {40, 22}, c::danger, Call(m, &MainMenuManager::DeclinePrivacyPolicy));
     Btn(box, "Accept", "ACCEPT", kBottomRight, {240, 56}, {-40, 22}, c::go, Call(m, &MainMenuManager::AcceptPrivacyPolicy));
+    consent->AddComponent<ConsentQuestion>();  // no banner while the question is up
     consent->SetActive(false);
     m->PrivacyPolicyPanel = consent;
 

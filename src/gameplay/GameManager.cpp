@@ -383,6 +383,7 @@ void GameManager::OnGameOver(float wait) {
 Routine GameManager::GameOver(float wait) {
   if (wait > 0) co_await WaitForSeconds(wait);
   isFinished = true;
+  MissionAds::MissionOver();
   MissionAds::Request(AdCall::ShowRectangle);
   Show(PauseCanvas, false);  // a loss while paused: the failure screen takes over from the pause screen
   Show(CanvasGameFailed, true);
@@ -430,6 +431,7 @@ void GameManager::completedelay() {
   // level again on the replay, or leave the next level locked.
   PreferenceStore::Batch save;
   Show(CanvasGameCompleted, true);
+  MissionAds::MissionOver();
   MissionAds::Request(AdCall::ShowRectangle);
   PlayerPrefs::SetInt("Complete", 1);
   LevelManager::Levels* level = CurrentLevelRecord();

@@ -1,6 +1,7 @@
 #include "gameplay/MissionAds.h"
 
 #include "ads/AdMobManager.h"
+#include "platform/sdk/SdkRuntime.h"
 
 namespace bf {
 
@@ -16,6 +17,10 @@ void MissionAds::Request(AdCall call) {
     case AdCall::ShowRectangle: ads->ShowAdMobRectangle(); break;
     case AdCall::ShowInterstitial: ads->ShowInterstitial(); break;
   }
+}
+
+void MissionAds::MissionOver() {
+  if (SdkRuntime* rt = SdkRuntime::Find()) rt->MissionOver();
 }
 
 }  // namespace bf

@@ -11,6 +11,8 @@ enum class AdCall { HideAdaptiveBanner, HideRectBanner, ShowBanner, HideBanner, 
 struct MissionAds {
   static inline std::function<void(AdCall)> observer;
   static void Request(AdCall call);
+  // The mission is over (won or lost): the advert networks may pace interstitials from it.
+  static void MissionOver();
 };
 
 }  // namespace bf

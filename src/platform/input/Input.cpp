@@ -310,6 +310,8 @@ float InputState::GetAxisRaw(std::string_view name) const {
                       -1.0f, 1.0f);
   if (name == "Mouse X") return mouseDelta_.x * kMouseAxisPerPixel + DeadZone(padAxis(PadAxis::RightX)) * kStickLookPerFrame;
   if (name == "Mouse Y") return mouseDelta_.y * kMouseAxisPerPixel + DeadZone(padAxis(PadAxis::RightY)) * kStickLookPerFrame;
+  if (name == "Look X") return DeadZone(padAxis(PadAxis::RightX)) * kStickLookPerFrame;
+  if (name == "Look Y") return DeadZone(padAxis(PadAxis::RightY)) * kStickLookPerFrame;
   if (name == "Mouse ScrollWheel") {
     const float shoulders = (padButton(PadButton::RightShoulder) ? 1.0f : 0.0f) - (padButton(PadButton::LeftShoulder) ? 1.0f : 0.0f);
     return scroll_ * kScrollPerNotch + shoulders * kShoulderScrollPerFrame;

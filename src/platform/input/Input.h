@@ -96,7 +96,8 @@ class InputState : public Subsystem {
 
   // Named axes: "Horizontal", "Vertical" (WASD, arrows, d-pad: smoothed; left stick: direct),
   // "Mouse X", "Mouse Y" (pointer motion this frame x 0.1 per pixel, plus the right stick),
-  // "Mouse ScrollWheel" (0.1 per wheel notch, plus the shoulder buttons). Unknown names read 0.
+  // "Look X", "Look Y" (the right stick alone, in the same units), "Mouse ScrollWheel" (0.1 per
+  // wheel notch, plus the shoulder buttons). Unknown names read 0.
   // Buttons: "Fire1" (left ctrl, mouse 0, pad south), "Fire2" (left alt, mouse 1, pad east),
   // "Fire3" (left shift, mouse 2, pad west), "Jump" (space, pad north), "Submit" (return, pad
   // south), "Cancel" (escape, pad east).

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/engine/GameObject.h"
 #include "platform/sdk/SdkRuntime.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/PointerEventData.h"
 
 namespace bf {
 
@@ -177,10 +180,25 @@ CardCopy CopyFor(FullScreenAd::Kind k) {
   return {"BRAKENFELL", "", "PLAY NOW", kForest};
 }
 
+bool TakesPresses(GameObject* g) {
+  for (Transform* t = g ? g->transform() : nullptr; t; t = t->parent()) {
+    GameObject* o = t->gameObject();
+    if (!o->activeInHierarchy()) return false;
+    for (auto& c : o->components()) {
+      Component* k = c.get();
+      if (!k->isActiveAndEnabled()) continue;
+      if (dynamic_cast<IPointerClickHandler*>(k) || dynamic_cast<IPointerDownHandler*>(k) || dynamic_cast<IDragHandler*>(k))
+        return true;
+    }
+  }
+  return false;
+}
+
 void Card(const SdkRuntime& rt, const FullScreenAd& ad, Vector2 screen, DrawList2D& out) {
   Quad(out, {0, 0, screen.x, screen.y}, kDim);
   const Rect card = FullScreenCardRect(screen);
-  const CardCopy copy = CopyFor(ad.kind);
+  const AdCardTexts texts = FullScreenTexts(ad, rt.clock() - ad.shownAt);
+  const CardCopy copy{texts.title, texts.line, texts.cta, CopyFor(ad.kind).panel};
   Quad(out, card, copy.panel);
   const Rect art{card.x, card.y + card.height * 0.4f, card.width, card.height * 0.6f};
   KeyArt(out, art);
@@ -204,11 +222,9 @@ void Card(const SdkRuntime& rt, const FullScreenAd& ad, Vector2 screen, DrawList
     const float barH = std::max(3.0f, 5 * AdDpScale(screen));
     Quad(out, {card.x, card.y, card.width, barH}, {0, 0, 0, 0.5f});
     Quad(out, {card.x, card.y, card.width * done, barH}, kProgress);
-    if (ad.kind == FullScreenAd::Kind::Rewarded) {
-      const int left_s = static_cast<int>(std::ceil(std::max(0.0, ad.length - shown)));
-      const std::string note = left_s > 0 ? fmt::format("Reward in {} s", left_s) : std::string("Reward earned");
-      DrawAdText(out, note, px * 0.34f, {card.x + card.width * 0.05f, card.y + card.height * 0.9f}, {1, 1, 1, 1}, true);
-    }
+    if (!texts.progress.empty())
+      DrawAdText(out, texts.progress, px * 0.34f, {card.x + card.width * 0.05f, card.y + card.height * 0.9f}, {1, 1, 1, 1},
+                 true);
   }
 
   const Rect close = CloseButtonRect(screen);
@@ -312,10 +328,40 @@ Rect CloseButtonRect(Vector2 screen) {
   return {screen.x - side - margin, screen.y - side - margin, side, side};
 }
 
+bool BannerCoversAButton(Rect r, Vector2 screen) {
+  EventSystem* ui = EventSystem::current();
+  if (!ui || r.width <= 0 || r.height <= 0) return false;
+  if (r.y + r.height >= screen.y - 0.5f) return false;  // the top strip, kept free by the layout
+  constexpr int kAcross = 12, kUp = 6;
+  for (int j = 0; j <= kUp; ++j)
+    for (int i = 0; i <= kAcross; ++i) {
+      const Vector2 at{r.x + 1 + (r.width - 2) * i / kAcross, r.y + 1 + (r.height - 2) * j / kUp};
+      if (TakesPresses(ui->RaycastTop(at))) return true;
+    }
+  return false;
+}
+
+AdCardTexts FullScreenTexts(const FullScreenAd& ad, double shown) {
+  const CardCopy copy = CopyFor(ad.kind);
+  AdCardTexts t{copy.title, copy.line, copy.cta, {}};
+  if (ad.kind == FullScreenAd::Kind::Rewarded) {
+    const int left_s = static_cast<int>(std::ceil(std::max(0.0, ad.length - shown)));
+    if (left_s > 0) {
+      t.progress = fmt::format("Reward in {} s", left_s);
+    } else {
+      // Watched to the end: nothing more to watch.
+      t.line = "Your reward is earned. Close the advert to collect it.";
+      t.cta = "REWARD EARNED";
+      t.progress = "Reward earned";
+    }
+  }
+  return t;
+}
+
 void DrawAdOverlay(const SdkRuntime& rt, Vector2 screen, DrawList2D& out) {
-  for (const auto& b : rt.banners())
-    if (b->visible()) Strip(out, BannerRect(b->size(), b->position(), screen), TestAdUnits::IsTestUnit(b->adUnitId()));
-  if (rt.video.bannerVisible) Strip(out, VideoBannerRect(rt.video.bannerPosition, screen), rt.video.testMode);
+  if (auto b = rt.BannerOnScreen(screen))
+    Strip(out, BannerRect(b->size(), b->position(), screen), TestAdUnits::IsTestUnit(b->adUnitId()));
+  if (rt.VideoBannerOnScreen(screen)) Strip(out, VideoBannerRect(rt.video.bannerPosition, screen), rt.video.testMode);
 
   if (const auto& ad = rt.fullScreen()) Card(rt, *ad, screen, out);
 
@@ -338,9 +384,8 @@ bool ClickAdOverlay(SdkRuntime& rt, Vector2 screen, Vector2 point) {
       rt.ClickFullScreen();
     return true;
   }
-  for (const auto& b : rt.banners())
-    if (b->visible() && BannerRect(b->size(), b->position(), screen).Contains(point)) return true;
-  return rt.video.bannerVisible && VideoBannerRect(rt.video.bannerPosition, screen).Contains(point);
+  if (auto b = rt.BannerOnScreen(screen); b && BannerRect(b->size(), b->position(), screen).Contains(point)) return true;
+  return rt.VideoBannerOnScreen(screen) && VideoBannerRect(rt.video.bannerPosition, screen).Contains(point);
 }
 
 }  // namespace bf

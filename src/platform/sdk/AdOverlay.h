@@ -4,6 +4,7 @@
 // it over the game's own user interface.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/engine/Math.h"
@@ -14,6 +15,7 @@
 namespace bf {
 
 class SdkRuntime;
+struct FullScreenAd;
 
 // Pixels per density-independent pixel: a landscape phone is 360 dp tall.
 float AdDpScale(Vector2 screen);
@@ -22,6 +24,18 @@ Rect BannerRect(AdSize size, AdPosition position, Vector2 screen);
 Rect VideoBannerRect(OrlinBannerPosition position, Vector2 screen);
 Rect FullScreenCardRect(Vector2 screen);
 Rect CloseButtonRect(Vector2 screen);
+
+// Whether a banner at `r` (screen pixels) would cover a control of the game: a widget under it
+// that takes presses or drags. Banners along the top are never asked, since the layout keeps that
+// strip free for them (BannerSafeArea).
+bool BannerCoversAButton(Rect r, Vector2 screen);
+
+// The texts of a full-screen advert's card as they read `shown` seconds after it came up.
+struct AdCardTexts {
+  std::string_view title, line, cta;
+  std::string progress;  // the rewarded countdown ("Reward in 3 s", "Reward earned"), else empty
+};
+AdCardTexts FullScreenTexts(const FullScreenAd& ad, double shown);
 
 void DrawAdOverlay(const SdkRuntime& rt, Vector2 screen, DrawList2D& out);
 // A click or tap at `point`; true when an advert took it (a full-screen advert takes every click).

@@ -18,12 +18,14 @@ float BannerSafeArea::TopInsetPixels() {
   if (!rt) return 0;
   const Vector2 screen = Camera::screenSize();
   float inset = 0;
-  for (const auto& b : rt->banners()) {
-    if (!b || !b->visible()) continue;
+  if (const auto b = rt->BannerOnScreen(screen)) {
     const AdPosition p = b->position();
-    if (p != AdPosition::Top && p != AdPosition::TopLeft && p != AdPosition::TopRight) continue;
-    const Rect r = BannerRect(b->size(), p, screen);
-    inset = std::max(inset, screen.y - r.y);
+    if (p == AdPosition::Top || p == AdPosition::TopLeft || p == AdPosition::TopRight)
+      inset = std::max(inset, screen.y - BannerRect(b->size(), p, screen).y);
+  }
+  if (rt->VideoBannerOnScreen(screen)) {
+    const Rect r = VideoBannerRect(rt->video.bannerPosition, screen);
+    if (r.y + r.height >= screen.y - 0.5f) inset = std::max(inset, screen.y - r.y);
   }
   return inset;
 }

@@ -70,13 +70,17 @@ void BannerView::LoadAd(const AdRequest& /*request*/) {
     auto b = self.lock();
     if (!b || b->destroyed_ || b->load_ != id || b->unit_.empty()) return;
     // A failed reload keeps the creative that is already there.
-    if (rt.Fills(test)) b->loaded_ = true;
+    if (rt.Fills(test)) {
+      if (!b->loaded_ && !b->hidden_) b->shownSeq_ = rt.NextBannerShow();  // it comes up with its creative
+      b->loaded_ = true;
+    }
   });
 }
 
 void BannerView::Show() {
   CheckAlive();
   hidden_ = false;
+  if (SdkRuntime* rt = SdkRuntime::Find()) shownSeq_ = rt->NextBannerShow();
 }
 
 void BannerView::Hide() {
@@ -115,10 +119,12 @@ void FullScreenAdBase::StartLoad(const char* kind, std::function<void(bool, cons
   rt.requests.push_back({kind, unit_});
   const uint64_t id = ++load_;
   const bool test = TestAdUnits::IsTestUnit(unit_);
-  rt.After(rt.settings.latencySeconds, [self = weak_from_this(), id, test, &rt, answer = std::move(answer)] {
+  rt.After(rt.settings.latencySeconds, [self = weak_from_this(), id, test, kind, &rt, answer = std::move(answer)] {
     auto ad = self.lock();
     if (!ad || ad->state_ != State::Loading || ad->load_ != id) return;
-    const bool filled = !ad->unit_.empty() && rt.Fills(test);
+    // Interstitials are paced: no fill while the pacing does not allow one.
+    const bool paced = std::string_view(kind) == "interstitial" && !rt.InterstitialAllowed();
+    const bool filled = !ad->unit_.empty() && !paced && rt.Fills(test);
     ad->state_ = filled ? State::Loaded : State::Idle;
     answer(filled, LoadFailure(ad->unit_, filled));
   });

@@ -92,6 +92,8 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   bool hidden() const { return hidden_; }
   bool destroyed() const { return destroyed_; }
   bool visible() const { return loaded_ && !hidden_ && !destroyed_; }
+  // When it was last shown (or loaded unhidden), in the SDK's order of banner shows.
+  uint64_t shownSeq() const { return shownSeq_; }
 
   BannerView(std::string unit, AdSize size, AdPosition position);
 
@@ -104,6 +106,7 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   bool hidden_ = false;
   bool destroyed_ = false;
   uint64_t load_ = 0;  // answers to older loads are dropped
+  uint64_t shownSeq_ = 0;
 };
 
 // What interstitial, rewarded and app-open adverts share: one load at a time, shown once per load.

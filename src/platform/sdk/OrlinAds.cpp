@@ -109,7 +109,7 @@ void OrlinAds::Load(const std::string& placementId, IOrlinAdsLoadListener* liste
   rt.video.loading.insert(placementId);
   rt.After(rt.settings.latencySeconds, [&rt, g = Guard(listener), placementId, fail] {
     rt.video.loading.erase(placementId);
-    if (!rt.Fills(rt.video.testMode)) return fail(OrlinAdsLoadError::NO_FILL, "No fill for placement " + placementId + ".");
+    if ((rt.Paced(FullScreenAd::Kind::Video, placementId) && !rt.InterstitialAllowed()) || !rt.Fills(rt.video.testMode)) return fail(OrlinAdsLoadError::NO_FILL, "No fill for placement " + placementId + ".");
     rt.video.loaded.insert(placementId);
     rt.Post([g, placementId] {
       if (auto* l = g.get()) l->OnOrlinAdsAdLoaded(placementId);
@@ -129,6 +129,8 @@ void OrlinAds::Show(const std::string& placementId, IOrlinAdsShowListener* liste
     return fail(OrlinAdsShowError::NOT_INITIALIZED, "Orlin Ads is not initialized.");
   if (!rt.video.loaded.count(placementId))
     return fail(OrlinAdsShowError::NOT_READY, "Placement " + placementId + " is not ready.");
+  if (rt.Paced(FullScreenAd::Kind::Video, placementId) && !rt.InterstitialAllowed())
+    return fail(OrlinAdsShowError::NOT_READY, "Placement " + placementId + " is capped for now.");
   FullScreenAd card;
   card.kind = FullScreenAd::Kind::Video;
   card.owner = &rt.video;

@@ -84,7 +84,7 @@ class Obj {
 
 ReleaseSettings Read(const json& doc, const ReleaseSettings& defaults) {
   ReleaseSettings r = defaults;
-  Obj top(doc, "", {"testAds", "mobileAds", "secondNetwork", "memory", "links", "houseNetwork"});
+  Obj top(doc, "", {"testAds", "mobileAds", "secondNetwork", "memory", "links", "houseNetwork", "adPacing"});
   r.testAds = top.Bool("testAds");
 
   Obj ads = top.Child("mobileAds", {"AppOpenID", "bannerAdId1", "AddaptivebannerAdId", "bannerRectangle",
@@ -119,6 +119,10 @@ ReleaseSettings Read(const json& doc, const ReleaseSettings& defaults) {
   Obj house = top.Child("houseNetwork", {"fillRate", "latencySeconds"});
   r.house.fillRate = house.Number("fillRate", 0, 1);
   r.house.latencySeconds = house.Number("latencySeconds", 0, 60);
+
+  Obj pacing = top.Child("adPacing", {"interstitialIntervalSeconds", "interstitialsAfterFirstMission"});
+  r.house.interstitialIntervalSeconds = pacing.Number("interstitialIntervalSeconds", 0, 24 * 3600);
+  r.house.interstitialsAfterFirstMission = pacing.Bool("interstitialsAfterFirstMission");
   return r;
 }
 

@@ -1,6 +1,6 @@
 // The release's settings (data/release.json): advert unit ids, the second network's game ids, the
-// test-mode switch, the memory limits for adverts, store and web links, and the house network's
-// fill rate and latency. Validated when loaded.
+// test-mode switch, the memory limits for adverts, store and web links, the house network's fill
+// rate and latency, and the pacing of interstitials. Validated when loaded.
 #pragma once
 
 #include <exception>

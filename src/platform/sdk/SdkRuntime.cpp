@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/input/Input.h"
+#include "platform/sdk/AdOverlay.h"
 #include "platform/sdk/MobileAds.h"
 
 namespace bf {
@@ -69,8 +70,37 @@ int SdkRuntime::VisibleBannerCount() const {
   return static_cast<int>(std::count_if(banners_.begin(), banners_.end(), [](const auto& b) { return b->visible(); }));
 }
 
+bool SdkRuntime::InterstitialAllowed() const {
+  if (settings.interstitialsAfterFirstMission && !missionOver_) return false;
+  return !lastInterstitial_ || clock_ - *lastInterstitial_ + 1e-9 >= settings.interstitialIntervalSeconds;
+}
+
+std::shared_ptr<BannerView> SdkRuntime::BannerOnScreen(Vector2 screen) const {
+  if (consentUp_) return nullptr;
+  std::shared_ptr<BannerView> best;
+  for (const auto& b : banners_) {
+    if (!b || !b->visible() || (best && b->shownSeq() < best->shownSeq())) continue;
+    if (BannerCoversAButton(BannerRect(b->size(), b->position(), screen), screen)) continue;
+    best = b;
+  }
+  return best;
+}
+
+bool SdkRuntime::VideoBannerOnScreen(Vector2 screen) const {
+  if (consentUp_ || !video.bannerVisible || BannerOnScreen(screen)) return false;
+  return !BannerCoversAButton(VideoBannerRect(video.bannerPosition, screen), screen);
+}
+
+bool SdkRuntime::Paced(FullScreenAd::Kind kind, std::string_view unit) const {
+  return kind == FullScreenAd::Kind::Interstitial ||
+         (kind == FullScreenAd::Kind::Video && unit != settings.rewardedVideoPlacement);
+}
+
 bool SdkRuntime::ShowFullScreen(FullScreenAd ad) {
   if (fullScreen_) return false;
+  const bool paced = Paced(ad.kind, ad.unit);
+  if (paced && !InterstitialAllowed()) return false;
+  if (paced) lastInterstitial_ = clock_;
   ad.shownAt = clock_;
   fullScreen_ = std::move(ad);
   return true;

@@ -38,6 +38,15 @@ struct HouseNetworkSettings {
   double videoSkipAfter = 3.0;
   double toastSeconds = 3.0;
   uint32_t seed = 1;            // the fill decisions' own random source, apart from the game's
+  // Pacing, as a publisher sets it in a network's dashboard: interstitials (and the second
+  // network's interstitial-style videos) neither fill nor show within this many seconds of the
+  // last one's start, nor before the session's first mission is over when the switch is on.
+  // Unpaced unless set; the release sets it (data/release.json "adPacing").
+  double interstitialIntervalSeconds = 0.0;
+  bool interstitialsAfterFirstMission = false;
+  // The second network's placement whose videos pay a reward; its other placements are
+  // interstitial-style and paced.
+  std::string rewardedVideoPlacement = "rewardedVideo";
 };
 
 // What one full-screen advert on screen is, and what closing it does.
@@ -103,7 +112,25 @@ class SdkRuntime : public Subsystem {
   const std::vector<std::shared_ptr<BannerView>>& banners() const { return banners_; }
   int VisibleBannerCount() const;
 
-  // The full-screen slot: one advert at a time.
+  // The banner on screen: at most one at a time, none while the consent question is up. Of the
+  // visible banners the one shown last is on screen, unless it would cover a button of the game;
+  // the second network's banner only when no other is on screen. Screen size in pixels.
+  std::shared_ptr<BannerView> BannerOnScreen(Vector2 screen) const;
+  bool VideoBannerOnScreen(Vector2 screen) const;
+  uint64_t NextBannerShow() { return ++bannerShows_; }
+
+  // The consent question of the game is up: no banner is on screen meanwhile.
+  void SetConsentQuestionUp(bool up) { consentUp_ = up; }
+  bool consentQuestionUp() const { return consentUp_; }
+  // The game reports the end of a mission (won or lost); interstitials may come from then on.
+  void MissionOver() { missionOver_ = true; }
+  // Whether an interstitial may fill or start now under the pacing settings.
+  bool InterstitialAllowed() const;
+  // Whether a full-screen advert of this kind and unit is paced as an interstitial.
+  bool Paced(FullScreenAd::Kind kind, std::string_view unit) const;
+
+  // The full-screen slot: one advert at a time. An interstitial or second-network video that the
+  // pacing does not allow now is refused as well.
   bool ShowFullScreen(FullScreenAd ad);
   const std::optional<FullScreenAd>& fullScreen() const { return fullScreen_; }
   bool FullScreenClosable() const;
@@ -157,6 +184,10 @@ class SdkRuntime : public Subsystem {
   // The input state's modal-layer test reaches this runtime through it; emptied when it goes.
   std::shared_ptr<SdkRuntime*> self_ = std::make_shared<SdkRuntime*>(this);
   InputState* heldInput_ = nullptr;
+  uint64_t bannerShows_ = 0;
+  bool consentUp_ = false;
+  bool missionOver_ = false;
+  std::optional<double> lastInterstitial_;  // when the last interstitial started
 };
 
 }  // namespace bf

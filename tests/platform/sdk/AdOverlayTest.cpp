@@ -237,5 +237,24 @@ TEST_F(AdScreenshotTest, RewardedProgressGrowsAndTheShareToastShowsItsText) {
   EXPECT_NE(toast.At(kW / 2, y), after.At(kW / 2, y)) << "drawn until it times out";
 }
 
+TEST_F(AdScreenshotTest, ARewardedAdvertWatchedToTheEndSaysTheRewardIsEarned) {
+  rt->autoClose = false;  // the player has not closed it yet
+  auto ad = RewardedAd::Create("house/r");
+  ad->LoadAd(AdRequest{});
+  Run(0.6);
+  ad->Show();
+  const Bitmap watching = Frame();
+  Run(rt->settings.rewardedLength + 0.5);
+  const Bitmap earned = Frame("ad-rewarded-earned.png");
+  ASSERT_TRUE(rt->fullScreen());
+  // The call to action changes from "KEEP WATCHING" to "REWARD EARNED": its button reads otherwise.
+  const Rect card = FullScreenCardRect({kW, kH});
+  int changed = 0;
+  for (int x = static_cast<int>(card.x + card.width * 0.6f); x < static_cast<int>(card.x + card.width * 0.95f); x += 3)
+    for (int y = static_cast<int>(card.y + card.height * 0.11f); y < static_cast<int>(card.y + card.height * 0.26f); y += 3)
+      if (watching.At(x, y) != earned.At(x, y)) ++changed;
+  EXPECT_GT(changed, 20);
+}
+
 }  // namespace
 }  // namespace bf::test

@@ -20,6 +20,8 @@ TEST(ReleaseSettings, ShippedFileLoadsAndItsTestUnitIsTheSdks) {
   EXPECT_EQ(r.lowMemoryMB, 1024);
   EXPECT_EQ(r.appOpenMemoryMB, 2000);
   EXPECT_FALSE(r.links.storeAppPrefix.empty());
+  EXPECT_EQ(r.house.interstitialIntervalSeconds, 180.0);
+  EXPECT_TRUE(r.house.interstitialsAfterFirstMission);
 }
 
 TEST(ReleaseSettings, BadFilesNameTheEntryAndLeaveTheSettingsAlone) {
@@ -41,6 +43,9 @@ TEST(ReleaseSettings, BadFilesNameTheEntryAndLeaveTheSettingsAlone) {
       {P("/memory/appOpenMemoryMB"), 1000, "release.json: memory.appOpenMemoryMB: must be above lowMemoryMB (1024)"},
       {P("/houseNetwork/fillRate"), 1.5, "release.json: houseNetwork.fillRate: must be a number from 0 to 1 (found 1.5)"},
       {P("/mobileAds/bannerAdID1"), "x", "release.json: mobileAds.bannerAdID1: is not a known setting"},
+      {P("/adPacing/interstitialIntervalSeconds"), -1,
+       "release.json: adPacing.interstitialIntervalSeconds: must be a number from 0 to 86400 (found -1)"},
+      {P("/adPacing/interstitialsAfterFirstMission"), nullptr, "release.json: adPacing.interstitialsAfterFirstMission: is missing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.at.to_string());
