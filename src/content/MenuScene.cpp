@@ -22,6 +22,7 @@
 #include "menu/MainMenuManager.h"
 #include "menu/MenuBackKey.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/EventTrigger.h"
 #include "menu/SkinPicker.h"
 #include "platform/ui/Slider.h"
 #include "menu/TriggerOver.h"
@@ -190,7 +191,7 @@ struct Wiring {
     const int n = m->_CharacterManager ? static_cast<int>(m->_CharacterManager->Characters.size()) : 0;
     for (int step = 0; step < n && m->currentIndex != m->SpawnedCharacterIndex; ++step) m->NextCharacter();
     ShowMain(false);
-    skinPanel->SetActive(true);
+    m->OpenSkinPicker();
     // The animal stands in the free part of the screen, left of the picker.
     if (auto* cam = m && m->MyCamera ? m->MyCamera->GetComponent<Camera>() : nullptr) cam->rect = {0, 0, 0.64f, 1};
   }
@@ -391,6 +392,17 @@ struct Builder {
     });
     panel->SetActive(false);
     m->NoShopPanel = panel;
+
+    GameObject* gems = Modal(overlays, "NoDiamondPanel", {520, 270}, &box);
+    Icon(box, "Diamond", menuart::Diamond(), kTop, {64, 64}, {0, -18});
+    Label(box, "Title", "Not enough diamonds", kTop, {480, 44}, {0, -88}, 32, TextAnchor::MiddleCenter, c::text, true);
+    Label(box, "Body", "Complete missions to earn diamonds.", kTop, {480, 30}, {0, -132}, 19,
+          TextAnchor::MiddleCenter, c::muted);
+    Btn(box, "Close", "CLOSE", kBottom, {200, 54}, {0, 20}, c::neutral, [panel = Ref<GameObject>(gems)] {
+      if (panel) panel->SetActive(false);
+    });
+    gems->SetActive(false);
+    m->NoDiamondPanel = gems;
   }
 
   // The customisation panel: the player's animal on its own stand, seen through a second camera on
@@ -491,7 +503,9 @@ struct Builder {
     menu.skinPanel = panel;
     m->WolfTexturePanel = panel;
     Transform* p = panel->transform();
-    Label(p, "Title", "CHOOSE A SKIN", kTopLeft, {400, 44}, {24, -14}, 32, TextAnchor::MiddleLeft, c::accent, true);
+    Label(p, "Title", "CHOOSE A SKIN", kTopLeft, {270, 44}, {24, -14}, 32, TextAnchor::MiddleLeft, c::accent, true);
+    // The way out without a new choice: the saved skin stays.
+    Btn(p, "Back", "BACK", kTopRight, {110, 44}, {-20, -14}, c::neutral, Call(m, &MainMenuManager::CloseSkinPicker), 20);
     Label(p, "Hint", "Tap a skin to try it on.", kTopLeft, {400, 26}, {24, -58}, 18, TextAnchor::MiddleLeft, c::muted);
     auto* picker = panel->AddComponent<SkinPicker>();
     size_t skins = 0;
@@ -521,6 +535,11 @@ struct Builder {
     m->texturePriceText = Label(priceBox->transform(), "Price", "0", kRight, {120, 40}, {-14, 0}, 26,
                                 TextAnchor::MiddleRight, c::diamond, true);
     m->texturePurchaseButton = Btn(p, "Buy", "BUY SKIN", kBottomRight, {200, 52}, {-24, 90}, c::go, [w = w] { w->BuySkin(); });
+    // Without the diamonds the button is dimmed and does not click; a press on it says why.
+    m->texturePurchaseButton->gameObject()->AddComponent<EventTrigger>()->On(EventTriggerType::PointerClick).AddListener(
+        [mr = Ref<MainMenuManager>(m), b = Ref<Button>(m->texturePurchaseButton)](PointerEventData&) {
+          if (mr && b && !b->interactable) mr->OnTexturePurchase();
+        });
     m->createButton = Btn(p, "Confirm", "CONFIRM", kBottom, {392, 56}, {0, 20}, c::go, Call(m, &MainMenuManager::OnCreateButton));
     Label(p, "ConfirmHint", "Buy the skin, or tap one you own, to confirm.", kBottom, {400, 22}, {0, 152}, 15,
           TextAnchor::MiddleCenter, c::muted);
@@ -753,9 +772,9 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
   if (EventSystem* events = EventSystem::current()) events->padNavigation = true;
   auto* back = managerObject->AddComponent<MenuBackKey>();
   back->menu = m;
-  for (const char* screen : {"Overlays/Settings/Panel", "Overlays/LevelSelection"})
+  for (const char* screen : {"Overlays/NoShopPanel", "Overlays/NoDiamondPanel", "Overlays/Settings/Panel", "Overlays/LevelSelection"})
     if (Transform* t = canvas->transform()->Find(screen)) back->screens.emplace_back(t->gameObject());
-  for (const char* button : {"Screens/CustomizePanel/Back", "Screens/AnimalPanel/AnimalsBack"})
+  for (const char* button : {"Screens/CustomizePanel/Back", "Screens/AnimalPanel/AnimalsBack", "Screens/WolfTexturePanel/Back"})
     if (Transform* t = canvas->transform()->Find(button)) back->backButtons.emplace_back(t->GetComponent<Button>());
   return menu;
 }

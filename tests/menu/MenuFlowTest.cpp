@@ -84,6 +84,8 @@ TEST_F(MenuFlowTest, EveryButtonOfTheMenuPlaysTheClick) {
   for (Button* b : buttons) {
     if (b->GetComponent<TriggerOver>()) continue;
     GlobalValues::Sound = 1;
+    // Browsing takes the offer away from the buy button: it holds a slot of the animal on show again.
+    if (b->gameObject() == manager().BuyButtonSpecialAttack.get()) manager().OnAttackButton(manager().currentIndex, 1);
     source->Stop();
     source->clip = nullptr;
     b->onClick.Invoke();
@@ -152,6 +154,20 @@ TEST_F(MenuFlowTest, TheBackKeyClosesTheTopScreenThenAsksToLeave) {
   EXPECT_FALSE(manager().exitpanel->activeSelf());
   EXPECT_TRUE(manager().MainMenuPanels->activeSelf());
   EXPECT_FALSE(engine_->application.quitRequested);
+}
+
+// A message over a view (not enough coins over the customisation) is what the back key closes.
+TEST_F(MenuFlowTest, TheBackKeyClosesAMessageBeforeTheViewBehindIt) {
+  OpenReturning([] { GlobalValues::Coins = 100; });
+  Press("Screens/MainMenuPanels/Button1_CUSTOMISE");
+  Press("Screens/CustomizePanel/Panel/UpgradeTab");
+  Press("Screens/CustomizePanel/Panel/UpgradeView/Health/Buy");
+  ASSERT_TRUE(manager().NoShopPanel->activeSelf());
+  InputScript script(*engine_->GetSubsystem<InputState>());
+  script.TapKey(KeyCode::Escape);
+  Step(3);
+  EXPECT_FALSE(manager().NoShopPanel->activeSelf());
+  EXPECT_TRUE(At("Screens/CustomizePanel")->activeSelf()) << "the view behind the message stays";
 }
 
 // In the views that replace the main menu the back key does what their Back button does.
