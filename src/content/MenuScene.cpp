@@ -496,10 +496,13 @@ struct Builder {
 
   void Skins(Transform* screens) {
     GameObject* panel = Node(screens, "WolfTexturePanel", kTopRight, {440, 630}, {-20, -76});
-    Image* box = panel->AddComponent<Image>();
+    // The showroom camera draws the left 64 % only while the picker is up: the rest of the screen is
+    // the picker's backdrop, under the picker's own box.
+    Image* box = Fill(panel->transform(), "Frame")->AddComponent<Image>();
     box->sprite = menuart::Rounded();
     box->type = Image::Type::Sliced;
     box->color = c::panel;
+    ScreenBackdrop(panel->transform(), {0.07f, 0.09f, 0.11f, 1}, 0.64f);
     menu.skinPanel = panel;
     m->WolfTexturePanel = panel;
     Transform* p = panel->transform();
@@ -556,15 +559,23 @@ struct Builder {
     name->SetActive(false);
     m->PlayerNamePanel = name;
 
-    GameObject* consent = Modal(overlays, "PrivacyPolicyPanel", {620, 300}, &box);
+    GameObject* consent = Modal(overlays, "PrivacyPolicyPanel", {620, 340}, &box);
     Label(box, "Title", "Privacy policy", kTop, {560, 44}, {0, -20}, 32, TextAnchor::MiddleCenter, c::accent, true);
     Text* body = Label(box, "Body",
                        "Brakenfell shows adverts and counts missions played. Do you accept our privacy policy?", kTop,
-                       {540, 110}, {0, -72}, 20, TextAnchor::UpperCenter, c::text);
+                       {540, 76}, {0, -70}, 20, TextAnchor::UpperCenter, c::text);
     body->resizeTextForBestFit = false;
     if (const std::string policy = menu.links.privacyPolicy; policy.starts_with("https://")) {
-      Button* read = Btn(box, "ReadPolicy", "Read the privacy policy", kTop, {320, 44}, {0, -150}, c::neutral,
-                         [policy] { Application::OpenURL(policy); }, 18);
+      // A press shows where the policy opens, so that it is seen to do something where no browser
+      // comes up in front of the game (a desktop window in full screen, a device without one).
+      Text* note = Label(box, "PolicyNote", "", kTop, {580, 26}, {0, -208}, 16, TextAnchor::MiddleCenter, c::muted);
+      note->resizeTextForBestFit = true;
+      note->resizeTextMinSize = 10;
+      Button* read = Btn(box, "ReadPolicy", "Read the privacy policy", kTop, {320, 44}, {0, -156}, c::neutral,
+                         [policy, note = Ref<Text>(note)] {
+                           Application::OpenURL(policy);
+                           if (note) note->text = "Opened in your browser: " + policy;
+                         }, 18);
       read->gameObject()->GetComponent<Image>()->color.a = 0.6f;
     }
     Btn(box, "Decline", "DECLINE", kBottomLeft, {240, 56}, {40, 22}, c::danger, Call(m, &MainMenuManager::DeclinePrivacyPolicy));
@@ -580,7 +591,7 @@ struct Builder {
     m->exitpanel = exit;
 
     GameObject* loading = Fill(overlays, "LoadingScreen");
-    loading->AddComponent<Image>()->color = {0.05f, 0.07f, 0.09f, 0.97f};
+    ScreenBackdrop(loading->transform(), {0.05f, 0.07f, 0.09f, 0.97f});
     Label(loading->transform(), "Title", "Loading the hunt...", kCentre, {700, 60}, {0, 40}, 40, TextAnchor::MiddleCenter,
           c::accent, true);
     m->LoadingSlider = Bar(loading->transform(), "LoadingSlider", kCentre, {600, 26}, {0, -30}, c::accent);
@@ -606,7 +617,8 @@ void AddLevelSelection(MenuScene& menu, const GameContent& content) {
   GameObject* root = BuildLevelSelectionPanel(menu.overlays, levels, content);
   root->transform()->SetAsFirstSibling();  // under the modals and the loading overlay
   // A screen of its own: the menu behind it would show through the panel's usual see-through backdrop.
-  if (auto* backdrop = root->GetComponent<Image>()) backdrop->color.a = 1;
+  if (Transform* t = root->transform()->Find("Backdrop"))
+    if (auto* backdrop = t->GetComponent<Image>()) backdrop->color.a = 1;
   root->SetActive(false);
   ClickOnEveryButton(root, m);
   const Ref<MainMenuManager> mr(m);
@@ -739,6 +751,7 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
 
   GameObject* canvas = GameObject::CreateUI("MenuCanvas");
   canvas->AddComponent<Canvas>();
+  canvas->AddComponent<FitReference>();
   menu.canvas = canvas;
   menu.screens = Fill(canvas->transform(), "Screens")->transform();
 

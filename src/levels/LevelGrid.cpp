@@ -22,7 +22,8 @@ int LevelGrid::visibleRows() const {
   const RectTransform* rt = gameObject() ? gameObject()->rectTransform() : nullptr;
   const float pitch = cellSize.y + spacing.y;
   if (!rt || pitch <= 0) return 1;
-  return std::max(1, static_cast<int>(std::floor((rt->rect().height + spacing.y) / pitch)));
+  // A little slack: a view made exactly for n rows must not lose one to rounding.
+  return std::max(1, static_cast<int>(std::floor((rt->rect().height + spacing.y) / pitch + 0.01f)));
 }
 
 int LevelGrid::MaxFirstRow() const {
@@ -31,6 +32,14 @@ int LevelGrid::MaxFirstRow() const {
 
 void LevelGrid::ScrollBy(int rows) {
   firstRow_ = std::clamp(firstRow_ + rows, 0, MaxFirstRow());
+}
+
+void LevelGrid::ScrollToShow(int slot) {
+  if (slot < 0) return;
+  const int row = slot / std::max(1, columns), shown = visibleRows();
+  if (row < firstRow_) firstRow_ = row;
+  if (row >= firstRow_ + shown) firstRow_ = row - shown + 1;
+  firstRow_ = std::clamp(firstRow_, 0, MaxFirstRow());
 }
 
 void LevelGrid::SetLayout() {

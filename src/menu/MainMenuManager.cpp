@@ -496,6 +496,8 @@ void MainMenuManager::DeclinePrivacyPolicy() { Application::Quit(); }
 
 void MainMenuManager::PlayerPanelForFirstTime() {
   if (GlobalValues::PlayerPanel == 0) {
+    // Not under the consent question: accepting it comes back here.
+    if (PrivacyPolicyPanel && PrivacyPolicyPanel->activeSelf()) return;
     Show(PlayerNamePanel, true);
     return;
   }
