@@ -82,7 +82,8 @@ std::shared_ptr<Mesh> Finished(const art::MeshBuilder& b, const char* name) {
 void BuildStand(Vector3 at, const char* name) {
   art::MeshBuilder ground;
   ground.SetColor({0.36f, 0.52f, 0.27f, 1});
-  ground.Box({0, -0.05f, 0}, {80, 0.1f, 80});
+  // Far past the fog's end: the ground's edge would show as a line against the sky below the horizon.
+  ground.Box({0, -0.05f, 0}, {400, 0.1f, 400});
   Solid("Ground", Finished(ground, "ground"), Color::white(), at);
 
   art::MeshBuilder stand;
@@ -124,14 +125,16 @@ void BuildScenery() {
 }
 
 void BuildLightAndSky() {
+  // The fog is the sky's horizon colour: fogged ground and sky meet without a seam.
+  constexpr Color kHorizon{0.84f, 0.88f, 0.93f, 1};
   auto sky = std::make_shared<Material>(ShaderKind::Sky, Color{0.32f, 0.52f, 0.85f, 1});
-  sky->secondaryColor = {0.86f, 0.9f, 0.95f, 1};
+  sky->secondaryColor = kHorizon;
   sky->SetFloat("_SunSize", 3);
   RenderSettings::skybox = sky;
   RenderSettings::ambientLight = {0.45f, 0.45f, 0.5f, 1};
   RenderSettings::fog = true;
   RenderSettings::fogMode = FogMode::Linear;
-  RenderSettings::fogColor = {0.8f, 0.86f, 0.92f, 1};
+  RenderSettings::fogColor = kHorizon;
   RenderSettings::fogStartDistance = 12;
   RenderSettings::fogEndDistance = 40;
   GameObject* sun = GameObject::Create("Sun");

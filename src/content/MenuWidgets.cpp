@@ -104,9 +104,12 @@ void CoverScreen::LateUpdate() {
   Transform* parentTransform = transform()->parent();
   auto* parent = parentTransform ? dynamic_cast<RectTransform*>(parentTransform) : nullptr;
   EventSystem* es = EventSystem::current();
-  if (!rt || !parent || !es || !(parent->rect().width > 0)) return;
+  const Canvas* canvas = Canvas::RootOf(this);
+  if (!rt || !parent || !es || !canvas) return;
   const Rect p = es->ScreenRect(parent);  // pixels, from the last layout
-  const float k = p.width / parent->rect().width;  // pixels per unit of the parent
+  // Pixels per unit of the parent's own space: the canvas scale and every scale from the parent up.
+  float k = canvas->scaleFactor();
+  for (Transform* t = parent; t && t->gameObject() != canvas->gameObject(); t = t->parent()) k *= t->localScale().x;
   if (!(k > 0)) return;
   const Vector2 screen = Camera::screenSize();
   const Vector2 lo{(fromX * screen.x - p.x) / k, -p.y / k};

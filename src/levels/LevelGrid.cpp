@@ -22,8 +22,13 @@ int LevelGrid::visibleRows() const {
   const RectTransform* rt = gameObject() ? gameObject()->rectTransform() : nullptr;
   const float pitch = cellSize.y + spacing.y;
   if (!rt || pitch <= 0) return 1;
+  // The laid-out rectangle carries the scales above the grid (a layer shrunk under a banner); rows
+  // are counted in the grid's own units.
+  float scale = 1;
+  for (const Transform* t = rt; t; t = t->parent()) scale *= t->localScale().y;
+  const float height = scale > 0 ? rt->rect().height / scale : rt->rect().height;
   // A little slack: a view made exactly for n rows must not lose one to rounding.
-  return std::max(1, static_cast<int>(std::floor((rt->rect().height + spacing.y) / pitch + 0.01f)));
+  return std::max(1, static_cast<int>(std::floor((height + spacing.y) / pitch + 0.01f)));
 }
 
 int LevelGrid::MaxFirstRow() const {

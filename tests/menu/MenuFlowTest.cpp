@@ -18,10 +18,11 @@ class MenuFlowTest : public MenuFixture {};
 TEST_F(MenuFlowTest, AFirstRunAsksConsentThenANameThenTheFirstSkin) {
   Open();  // a fresh installation
   ASSERT_TRUE(manager().PrivacyPolicyPanel->activeSelf());
-  EXPECT_TRUE(manager().PlayerNamePanel->activeSelf());
+  EXPECT_FALSE(manager().PlayerNamePanel->activeSelf()) << "the name is asked once consent is given, not under it";
   EXPECT_FALSE(manager().MainMenuPanels->activeSelf());
   Press("Overlays/PrivacyPolicyPanel/Box/Accept");
   EXPECT_EQ(Int(GlobalValues::_PrivacyPolicyAcceptance), 1);
+  EXPECT_TRUE(manager().PlayerNamePanel->activeSelf());
   Press("Overlays/PlayerNamePanel/Box/PlayerName");
   {
     InputScript script(*engine_->GetSubsystem<InputState>());

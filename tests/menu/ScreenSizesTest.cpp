@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "content/Game.h"
+#include "content/MenuWidgets.h"
 #include "core/GlobalValues.h"
 #include "gameplay/GameManager.h"
+#include "levels/LevelGrid.h"
 #include "levels/LevelManager.h"
 #include "menu/MainMenuManager.h"
 #include "platform/audio/AudioMixer.h"
@@ -200,6 +202,14 @@ class ScreenSizesTest : public ::testing::TestWithParam<Size> {
       EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= s.width + 0.5f && r.y + r.height <= s.height + 0.5f)
           << w.path << " lies outside the " << s.width << "x" << s.height << " window";
     }
+    // Backdrops that stand for the whole screen reach its edges (a banner shrinks their layers).
+    for (GameObject* root : engine_->activeScene()->GetRootGameObjects())
+      for (menuui::CoverScreen* cover : root->GetComponentsInChildren<menuui::CoverScreen>()) {
+        const Rect r = es_->ScreenRect(cover->gameObject()->rectTransform());
+        const float left = cover->fromX * s.width;
+        EXPECT_TRUE(r.x <= left + 1 && r.y <= 1 && r.x + r.width >= s.width - 1 && r.y + r.height >= s.height - 1)
+            << PathOf(cover->gameObject()) << " covers " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+      }
     // Two controls on one spot: the player can press only one of them.
     for (size_t i = 0; i < widgets.size(); ++i)
       for (size_t j = i + 1; j < widgets.size(); ++j) {
@@ -225,7 +235,7 @@ class ScreenSizesTest : public ::testing::TestWithParam<Size> {
     if (!draw_ || shots_.empty()) return;
     const Size s = GetParam();
     constexpr int kColumns = 5;
-    const int cellW = 400;
+    const int cellW = 320;
     const int cellH = cellW * s.height / s.width;
     const int gap = 6;
     const int rows = (static_cast<int>(shots_.size()) + kColumns - 1) / kColumns;
@@ -344,6 +354,17 @@ TEST_P(ScreenSizesTest, EveryScreenFitsTheWindow) {
 
   // Level selection in both modes, the settings, the exit question.
   Press("MenuCanvas/Screens/MainMenuPanels/Button0_PLAY");
+  {
+    // The preselected level, on the third row, is in view and can be pressed.
+    LevelManager* levels = LevelManager::Instance.get();
+    ASSERT_GT(levels->SpawnedLevels.size(), 12u);
+    GameObject* preselected = levels->SpawnedLevels[12].get();
+    es_->UpdateLayout();
+    EXPECT_TRUE(preselected && Uncovered(preselected, true)) << "level 13 starts out of view";
+    // All three rows of the view are used, banner or not.
+    auto* grid = Find("MenuCanvas/Overlays/LevelSelection/FirstMode/Grid")->GetComponent<LevelGrid>();
+    EXPECT_EQ(grid->visibleRows(), 3);
+  }
   Shot("levels-mode1");
   Press("MenuCanvas/Overlays/LevelSelection/Mode2Tab");
   Shot("levels-mode2");
@@ -368,10 +389,10 @@ TEST_P(ScreenSizesTest, EveryScreenFitsTheWindow) {
   gm().OnContinue();
   Step(30);
   Shot("hunt");
-  gm().OnPause();
+  Press("MainCanvas/PauseButton");
   Step(5);
   Shot("pause");
-  gm().OnResume();
+  Press("PauseCanvas/Panel/ResumeButton");
   Step(5);
   gm().OnGameCompleted(0);
   ASSERT_TRUE(StepUntil([] { return GameManager::Instance->CanvasGameCompleted->activeInHierarchy(); }, 20));
