@@ -265,13 +265,16 @@ class ScreenSizesTest : public ::testing::TestWithParam<Size> {
           for (int k = 0; k < 3; ++k) q[k] = static_cast<uint8_t>(sum[k] / count);
         }
     }
-    std::string index;
-    for (size_t n = 0; n < shots_.size(); ++n) index += std::to_string(n + 1) + " " + shots_[n].first + "\n";
+    std::string index =
+        "# Every screen at four window sizes\n\nOne contact sheet per size, with the top banner up (`-banner`) and "
+        "without it, a 24-character player name, written by `tests/menu/ScreenSizesTest.cpp`. The screens, left to "
+        "right and top to bottom:\n\n";
+    for (size_t n = 0; n < shots_.size(); ++n) index += std::to_string(n + 1) + ". " + shots_[n].first + "\n";
     const auto folder = ScreenshotFolder();
     std::error_code ec;
     std::filesystem::create_directories(*folder / "sizes", ec);
     KeepScreenshot("sizes/" + NameOf(s) + ".png", sheet);
-    std::ofstream(*folder / "sizes" / (NameOf(s) + ".txt")) << index;
+    std::ofstream(*folder / "sizes" / "README.md") << index;
     // Each screen at full size as well, for a closer look (not kept in the documentation).
     if (const char* each = std::getenv("BRAKENFELL_SIZES_EACH"); each && *each) {
       std::filesystem::create_directories(*folder / "sizes" / NameOf(s), ec);
