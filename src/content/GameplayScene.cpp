@@ -1,5 +1,7 @@
 #include "content/GameplayScene.h"
 
+#include "content/MenuWidgets.h"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -257,6 +259,7 @@ GameObject* MakeCanvas(const char* name, int order) {
   auto* c = g->AddComponent<Canvas>();
   c->sortingOrder = order;
   c->referenceResolution = {1280, 720};
+  g->AddComponent<menuui::FitReference>();  // the whole 1280x720 layout on any window
   return g;
 }
 
@@ -332,11 +335,14 @@ void BuildHud(GameManager* gm, int attackButtons) {
   GameObject* portrait = Box("PlayerImage", p, {0, 1}, {104, 104}, {14, -14}, Color::white());
   portrait->rectTransform()->pivot = {0, 1};
   gm->PlayerImage = portrait->GetComponent<Image>();
-  gm->PlayerName = Label("PlayerName", p, "", 24, {0, 1}, {240, 30}, {130, -12}, TextAnchor::MiddleLeft, Color::white(), FontStyle::Bold);
+  // The name has the first row to itself (a long one shrinks to fit); the level shares the health row.
+  gm->PlayerName = Label("PlayerName", p, "", 24, {0, 1}, {236, 30}, {130, -12}, TextAnchor::MiddleLeft, Color::white(), FontStyle::Bold);
   gm->PlayerName->rectTransform()->pivot = {0, 1};
-  gm->PlayerLevel = Label("PlayerLevel", p, "", 18, {0, 1}, {120, 26}, {254, -12}, TextAnchor::MiddleRight, kAccent, FontStyle::Bold);
+  gm->PlayerName->resizeTextForBestFit = true;
+  gm->PlayerName->resizeTextMinSize = 12;
+  gm->PlayerLevel = Label("PlayerLevel", p, "", 18, {0, 1}, {110, 26}, {256, -46}, TextAnchor::MiddleRight, kAccent, FontStyle::Bold);
   gm->PlayerLevel->rectTransform()->pivot = {0, 1};
-  gm->SliderTextPlayerHealth = Label("HealthText", p, "", 20, {0, 1}, {240, 26}, {130, -46}, TextAnchor::MiddleLeft,
+  gm->SliderTextPlayerHealth = Label("HealthText", p, "", 20, {0, 1}, {124, 26}, {130, -46}, TextAnchor::MiddleLeft,
                                      {0.55f, 1, 0.55f});
   gm->SliderTextPlayerHealth->rectTransform()->pivot = {0, 1};
   GameObject* xpBack = Box("XPSlider", p, {0, 1}, {236, 16}, {130, -80}, {0.2f, 0.2f, 0.25f, 1});
@@ -387,11 +393,11 @@ void BuildHud(GameManager* gm, int attackButtons) {
   Box("RimL", mapFrame->transform(), {0.5f, 0.5f}, {6, 236}, {-115, 0}, kAccent)->GetComponent<Image>()->raycastTarget = false;
   Box("RimR", mapFrame->transform(), {0.5f, 0.5f}, {6, 236}, {115, 0}, kAccent)->GetComponent<Image>()->raycastTarget = false;
 
-  // Pause button under the minimap.
+  // Pause button at the top, left of the minimap: clear of the attack buttons whatever the banner.
   GameObject* pauseCanvas = MakeCanvas("PauseCanvas", 10);
   pauseCanvas->AddComponent<PadNavigationArea>();
   gm->PauseCanvas = pauseCanvas;
-  Button* pause = MakeButton("PauseButton", root, "II", {1, 1}, {64, 64}, {-48, -290}, kPanel, [ref, pc = Ref<GameObject>(pauseCanvas)] {
+  Button* pause = MakeButton("PauseButton", root, "II", {1, 1}, {64, 64}, {-264, -16}, kPanel, [ref, pc = Ref<GameObject>(pauseCanvas)] {
     if (GameObject* g = pc.get()) g->SetActive(true);
     if (ref) ref->OnPause();
   });
@@ -450,7 +456,8 @@ void BuildHud(GameManager* gm, int attackButtons) {
   auto ring = CircleSprite({0.85f, 0.35f, 0.1f}, {1, 0.9f, 0.7f});
   for (int a = 0; a < attackButtons; ++a) {
     const float angle = (90.0f + a * (110.0f / std::max(1, attackButtons - 1))) * Mathf::Deg2Rad;
-    Vector2 at{kBiteCentre.x + std::cos(angle) * 215, kBiteCentre.y + std::sin(angle) * 215};
+    // A radius at which six buttons of 84 stay apart.
+    Vector2 at{kBiteCentre.x + std::cos(angle) * 232, kBiteCentre.y + std::sin(angle) * 232};
     GameObject* button = Box(fmt::format("AttackButton{}", a).c_str(), root, {1, 0}, {84, 84}, at, Color::white());
     button->rectTransform()->pivot = {0.5f, 0.5f};
     auto* img = button->GetComponent<Image>();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/MenuWidgets.h"
 #include "content/PanelKit.h"
 #include "levels/LevelButton.h"
 #include "levels/LevelGrid.h"
@@ -92,7 +93,7 @@ void LegendEntry(Transform* parent, float x, std::shared_ptr<Sprite> icon, std::
 GameObject* BuildLevelSelectionPanel(Transform* canvas, LevelManager* manager, const GameContent& content) {
   (void)content;  // the levels come from the manager, which holds its own copy of the catalogue
   GameObject* root = FillNode("LevelSelection", canvas);
-  AddImage(root, kBackdrop);
+  menuui::ScreenBackdrop(root->transform(), kBackdrop);  // to the screen's edges, under a banner too
 
   manager->SpriteForTimeRace = ClockIcon();
   manager->SpriteForNoramlRace = DropIcon();
@@ -113,16 +114,17 @@ GameObject* BuildLevelSelectionPanel(Transform* canvas, LevelManager* manager, c
   Button* tab2 = MakeButton("Mode2Tab", root->transform(), "Mode 2", kIdle, {0, 1}, {200, 54}, {256, -104});
 
   // The description card, shared by both modes; each page puts its own heading and start button on it.
-  GameObject* info = Node("Info", root->transform(), {1, 1}, {320, 520}, {-24, -104});
+  // Narrow enough to leave the grid's scroll arrows clear on the reference width.
+  GameObject* info = Node("Info", root->transform(), {1, 1}, {300, 520}, {-24, -104});
   AddImage(info, kCard, RoundedSprite());
-  GameObject* detail = Node("TextRaceDetail", info->transform(), {0.5f, 1}, {276, 300}, {0, -96});
+  GameObject* detail = Node("TextRaceDetail", info->transform(), {0.5f, 1}, {256, 300}, {0, -96});
   manager->TextRaceDetail = AddText(detail, "", 22, kInk, TextAnchor::UpperLeft);
 
   auto startButton = [](Transform* page, const char* name) {
-    return MakeButton(name, page, "Start", kGo, {1, 1}, {276, 72}, {-46, -530}, 30);
+    return MakeButton(name, page, "Start", kGo, {1, 1}, {256, 72}, {-46, -530}, 30);
   };
   auto heading = [](Transform* page, const char* name, std::string text) {
-    return AddText(Node(name, page, {1, 1}, {276, 56}, {-46, -124}), std::move(text), 32, kAccent,
+    return AddText(Node(name, page, {1, 1}, {256, 56}, {-46, -124}), std::move(text), 32, kAccent,
                    TextAnchor::MiddleLeft, FontStyle::Bold);
   };
 

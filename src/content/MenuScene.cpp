@@ -22,6 +22,7 @@
 #include "menu/MainMenuManager.h"
 #include "menu/MenuBackKey.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/EventTrigger.h"
 #include "menu/SkinPicker.h"
 #include "platform/ui/Slider.h"
 #include "menu/TriggerOver.h"
@@ -83,7 +84,8 @@ std::shared_ptr<Mesh> Finished(const art::MeshBuilder& b, const char* name) {
 void BuildStand(Vector3 at, const char* name) {
   art::MeshBuilder ground;
   ground.SetColor({0.36f, 0.52f, 0.27f, 1});
-  ground.Box({0, -0.05f, 0}, {80, 0.1f, 80});
+  // Far past the fog's end: the ground's edge would show as a line against the sky below the horizon.
+  ground.Box({0, -0.05f, 0}, {400, 0.1f, 400});
   Solid("Ground", Finished(ground, "ground"), Color::white(), at);
 
   art::MeshBuilder stand;
@@ -125,14 +127,16 @@ void BuildScenery() {
 }
 
 void BuildLightAndSky() {
+  // The fog is the sky's horizon colour: fogged ground and sky meet without a seam.
+  constexpr Color kHorizon{0.84f, 0.88f, 0.93f, 1};
   auto sky = std::make_shared<Material>(ShaderKind::Sky, Color{0.32f, 0.52f, 0.85f, 1});
-  sky->secondaryColor = {0.86f, 0.9f, 0.95f, 1};
+  sky->secondaryColor = kHorizon;
   sky->SetFloat("_SunSize", 3);
   RenderSettings::skybox = sky;
   RenderSettings::ambientLight = {0.45f, 0.45f, 0.5f, 1};
   RenderSettings::fog = true;
   RenderSettings::fogMode = FogMode::Linear;
-  RenderSettings::fogColor = {0.8f, 0.86f, 0.92f, 1};
+  RenderSettings::fogColor = kHorizon;
   RenderSettings::fogStartDistance = 12;
   RenderSettings::fogEndDistance = 40;
   GameObject* sun = GameObject::Create("Sun");
@@ -192,7 +196,7 @@ struct Wiring {
     const int n = m->_CharacterManager ? static_cast<int>(m->_CharacterManager->Characters.size()) : 0;
     for (int step = 0; step < n && m->currentIndex != m->SpawnedCharacterIndex; ++step) m->NextCharacter();
     ShowMain(false);
-    skinPanel->SetActive(true);
+    m->OpenSkinPicker();
     // The animal stands in the free part of the screen, left of the picker.
     if (auto* cam = m && m->MyCamera ? m->MyCamera->GetComponent<Camera>() : nullptr) cam->rect = {0, 0, 0.64f, 1};
   }
@@ -393,6 +397,17 @@ struct Builder {
     });
     panel->SetActive(false);
     m->NoShopPanel = panel;
+
+    GameObject* gems = Modal(overlays, "NoDiamondPanel", {520, 270}, &box);
+    Icon(box, "Diamond", menuart::Diamond(), kTop, {64, 64}, {0, -18});
+    Label(box, "Title", "Not enough diamonds", kTop, {480, 44}, {0, -88}, 32, TextAnchor::MiddleCenter, c::text, true);
+    Label(box, "Body", "Complete missions to earn diamonds.", kTop, {480, 30}, {0, -132}, 19,
+          TextAnchor::MiddleCenter, c::muted);
+    Btn(box, "Close", "CLOSE", kBottom, {200, 54}, {0, 20}, c::neutral, [panel = Ref<GameObject>(gems)] {
+      if (panel) panel->SetActive(false);
+    });
+    gems->SetActive(false);
+    m->NoDiamondPanel = gems;
   }
 
   // The customisation panel: the player's animal on its own stand, seen through a second camera on
@@ -486,14 +501,19 @@ struct Builder {
 
   void Skins(Transform* screens) {
     GameObject* panel = Node(screens, "WolfTexturePanel", kTopRight, {440, 630}, {-20, -76});
-    Image* box = panel->AddComponent<Image>();
+    // The showroom camera draws the left 64 % only while the picker is up: the rest of the screen is
+    // the picker's backdrop, under the picker's own box.
+    Image* box = Fill(panel->transform(), "Frame")->AddComponent<Image>();
     box->sprite = menuart::Rounded();
     box->type = Image::Type::Sliced;
     box->color = c::panel;
+    ScreenBackdrop(panel->transform(), {0.07f, 0.09f, 0.11f, 1}, 0.64f);
     menu.skinPanel = panel;
     m->WolfTexturePanel = panel;
     Transform* p = panel->transform();
-    Label(p, "Title", "CHOOSE A SKIN", kTopLeft, {400, 44}, {24, -14}, 32, TextAnchor::MiddleLeft, c::accent, true);
+    Label(p, "Title", "CHOOSE A SKIN", kTopLeft, {270, 44}, {24, -14}, 32, TextAnchor::MiddleLeft, c::accent, true);
+    // The way out without a new choice: the saved skin stays.
+    Btn(p, "Back", "BACK", kTopRight, {110, 44}, {-20, -14}, c::neutral, Call(m, &MainMenuManager::CloseSkinPicker), 20);
     Label(p, "Hint", "Tap a skin to try it on.", kTopLeft, {400, 26}, {24, -58}, 18, TextAnchor::MiddleLeft, c::muted);
     auto* picker = panel->AddComponent<SkinPicker>();
     size_t skins = 0;
@@ -523,6 +543,11 @@ struct Builder {
     m->texturePriceText = Label(priceBox->transform(), "Price", "0", kRight, {120, 40}, {-14, 0}, 26,
                                 TextAnchor::MiddleRight, c::diamond, true);
     m->texturePurchaseButton = Btn(p, "Buy", "BUY SKIN", kBottomRight, {200, 52}, {-24, 90}, c::go, [w = w] { w->BuySkin(); });
+    // Without the diamonds the button is dimmed and does not click; a press on it says why.
+    m->texturePurchaseButton->gameObject()->AddComponent<EventTrigger>()->On(EventTriggerType::PointerClick).AddListener(
+        [mr = Ref<MainMenuManager>(m), b = Ref<Button>(m->texturePurchaseButton)](PointerEventData&) {
+          if (mr && b && !b->interactable) mr->OnTexturePurchase();
+        });
     m->createButton = Btn(p, "Confirm", "CONFIRM", kBottom, {392, 56}, {0, 20}, c::go, Call(m, &MainMenuManager::OnCreateButton));
     Label(p, "ConfirmHint", "Buy the skin, or tap one you own, to confirm.", kBottom, {400, 22}, {0, 152}, 15,
           TextAnchor::MiddleCenter, c::muted);
@@ -539,15 +564,23 @@ struct Builder {
     name->SetActive(false);
     m->PlayerNamePanel = name;
 
-    GameObject* consent = Modal(overlays, "PrivacyPolicyPanel", {620, 300}, &box);
+    GameObject* consent = Modal(overlays, "PrivacyPolicyPanel", {620, 340}, &box);
     Label(box, "Title", "Privacy policy", kTop, {560, 44}, {0, -20}, 32, TextAnchor::MiddleCenter, c::accent, true);
     Text* body = Label(box, "Body",
                        "Brakenfell shows adverts and counts missions played. Do you accept our privacy policy?", kTop,
-                       {540, 110}, {0, -72}, 20, TextAnchor::UpperCenter, c::text);
+                       {540, 76}, {0, -70}, 20, TextAnchor::UpperCenter, c::text);
     body->resizeTextForBestFit = false;
     if (const std::string policy = menu.links.privacyPolicy; policy.starts_with("https://")) {
-      Button* read = Btn(box, "ReadPolicy", "Read the privacy policy", kTop, {320, 44}, {0, -150}, c::neutral,
-                         [policy] { Application::OpenURL(policy); }, 18);
+      // A press shows where the policy opens, so that it is seen to do something where no browser
+      // comes up in front of the game (a desktop window in full screen, a device without one).
+      Text* note = Label(box, "PolicyNote", "", kTop, {580, 26}, {0, -208}, 16, TextAnchor::MiddleCenter, c::muted);
+      note->resizeTextForBestFit = true;
+      note->resizeTextMinSize = 10;
+      Button* read = Btn(box, "ReadPolicy", "Read the privacy policy", kTop, {320, 44}, {0, -156}, c::neutral,
+                         [policy, note = Ref<Text>(note)] {
+                           Application::OpenURL(policy);
+                           if (note) note->text = "Opened in your browser: " + policy;
+                         }, 18);
       read->gameObject()->GetComponent<Image>()->color.a = 0.6f;
     }
     Btn(box, "Decline", "DECLINE", kBottomLeft, {240, 56}, {40, 22}, c::danger, Call(m, &MainMenuManager::DeclinePrivacyPolicy));
@@ -564,7 +597,7 @@ struct Builder {
     m->exitpanel = exit;
 
     GameObject* loading = Fill(overlays, "LoadingScreen");
-    loading->AddComponent<Image>()->color = {0.05f, 0.07f, 0.09f, 0.97f};
+    ScreenBackdrop(loading->transform(), {0.05f, 0.07f, 0.09f, 0.97f});
     Label(loading->transform(), "Title", "Loading the hunt...", kCentre, {700, 60}, {0, 40}, 40, TextAnchor::MiddleCenter,
           c::accent, true);
     m->LoadingSlider = Bar(loading->transform(), "LoadingSlider", kCentre, {600, 26}, {0, -30}, c::accent);
@@ -590,7 +623,8 @@ void AddLevelSelection(MenuScene& menu, const GameContent& content) {
   GameObject* root = BuildLevelSelectionPanel(menu.overlays, levels, content);
   root->transform()->SetAsFirstSibling();  // under the modals and the loading overlay
   // A screen of its own: the menu behind it would show through the panel's usual see-through backdrop.
-  if (auto* backdrop = root->GetComponent<Image>()) backdrop->color.a = 1;
+  if (Transform* t = root->transform()->Find("Backdrop"))
+    if (auto* backdrop = t->GetComponent<Image>()) backdrop->color.a = 1;
   root->SetActive(false);
   ClickOnEveryButton(root, m);
   const Ref<MainMenuManager> mr(m);
@@ -724,6 +758,7 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
 
   GameObject* canvas = GameObject::CreateUI("MenuCanvas");
   canvas->AddComponent<Canvas>();
+  canvas->AddComponent<FitReference>();
   menu.canvas = canvas;
   menu.screens = Fill(canvas->transform(), "Screens")->transform();
 
@@ -757,9 +792,9 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
   if (EventSystem* events = EventSystem::current()) events->padNavigation = true;
   auto* back = managerObject->AddComponent<MenuBackKey>();
   back->menu = m;
-  for (const char* screen : {"Overlays/Settings/Panel", "Overlays/LevelSelection"})
+  for (const char* screen : {"Overlays/NoShopPanel", "Overlays/NoDiamondPanel", "Overlays/Settings/Panel", "Overlays/LevelSelection"})
     if (Transform* t = canvas->transform()->Find(screen)) back->screens.emplace_back(t->gameObject());
-  for (const char* button : {"Screens/CustomizePanel/Back", "Screens/AnimalPanel/AnimalsBack"})
+  for (const char* button : {"Screens/CustomizePanel/Back", "Screens/AnimalPanel/AnimalsBack", "Screens/WolfTexturePanel/Back"})
     if (Transform* t = canvas->transform()->Find(button)) back->backButtons.emplace_back(t->GetComponent<Button>());
   SaveNotice::Add(530, {-83, 104});  // between the menu column and the details, above the animal's name
   return menu;

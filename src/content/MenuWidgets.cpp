@@ -5,7 +5,10 @@
 #include "platform/ui/Slider.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -88,12 +91,52 @@ Slider* Bar(Transform* parent, std::string name, Vector2 at, Vector2 size, Vecto
 
 GameObject* Modal(Transform* parent, std::string name, Vector2 boxSize, Transform** box) {
   GameObject* layer = Fill(parent, std::move(name));
-  layer->AddComponent<Image>()->color = colors::dim;  // catches presses meant for what lies below
+  ScreenBackdrop(layer->transform(), colors::dim);  // catches presses meant for what lies below
   Color opaque = colors::panelLight;
   opaque.a = 1;  // a modal over another shows nothing of the one below
   Image* b = Box(layer->transform(), "Box", {0.5f, 0.5f}, boxSize, {0, 0}, opaque);
   if (box) *box = b->transform();
   return layer;
+}
+
+void CoverScreen::LateUpdate() {
+  RectTransform* rt = gameObject()->rectTransform();
+  Transform* parentTransform = transform()->parent();
+  auto* parent = parentTransform ? dynamic_cast<RectTransform*>(parentTransform) : nullptr;
+  EventSystem* es = EventSystem::current();
+  const Canvas* canvas = Canvas::RootOf(this);
+  if (!rt || !parent || !es || !canvas) return;
+  const Rect p = es->ScreenRect(parent);  // pixels, from the last layout
+  // Pixels per unit of the parent's own space: the canvas scale and every scale from the parent up.
+  float k = canvas->scaleFactor();
+  for (Transform* t = parent; t && t->gameObject() != canvas->gameObject(); t = t->parent()) k *= t->localScale().x;
+  if (!(k > 0)) return;
+  const Vector2 screen = Camera::screenSize();
+  const Vector2 lo{(fromX * screen.x - p.x) / k, -p.y / k};
+  const Vector2 hi{(screen.x - (p.x + p.width)) / k, (screen.y - (p.y + p.height)) / k};
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {1, 1};
+  rt->pivot = {0, 0};
+  rt->anchoredPosition = lo;
+  rt->sizeDelta = hi - lo;
+}
+
+Image* ScreenBackdrop(Transform* parent, Color c, float fromX) {
+  GameObject* g = Fill(parent, "Backdrop");
+  g->transform()->SetAsFirstSibling();
+  g->AddComponent<CoverScreen>()->fromX = fromX;
+  Image* img = g->AddComponent<Image>();
+  img->color = c;
+  return img;
+}
+
+void FitReference::Update() {
+  auto* canvas = GetComponent<Canvas>();
+  const Vector2 screen = Camera::screenSize();
+  if (!canvas || !(screen.y > 0) || !(canvas->referenceResolution.y > 0)) return;
+  const float aspect = screen.x / screen.y;
+  const float reference = canvas->referenceResolution.x / canvas->referenceResolution.y;
+  canvas->matchWidthOrHeight = aspect >= reference ? 1.0f : 0.0f;
 }
 
 Text* CaptionOf(Button* b) { return b ? b->gameObject()->GetComponentInChildren<Text>(true) : nullptr; }

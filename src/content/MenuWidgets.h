@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/ui/TextAnchor.h"
 
@@ -58,6 +59,25 @@ Slider* Bar(Transform* parent, std::string name, Vector2 at, Vector2 size, Vecto
 GameObject* Modal(Transform* parent, std::string name, Vector2 boxSize, Transform** box);
 // The caption text of a button made by MakeButton.
 Text* CaptionOf(Button* b);
+
+// Stretches its element over the screen, from `fromX` (a fraction of the screen's width) to the right
+// edge and over the whole height, whatever the size and scale of its parent: a backdrop that must
+// reach the screen's edges although its layer is shrunk below a banner.
+class CoverScreen : public Component {
+ public:
+  float fromX = 0;
+  void LateUpdate() override;
+};
+// A full-screen backdrop of colour `c`, first under `parent`; it catches presses meant for what lies below.
+Image* ScreenBackdrop(Transform* parent, Color c, float fromX = 0);
+
+// Scales its canvas so that the whole 1280x720 reference fits the window: a wider window gets more
+// room across, a taller one more room down (layouts made for the reference never run off the screen).
+class FitReference : public Component {
+ public:
+  void Awake() override { Update(); }
+  void Update() override;
+};
 
 }  // namespace menuui
 }  // namespace bf

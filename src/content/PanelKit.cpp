@@ -5,7 +5,9 @@
 #include <tuple>
 #include <vector>
 
+#include "content/art/AnimalArt.h"
 #include "content/art/Canvas.h"
+#include "content/art/Species.h"
 
 namespace bf::panelkit {
 
@@ -146,20 +148,15 @@ std::shared_ptr<Sprite> PadlockIcon() {
 }
 
 std::shared_ptr<Sprite> SpeciesBadge(int species, std::string_view name) {
+  // The art library's painted portrait of the species; a name it does not know keeps a plain badge.
+  if (auto s = art::OpponentSpecies(species)) return art::SpeciesIcon(*s);
   return Cached(std::string(name) + std::to_string(species), [&] {
-    static const Color tints[11] = {
-        {0.45f, 0.32f, 0.22f, 1}, {0.86f, 0.64f, 0.25f, 1}, {0.55f, 0.56f, 0.6f, 1}, {0.78f, 0.55f, 0.32f, 1},
-        {0.9f, 0.72f, 0.3f, 1},   {0.5f, 0.45f, 0.55f, 1},  {0.6f, 0.52f, 0.38f, 1}, {0.85f, 0.6f, 0.2f, 1},
-        {0.48f, 0.5f, 0.5f, 1},   {0.92f, 0.5f, 0.15f, 1},  {0.3f, 0.3f, 0.32f, 1}};
-    const Color tint = species >= 0 && species < 11 ? tints[species] : Color(0.5f, 0.5f, 0.5f, 1);
     const int S = 64 * kSuper;
     const float u = kSuper;
     art::Canvas c(S, S);
+    const Color tint(0.5f, 0.5f, 0.5f, 1);
     c.RadialBadge({32 * u, 32 * u}, 30 * u, art::Shade(tint, 1.25f), art::Shade(tint, 0.7f),
                   Color(1, 1, 1, 0.9f), 3 * u);
-    std::string initials(name.substr(0, 2));
-    const float h = 28 * u, w = art::Canvas::MeasureText(initials, h);
-    c.Text(initials, 32 * u - w / 2, 42 * u, h, Color::white());
     return ToSprite(c.Downsampled(kSuper), "species-" + std::string(name));
   });
 }

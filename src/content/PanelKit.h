@@ -36,7 +36,7 @@ std::shared_ptr<Sprite> ClockIcon();
 std::shared_ptr<Sprite> DropIcon();
 std::shared_ptr<Sprite> PawIcon();
 std::shared_ptr<Sprite> PadlockIcon();
-// A round badge with the species' initials, in a colour of its own (species 0..10).
+// The species' painted portrait in a round badge (species 0..10), as the objective rows show it.
 std::shared_ptr<Sprite> SpeciesBadge(int species, std::string_view name);
 
 // A UI object under `parent`, anchored at `at` (0..1 of the parent) with its pivot there.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/MenuWidgets.h"
 #include "content/PanelKit.h"
 #include "platform/render/QualitySettings.h"
 #include "shell/Setting.h"
@@ -94,7 +95,7 @@ GameObject* BuildSettingsPanel(Transform* canvas, const SettingsLinks& links) {
   GameObject* root = FillNode("Settings", canvas);
   auto* setting = root->AddComponent<Setting>();
   GameObject* panel = FillNode("Panel", root->transform());
-  AddImage(panel, kBackdrop);
+  menuui::ScreenBackdrop(panel->transform(), kBackdrop);  // to the screen's edges, under a banner too
   GameObject* card = Node("Card", panel->transform(), {0.5f, 0.5f}, {760, 600});
   AddImage(card, kCard, RoundedSprite());
   Transform* c = card->transform();

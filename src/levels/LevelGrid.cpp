@@ -22,8 +22,13 @@ int LevelGrid::visibleRows() const {
   const RectTransform* rt = gameObject() ? gameObject()->rectTransform() : nullptr;
   const float pitch = cellSize.y + spacing.y;
   if (!rt || pitch <= 0) return 1;
-  // A view made exactly n rows tall must count n, whatever the rounding of its laid-out height.
-  return std::max(1, static_cast<int>(std::floor((rt->rect().height + spacing.y) / pitch + 1e-3f)));
+  // The laid-out rectangle carries the scales above the grid (a layer shrunk under a banner); rows
+  // are counted in the grid's own units.
+  float scale = 1;
+  for (const Transform* t = rt; t; t = t->parent()) scale *= t->localScale().y;
+  const float height = scale > 0 ? rt->rect().height / scale : rt->rect().height;
+  // A little slack: a view made exactly for n rows must not lose one to rounding.
+  return std::max(1, static_cast<int>(std::floor((height + spacing.y) / pitch + 0.01f)));
 }
 
 int LevelGrid::MaxFirstRow() const {
@@ -32,6 +37,14 @@ int LevelGrid::MaxFirstRow() const {
 
 void LevelGrid::ScrollBy(int rows) {
   firstRow_ = std::clamp(firstRow_ + rows, 0, MaxFirstRow());
+}
+
+void LevelGrid::ScrollToShow(int slot) {
+  if (slot < 0) return;
+  const int row = slot / std::max(1, columns), shown = visibleRows();
+  if (row < firstRow_) firstRow_ = row;
+  if (row >= firstRow_ + shown) firstRow_ = row - shown + 1;
+  firstRow_ = std::clamp(firstRow_, 0, MaxFirstRow());
 }
 
 void LevelGrid::SetLayout() {

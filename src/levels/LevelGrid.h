@@ -28,6 +28,8 @@ class LevelGrid : public Component, public ILayoutController, public IDragHandle
   void ScrollBy(int rows);
   void ScrollUp() { ScrollBy(-1); }
   void ScrollDown() { ScrollBy(1); }
+  // Scrolls by as few rows as bring slot `slot` (a child index of `content`) into the view.
+  void ScrollToShow(int slot);
 
   void SetLayout() override;
   void OnDrag(PointerEventData& e) override;

@@ -1,5 +1,8 @@
 #include "levels/LevelModeTabs.h"
 
+#include "levels/LevelButton.h"
+#include "levels/LevelGrid.h"
+
 #include <utility>
 
 namespace bf {
@@ -32,6 +35,15 @@ void LevelModeTabs::ShowMode(bool first) {
     m->SpawnLevelsButton();
   else
     m->SpawnLevelsButton_1();
+  // The preselected level is in view, on whichever row it lies.
+  GameObject* page = first ? firstModePage.get() : secondModePage.get();
+  LevelGrid* grid = page ? page->GetComponentInChildren<LevelGrid>() : nullptr;
+  if (!grid) return;
+  for (const Ref<GameObject>& b : m->SpawnedLevels) {
+    auto* lb = b ? b->GetComponent<LevelButton>() : nullptr;
+    Transform* slot = b ? b->transform()->parent() : nullptr;
+    if (lb && lb->SelectedIcon && lb->SelectedIcon->activeSelf() && slot) grid->ScrollToShow(slot->GetSiblingIndex());
+  }
 }
 
 }  // namespace bf

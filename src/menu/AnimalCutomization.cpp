@@ -159,7 +159,8 @@ void AnimalCutomization::Buy(Attribute attribute) {
   }
   PreferenceStore::Batch save;  // the price and the new value together
   GlobalValues::Coins -= kUpgradePrice;
-  if (m) SetText(m->TotalCoins, std::to_string(static_cast<int>(GlobalValues::Coins)));
+  // At once, and over a coin count that may still be running from an attack bought just before.
+  if (m) m->ShowCoinTotal();
   PlayerPrefs::SetFloat(key, saved + row.step);
   float& live = LiveValue(*c, a);
   live += row.step;
@@ -168,6 +169,9 @@ void AnimalCutomization::Buy(Attribute attribute) {
       {DefenceSlider, CurrentDefenceText}, {MovementSlider, CurrentMovementText}};
   if (Slider* s = views[a].first.get()) s->SetValue(live);
   SetText(views[a].second, Number(live));
+  // The info view shows the same attribute: it must not keep the value from before the purchase.
+  const Ref<Text> info[] = {HealthInfoValue, DamageInfoValue, DefenceInfoValue, MovementSpeedInfoValue};
+  SetText(info[a], Number(live));
 }
 
 void AnimalCutomization::BuyHealth() { Buy(Attribute::Health); }

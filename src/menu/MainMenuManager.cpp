@@ -169,6 +169,8 @@ void MainMenuManager::ShowCharacterDeatil(int index) {
   SetText(CharacterAttDamage, Number(s.Damage));
   SetText(CharacterAttDefence, Number(s.Defence));
   SetText(CharacterAttMovtSpeed, Number(s.MovementSpeed));
+  // Slots past the animal's attacks would go on showing the attacks of an animal shown before.
+  for (size_t i = c->CharacterAttack.size(); i < Attacks.size(); ++i) Show(Attacks[i], false);
   for (int i = 0; i < static_cast<int>(c->CharacterAttack.size()); ++i) {
     if (i >= static_cast<int>(Attacks.size())) {
       Debug::LogErrorf("ShowCharacterDeatil: animal {} has {} attacks but the panel has {} slots", index,
@@ -176,6 +178,7 @@ void MainMenuManager::ShowCharacterDeatil(int index) {
       return;
     }
     GameObject* slotObject = Attacks[static_cast<size_t>(i)].get();
+    if (slotObject && !slotObject->activeSelf()) slotObject->SetActive(true);
     auto* slot = slotObject ? slotObject->GetComponent<SpecialAttackButton>() : nullptr;
     if (!slot) continue;
     const CharacterManager::CharacterSpecailAttack& a = c->CharacterAttack[static_cast<size_t>(i)];
@@ -191,7 +194,18 @@ void MainMenuManager::ShowCharacterDeatil(int index) {
   }
 }
 
+void MainMenuManager::ClearAttackSelection() {
+  for (const Ref<GameObject>& g : Attacks)
+    if (auto* slot = g ? g->GetComponent<SpecialAttackButton>() : nullptr) Show(slot->SelectedIcon, false);
+  SetText(AbilityPrice, "-");
+  Show(BuyButtonSpecialAttack, false);
+  if (auto* buy = BuyButtonSpecialAttack ? BuyButtonSpecialAttack->GetComponent<Button>() : nullptr)
+    buy->onClick.RemoveAllListeners();
+}
+
 void MainMenuManager::ReplaceShowroomModel() {
+  // The shop sells only what it shows: a slot selected on the animal before is no offer for this one.
+  ClearAttackSelection();
   if (GameObject* old = SpawnedCharacterModel.get()) Destroy(old);
   SpawnedCharacterModel = nullptr;
   Character* c = AnimalAt(_CharacterManager, currentIndex, "NextCharacter");
@@ -204,6 +218,8 @@ void MainMenuManager::ReplaceShowroomModel() {
   }
   ShowCharacterDeatil(currentIndex);
   ChangeChangePosition(currentIndex);
+  // The cub stands beside the animal on show as its young.
+  UpdateBabyMat();
 }
 
 void MainMenuManager::NextCharacter() {
@@ -234,6 +250,10 @@ void MainMenuManager::UpdateBabyMat() {
   auto* cub = babyWolf ? babyWolf->GetComponent<Assigner>() : nullptr;
   auto* shown = SpawnedCharacterModel ? SpawnedCharacterModel->GetComponentInChildren<AnimalBody>(true) : nullptr;
   if (!cub || !shown) return;
+  // The cub is the young of the animal on show: its shape, then its material.
+  auto* cubBody = babyWolf->GetComponentInChildren<AnimalBody>(true);
+  if (cubBody && cubBody->AnimalBodyMesh && shown->AnimalBodyMesh && shown->AnimalBodyMesh->sharedMesh)
+    cubBody->AnimalBodyMesh->sharedMesh = shown->AnimalBodyMesh->sharedMesh;
   cub->UpdateBaby(shown->AnimalBodyMesh.get());
 }
 
@@ -285,6 +305,11 @@ void MainMenuManager::BuyButtonAttack(int CharacterIndex, int AttackIndex) {
   if (!attack) return;
   if (AttackIndex >= static_cast<int>(Attacks.size())) {
     Debug::LogErrorf("BuyButtonAttack: no attack slot {} (the panel has {})", AttackIndex, Attacks.size());
+    return;
+  }
+  if (CharacterIndex != currentIndex) {
+    Debug::LogErrorf("BuyButtonAttack: animal {} is not on show (animal {} is); nothing is sold", CharacterIndex,
+                     currentIndex);
     return;
   }
   const int coins = GlobalValues::Coins;
@@ -342,7 +367,11 @@ void MainMenuManager::OnTexturePurchase() {
   CharacterManager::CharacterTexture* skin = c ? SkinOf(*c, currentIndex, currentTexture, "OnTexturePurchase") : nullptr;
   if (!skin) return;
   // The button is the usual guard; a press that slips past it must not buy twice or run into debt.
-  if (skin->isLock != 0 || GlobalValues::Diamonds < skin->TexturePrice) return;
+  if (skin->isLock != 0) return;
+  if (GlobalValues::Diamonds < skin->TexturePrice) {
+    Show(NoDiamondPanel, true);
+    return;
+  }
   PreferenceStore::Batch save;  // the price, the ownership and the skin worn together
   skin->isLock = 1;
   GlobalValues::Diamonds -= skin->TexturePrice;
@@ -358,6 +387,35 @@ void MainMenuManager::OnCreateButton() {
   if (c && SkinOf(*c, SpawnedCharacterIndex, currentTexture, "OnCreateButton"))
     PlayerPrefs::SetInt(IndexedKey(GlobalValues::_CharacterTextureIndex, SpawnedCharacterIndex), currentTexture);
   GlobalValues::WolfTexturePanelFirstTime = 1;
+  Show(WolfTexturePanel, false);
+  Show(MainMenuPanels, true);
+  Show(AnimalPanel, true);
+  SetFullViewport();
+}
+
+void MainMenuManager::OpenSkinPicker() {
+  Character* c = AnimalAt(_CharacterManager, SpawnedCharacterIndex, "OpenSkinPicker");
+  if (!c) return;
+  const int saved = PlayerPrefs::GetInt(IndexedKey(GlobalValues::_CharacterTextureIndex, SpawnedCharacterIndex));
+  CharacterManager::CharacterTexture* skin = saved >= 0 && saved < static_cast<int>(c->CharacterTextures.size())
+                                                 ? &c->CharacterTextures[static_cast<size_t>(saved)]
+                                                 : nullptr;
+  // A saved skin the animal does not have (or no longer owns) gives way to its first one.
+  currentTexture = skin && skin->isLock != 0 ? saved : 0;
+  TexturePurchaseButtonUpdate(currentTexture);
+  if (GameObject* g = ObjectOf(createButton)) g->SetActive(true);
+  if (Button* b = createButton.get()) b->interactable = true;
+  if (GameObject* g = ObjectOf(texturePurchaseButton)) g->SetActive(false);
+  Show(WolfTexturePanel, true);
+}
+
+void MainMenuManager::CloseSkinPicker() {
+  // A skin tried on but not bought comes off again: the models wear the saved choice.
+  const int k = PlayerPrefs::GetInt(IndexedKey(GlobalValues::_CharacterTextureIndex, SpawnedCharacterIndex));
+  SkinModel(SpawnedCharacterModel.get(), SpawnedCharacterIndex, k, "CloseSkinPicker");
+  SkinModel(babyWolf.get(), SpawnedCharacterIndex, k, "CloseSkinPicker");
+  currentTexture = k;
+  Show(NoDiamondPanel, false);
   Show(WolfTexturePanel, false);
   Show(MainMenuPanels, true);
   Show(AnimalPanel, true);
@@ -406,12 +464,22 @@ Routine MainMenuManager::StartUp() {
   }
   Debug::Log(std::to_string(static_cast<int>(GlobalValues::CurrentLevel)));
   GlobalValues::isMenu = true;
+  SyncStoredLevels();
   SpawnedCharacter();
   PlayerPanelForFirstTime();
   LoadTexturesPurchase();
   Invoke(&MainMenuManager::UpdateBabyMat, 0.25f);
   if (Button* b = createButton.get()) b->interactable = true;
   if (GameObject* g = ObjectOf(texturePurchaseButton)) g->SetActive(false);
+}
+
+void MainMenuManager::SyncStoredLevels() {
+  if (!_CharacterManager) return;
+  std::vector<Character>& animals = _CharacterManager->Characters;
+  for (size_t i = 0; i < animals.size(); ++i) {
+    const std::string key = IndexedKey(GlobalValues::_PlayerLevel, static_cast<int>(i));
+    if (PlayerPrefs::HasKey(key)) animals[i].CharacterLevel = PlayerPrefs::GetInt(key);
+  }
 }
 
 void MainMenuManager::SetFullViewport() {
@@ -432,6 +500,8 @@ void MainMenuManager::DeclinePrivacyPolicy() { Application::Quit(); }
 
 void MainMenuManager::PlayerPanelForFirstTime() {
   if (GlobalValues::PlayerPanel == 0) {
+    // Not under the consent question: accepting it comes back here.
+    if (PrivacyPolicyPanel && PrivacyPolicyPanel->activeSelf()) return;
     Show(PlayerNamePanel, true);
     return;
   }
@@ -498,7 +568,20 @@ Routine MainMenuManager::LoadingWait() {
 // --- counts ---
 
 void MainMenuManager::StartCount(int start, int Target, Ref<Text> txt, float duration) {
-  StartCoroutine(CountTo(start, Target, std::move(txt), duration));
+  // One count at a time on the coin total: a later one takes over from an earlier one.
+  const bool coins = txt && txt == TotalCoins;
+  if (coins) StopCoroutine(coinCount_);
+  Coroutine c = StartCoroutine(CountTo(start, Target, std::move(txt), duration));
+  if (coins) coinCount_ = std::move(c);
+}
+
+void MainMenuManager::ShowCoinTotal() {
+  StopCoroutine(coinCount_);
+  coinCount_ = nullptr;
+  if (Text* t = TotalCoins.get()) {
+    t->text = std::to_string(static_cast<int>(GlobalValues::Coins));
+    t->color = Color::white();
+  }
 }
 void MainMenuManager::StartCountAdd(int start, int Target, Ref<Text> txt, float duration) {
   StartCoroutine(CountToAdd(start, Target, std::move(txt), duration));
@@ -556,7 +639,7 @@ void MainMenuManager::MenuRewardCall() {
 
 void MainMenuManager::MenuRewrdGranted() {
   GlobalValues::Coins += 500;
-  SetText(TotalCoins, std::to_string(static_cast<int>(GlobalValues::Coins)));
+  ShowCoinTotal();
 }
 
 void MainMenuManager::RateUs() {

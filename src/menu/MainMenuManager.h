@@ -59,6 +59,8 @@ class MainMenuManager : public Component {
   Ref<GameObject> BuyButtonSpecialAttack;
   Ref<Text> AbilityPrice;
   Ref<GameObject> NoShopPanel;
+  // The not-enough-diamonds panel: a skin's buy button pressed while its price cannot be paid.
+  Ref<GameObject> NoDiamondPanel;
   std::vector<AudioClipPtr> audioClips;
   int score = 0;
   float SliderScore = 0;
@@ -105,6 +107,10 @@ class MainMenuManager : public Component {
   void OnCreateButton();
   void SaveTexturesPurchase();
   void LoadTexturesPurchase();
+  // The skin picker opens on the skin that is saved for the player's animal (so confirming at once
+  // keeps it) and can be left without a choice: Back puts the saved skin back on the models.
+  void OpenSkinPicker();
+  void CloseSkinPicker();
 
   // Customisation panel.
   void LoadCustomizepanel();
@@ -147,12 +153,21 @@ class MainMenuManager : public Component {
   void hide() {}
   void rect();
 
+  // Shows the stored coin total in the top bar at once, ending a count that runs there: whatever
+  // was bought while it ran, the bar ends on the balance.
+  void ShowCoinTotal();
+
  private:
   Routine Count(int start, int target, Ref<Text> txt, float duration, bool adding);
   // Puts skin `k` of animal `animal` on a model's body material; false (with an error line) when
   // the animal, the skin or the model's body is missing.
   bool SkinModel(GameObject* model, int animal, int k, const char* operation);
   void ReplaceShowroomModel();
+  // Forgets the attack slot selected for the animal that was on show: highlight, price, buy button.
+  void ClearAttackSelection();
+  // A mission may have raised an animal's stored level; the catalogue's copy follows it.
+  void SyncStoredLevels();
+  Coroutine coinCount_;  // the count running on TotalCoins, if any
   static constexpr float kLoadingSeconds = 7;  // the play sequence's 5 s and 2 s
   Routine FillLoadingSlider(float duration);
   bool texturesLoaded_ = false;  // the ownership keys have been read into the catalogue

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "content/art/AnimalArt.h"
+#include "content/art/Species.h"
 #include "levels/LevelGrid.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelScreenFixture.h"
@@ -232,6 +234,15 @@ TEST_F(LevelScreenTest, StartResetsStartButtonsAndSlowClock) {
     EXPECT_FALSE(manager->ButtonRace2->interactable);
     EXPECT_FLOAT_EQ(Time::timeScale(), c.after) << "from " << c.before;
   }
+}
+
+// The objective species are shown as the art's painted portraits, not as letters.
+TEST_F(LevelScreenTest, SpeciesIconsArePaintedPortraits) {
+  Build(3);
+  const std::shared_ptr<Sprite> icons[] = {manager->Buffalo, manager->Cheetah, manager->Elephant, manager->Gazelle,
+                                           manager->Geraffe, manager->Hippo,   manager->Hyena,    manager->Loin,
+                                           manager->Rhino,   manager->Tiger,   manager->Zebra};
+  for (int k = 0; k < 11; ++k) EXPECT_EQ(icons[k], art::SpeciesIcon(*art::OpponentSpecies(k))) << k;
 }
 
 // A mode with more rows than the view scrolls by whole rows; rows out of view cannot be pressed.

@@ -18,10 +18,11 @@ class MenuFlowTest : public MenuFixture {};
 TEST_F(MenuFlowTest, AFirstRunAsksConsentThenANameThenTheFirstSkin) {
   Open();  // a fresh installation
   ASSERT_TRUE(manager().PrivacyPolicyPanel->activeSelf());
-  EXPECT_TRUE(manager().PlayerNamePanel->activeSelf());
+  EXPECT_FALSE(manager().PlayerNamePanel->activeSelf()) << "the name is asked once consent is given, not under it";
   EXPECT_FALSE(manager().MainMenuPanels->activeSelf());
   Press("Overlays/PrivacyPolicyPanel/Box/Accept");
   EXPECT_EQ(Int(GlobalValues::_PrivacyPolicyAcceptance), 1);
+  EXPECT_TRUE(manager().PlayerNamePanel->activeSelf());
   Press("Overlays/PlayerNamePanel/Box/PlayerName");
   {
     InputScript script(*engine_->GetSubsystem<InputState>());
@@ -84,6 +85,8 @@ TEST_F(MenuFlowTest, EveryButtonOfTheMenuPlaysTheClick) {
   for (Button* b : buttons) {
     if (b->GetComponent<TriggerOver>()) continue;
     GlobalValues::Sound = 1;
+    // Browsing takes the offer away from the buy button: it holds a slot of the animal on show again.
+    if (b->gameObject() == manager().BuyButtonSpecialAttack.get()) manager().OnAttackButton(manager().currentIndex, 1);
     source->Stop();
     source->clip = nullptr;
     b->onClick.Invoke();
@@ -152,6 +155,20 @@ TEST_F(MenuFlowTest, TheBackKeyClosesTheTopScreenThenAsksToLeave) {
   EXPECT_FALSE(manager().exitpanel->activeSelf());
   EXPECT_TRUE(manager().MainMenuPanels->activeSelf());
   EXPECT_FALSE(engine_->application.quitRequested);
+}
+
+// A message over a view (not enough coins over the customisation) is what the back key closes.
+TEST_F(MenuFlowTest, TheBackKeyClosesAMessageBeforeTheViewBehindIt) {
+  OpenReturning([] { GlobalValues::Coins = 100; });
+  Press("Screens/MainMenuPanels/Button1_CUSTOMISE");
+  Press("Screens/CustomizePanel/Panel/UpgradeTab");
+  Press("Screens/CustomizePanel/Panel/UpgradeView/Health/Buy");
+  ASSERT_TRUE(manager().NoShopPanel->activeSelf());
+  InputScript script(*engine_->GetSubsystem<InputState>());
+  script.TapKey(KeyCode::Escape);
+  Step(3);
+  EXPECT_FALSE(manager().NoShopPanel->activeSelf());
+  EXPECT_TRUE(At("Screens/CustomizePanel")->activeSelf()) << "the view behind the message stays";
 }
 
 // In the views that replace the main menu the back key does what their Back button does.

@@ -8,6 +8,10 @@ namespace bf::test {
 namespace {
 
 class ShopTest : public MenuFixture {
+ public:
+  using MenuFixture::manager;
+  using MenuFixture::Press;
+
  protected:
   static constexpr const char* kBuy = "Screens/AnimalPanel/Details/BuyButtonSpecialAttack";
   GameObject* BuyButton() { return manager().BuyButtonSpecialAttack.get(); }
@@ -81,6 +85,73 @@ TEST_F(ShopTest, ThePurchaseIsBookedForTheAnimalOnShow) {
   EXPECT_EQ(Int(OwnedKey(2, 3)), 1);
   EXPECT_EQ(Int(OwnedKey(0, 3)), 1);  // the first animal's own grant, untouched
   EXPECT_TRUE(Logged("This is OnAttack Button Character Index 2 AttackIndex 3"));
+}
+
+// The shop sells only what it shows: a slot selected before browsing is no offer for the next animal.
+TEST_F(ShopTest, BrowsingAwayFromASelectedSlotTakesTheOfferAway) {
+  for (const char* control : {"Next", "Prev"}) {
+    SCOPED_TRACE(control);
+    Restart();
+    OpenReturning([] { GlobalValues::Coins = 5000; });
+    Press(Slot(2));  // the wolf's Pounce, 600, not owned
+    ASSERT_TRUE(BuyButton()->activeSelf());
+    Press(std::string("Screens/AnimalPanel/") + control);
+    const int shown = manager().currentIndex;
+    ASSERT_NE(shown, 0);
+    EXPECT_FALSE(BuyButton()->activeSelf());
+    EXPECT_EQ(manager().AbilityPrice->text, "-") << "no price of the animal that went";
+    for (const Ref<GameObject>& slot : manager().Attacks)
+      EXPECT_FALSE(slot->GetComponent<SpecialAttackButton>()->SelectedIcon->activeSelf()) << slot->name();
+    // Even a press that reached the button (a stale handler) sells nothing.
+    BuyButton()->GetComponent<Button>()->onClick.Invoke();
+    manager().BuyButtonAttack(0, 2);
+    EXPECT_EQ(Int(OwnedKey(0, 2)), 0);
+    EXPECT_EQ(Int(OwnedKey(shown, 2)), 0);
+    EXPECT_EQ(Int(GlobalValues::_Coins), 5000);
+    EXPECT_TRUE(Locked(2)) << "the shown animal's padlock stays shut";
+    // The shown animal's own slot sells its own attack at its own price.
+    Press(Slot(2));
+    EXPECT_EQ(manager().AbilityPrice->text,
+              std::to_string(content_.animals[static_cast<size_t>(shown)].CharacterAttack[2].price));
+    Press(kBuy);
+    EXPECT_EQ(Int(OwnedKey(shown, 2)), 1);
+    EXPECT_EQ(Int(OwnedKey(0, 2)), 0);
+  }
+}
+
+// The top bar counts down after an attack; whatever else is bought or paid in that second, it ends
+// on the stored balance.
+TEST_F(ShopTest, TheCoinCountEndsOnTheStoredBalanceWhateverHappensDuringIt) {
+  struct Case {
+    const char* what;
+    std::function<void(ShopTest&)> during;
+    int balance;
+  } cases[] = {
+      {"an upgrade", [](ShopTest& t) {
+         t.Press("Screens/MainMenuPanels/Button1_CUSTOMISE");
+         t.Press("Screens/CustomizePanel/Panel/UpgradeTab");
+         t.Press("Screens/CustomizePanel/Panel/UpgradeView/Health/Buy");
+       }, 5000 - 600 - 500},
+      {"a second attack", [](ShopTest& t) {
+         t.Press(Slot(1));
+         t.Press(kBuy);
+       }, 5000 - 600 - 300},
+      {"the menu reward", [](ShopTest& t) { t.manager().MenuRewrdGranted(); }, 5000 - 600 + 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    OpenReturning([] { GlobalValues::Coins = 5000; });
+    Press(Slot(2));
+    Press(kBuy);
+    Step(20);  // a third of the way down
+    ASSERT_NE(manager().TotalCoins->text, "4400");
+    c.during(*this);
+    Step(80);
+    EXPECT_EQ(Int(GlobalValues::_Coins), c.balance);
+    EXPECT_EQ(manager().TotalCoins->text, std::to_string(c.balance));
+    EXPECT_EQ(manager().TotalCoins->color, Color::white());
+  }
 }
 
 TEST_F(ShopTest, ThePressFilterDropsPressesOnAButtonThatCoolsDown) {

@@ -54,6 +54,51 @@ TEST_F(ShowroomTest, BrowsingWrapsBothWaysAndSelectsOnlyUnlockedAnimals) {
   }
 }
 
+// Slots past the attacks of the animal on show are hidden, not left with another animal's attack.
+TEST_F(ShowroomTest, SlotsPastTheAttacksOfTheAnimalOnShowAreHidden) {
+  OpenReturning();  // the wolf has 6 attacks, the fox 3, the bear 4
+  struct Step {
+    const char* control;
+    size_t attacks;
+  } steps[] = {{"Prev", 4}, {"Prev", 3}, {"Next", 4}, {"Next", 6}};
+  for (const Step& s : steps) {
+    Press(std::string("Screens/AnimalPanel/") + s.control);
+    SCOPED_TRACE(manager().currentIndex);
+    const Character& shown = catalogue().Characters[static_cast<size_t>(manager().currentIndex)];
+    for (size_t i = 0; i < manager().Attacks.size(); ++i) {
+      EXPECT_EQ(manager().Attacks[i]->activeSelf(), i < s.attacks) << "slot " << i;
+      if (i < s.attacks) {
+        EXPECT_EQ(manager().Attacks[i]->GetComponent<SpecialAttackButton>()->AttackName->text, shown.CharacterAttack[i].Name);
+      }
+    }
+  }
+}
+
+// A mission that levels the animal up stores its level; the menu it leads back to shows that level.
+TEST_F(ShowroomTest, TheDetailsShowTheStoredLevelAfterAMissionRaisedIt) {
+  OpenReturning();
+  EXPECT_EQ(manager().CharacterLevel->text, "1");
+  PlayerPrefs::SetInt(IndexedKey(GlobalValues::_PlayerLevel, 0), 3);  // what the mission's level-up writes
+  engine_->LoadSceneNow(1);
+  Step(60);
+  EXPECT_EQ(manager().CharacterLevel->text, "3");
+  EXPECT_EQ(catalogue().Characters[0].CharacterLevel, 3);
+}
+
+// The cub beside the stand is the young of the animal on show: its shape and its skin.
+TEST_F(ShowroomTest, TheCubTakesTheShapeAndSkinOfTheAnimalOnShow) {
+  OpenReturning();
+  auto bodyOf = [](GameObject* g) { return g->GetComponentInChildren<AnimalBody>(true)->AnimalBodyMesh.get(); };
+  for (const char* control : {"Prev", "Prev", "Next"}) {
+    Press(std::string("Screens/AnimalPanel/") + control);
+    SCOPED_TRACE(manager().currentIndex);
+    SkinnedMeshRenderer* cub = bodyOf(manager().babyWolf.get());
+    SkinnedMeshRenderer* shown = bodyOf(manager().SpawnedCharacterModel.get());
+    EXPECT_EQ(cub->sharedMesh, shown->sharedMesh);
+    EXPECT_EQ(cub->drawnMaterial()->mainTexture, shown->drawnMaterial()->mainTexture);
+  }
+}
+
 TEST_F(ShowroomTest, TheLowestSelectedAnimalIsShownAtStart) {
   content_.animals[1].IsSelected = content_.animals[2].IsSelected = true;
   OpenReturning();

@@ -2,6 +2,8 @@
 // and skin indices outside an animal's skins.
 #include "core/AnimalBody.h"
 #include "menu/MenuFixture.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
@@ -100,7 +102,7 @@ TEST_F(SkinTest, AFreshInstallOwnsOnlySkinZeroWhateverTheCatalogueSays) {
   EXPECT_EQ(Owned(0).isLock, 1);
 }
 
-TEST_F(SkinTest, ConfirmingWithoutAPreviewSavesSkinZeroAndReturnsToTheMainMenu) {
+TEST_F(SkinTest, ConfirmingWithoutAPreviewKeepsTheSavedSkinAndReturnsToTheMainMenu) {
   OpenReturning([] {
     PlayerPrefs::SetInt("CharacterTextureIndex0", 3);
     PlayerPrefs::SetInt("Texture3", 1);
@@ -108,13 +110,61 @@ TEST_F(SkinTest, ConfirmingWithoutAPreviewSavesSkinZeroAndReturnsToTheMainMenu) 
   });
   OpenSkins();
   EXPECT_EQ(manager().MyCamera->GetComponent<Camera>()->rect.width, 0.64f);
+  EXPECT_TRUE(ConfirmObject()->activeSelf());
+  EXPECT_FALSE(BuyObject()->activeSelf());
   Press("Screens/WolfTexturePanel/Confirm");
-  EXPECT_EQ(Chosen(), 0);
+  EXPECT_EQ(Chosen(), 3) << "the saved skin is the one on show, and the one kept";
+  EXPECT_EQ(Worn(manager().SpawnedCharacterModel.get()), Skin(3));
   EXPECT_EQ(Int(GlobalValues::_WolfTexturePanelFirstTime), 1);
   EXPECT_FALSE(manager().WolfTexturePanel->activeSelf());
   EXPECT_TRUE(manager().MainMenuPanels->activeSelf());
   EXPECT_TRUE(manager().AnimalPanel->activeSelf());
   EXPECT_EQ(manager().MyCamera->GetComponent<Camera>()->rect, (Rect{0, 0, 1, 1}));
+}
+
+// The picker can be left without choosing, by its Back button or the back key: the saved skin stays,
+// on the store and on the models, whatever was tried on.
+TEST_F(SkinTest, BackOrTheBackKeyLeavesThePickerWithTheSavedSkin) {
+  for (bool key : {false, true}) {
+    SCOPED_TRACE(key ? "back key" : "Back button");
+    Restart();
+    OpenReturning([] {
+      PlayerPrefs::SetInt("CharacterTextureIndex0", 1);
+      PlayerPrefs::SetInt("Texture1", 1);
+    });
+    OpenSkins();
+    Press(Tile(3));  // tried on, not owned
+    ASSERT_EQ(Worn(manager().SpawnedCharacterModel.get()), Skin(3));
+    if (key) {
+      InputScript script(*engine_->GetSubsystem<InputState>());
+      script.TapKey(KeyCode::Escape);
+      Step(3);
+    } else {
+      Press("Screens/WolfTexturePanel/Back");
+    }
+    EXPECT_FALSE(manager().WolfTexturePanel->activeSelf());
+    EXPECT_TRUE(manager().MainMenuPanels->activeSelf());
+    EXPECT_FALSE(manager().exitpanel->activeSelf()) << "one press closes the picker only";
+    EXPECT_EQ(manager().MyCamera->GetComponent<Camera>()->rect, (Rect{0, 0, 1, 1}));
+    EXPECT_EQ(Chosen(), 1);
+    EXPECT_EQ(Worn(manager().SpawnedCharacterModel.get()), Skin(1));
+    EXPECT_EQ(Worn(manager().babyWolf.get()), Skin(1));
+  }
+}
+
+TEST_F(SkinTest, ABuyPressWithoutTheDiamondsSaysSoAndBuysNothing) {
+  OpenReturning([] { GlobalValues::Diamonds = 39; });
+  OpenSkins();
+  Press(Tile(2));  // 40 diamonds
+  ASSERT_FALSE(manager().texturePurchaseButton->interactable);
+  Press(BuyObject());
+  EXPECT_TRUE(At("Overlays/NoDiamondPanel")->activeInHierarchy());
+  EXPECT_EQ(TextAt("Overlays/NoDiamondPanel/Box/Title")->text, "Not enough diamonds");
+  EXPECT_EQ(Int(GlobalValues::_Diamonds), 39);
+  EXPECT_EQ(Owned(2).isLock, 0);
+  Press("Overlays/NoDiamondPanel/Box/Close");
+  EXPECT_FALSE(At("Overlays/NoDiamondPanel")->activeSelf());
+  EXPECT_TRUE(manager().WolfTexturePanel->activeSelf());
 }
 
 TEST_F(SkinTest, SkinIndicesOutsideTheAnimalsSkinsStopWithAnError) {

@@ -59,6 +59,16 @@ TEST_F(UpgradeTest, EachPurchaseCostsFiveHundredAndStopsAtTheCapTestedBeforeTheS
   }
 }
 
+// The info view shows the attributes too: after an upgrade it shows the new value, not the old one.
+TEST_F(UpgradeTest, TheInfoViewShowsAnUpgradeAtOnce) {
+  OpenReturning([] { GlobalValues::Coins = 1000; });
+  OpenUpgrades();
+  Buy("Damage");
+  Press(std::string(kPanel) + "/InfoTab");
+  EXPECT_EQ(custom().DamageInfoValue->text, fmt::format("{}", Live().Damage));
+  EXPECT_EQ(custom().DamageInfoValue->text, "40");
+}
+
 TEST_F(UpgradeTest, AnAttributeNeverSavedReadsZeroAndCanBeUpgraded) {
   // A later start whose progress lacks the movement-speed key (the lock and selection keys say:
   // unlocked, selected).
