@@ -152,6 +152,14 @@ struct DesktopHost::Impl {
   bool textInput = false;
   bool sdlUp = false;
   int drawW = 1, drawH = 1, winW = 1, winH = 1;
+  // The loop's state between frames.
+  Uint64 last = 0, frameStart = 0;
+  int framesRun = 0;
+  bool started = false, over = false, screenshotTaken = false;
+  int exitCode = 0;
+
+  bool Frame();
+  bool End(int code);
 
   ~Impl() {
     if (systems.render && systems.render->device() == device.get()) systems.render->AttachDevice(nullptr);
@@ -404,61 +412,91 @@ bool DesktopHost::Open(Engine& engine, const HostOptions& options, std::string* 
   return true;
 }
 
+// One pass of the loop: the events, then a frame unless the window is minimised. False once the run
+// is over (closed, quit, or the frames asked for have run); exitCode then holds its result.
+bool DesktopHost::Impl::Frame() {
+  if (over) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e))
+    if (!Handle(e)) return End(0);
+  if (minimised) {
+    // Nothing runs or draws while minimised; the clock restarts on return, so no giant step.
+    last = SDL_GetPerformanceCounter();
+    return true;
+  }
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  frameStart = SDL_GetPerformanceCounter();
+  // A stall (a dragged window, a debugger) becomes one long frame, not a burst of catch-up.
+  const float dt =
+      std::min(static_cast<float>(static_cast<double>(frameStart - last) / static_cast<double>(freq)), 0.25f);
+  last = frameStart;
+  const bool goOn = StepFrame(*engine, dt);
+  ++framesRun;
+  SyncTextInput();
+  const bool lastFrame = !goOn || (options.frames >= 0 && framesRun >= options.frames);
+  if (lastFrame && !options.screenshot.empty()) {
+    std::string why;
+    if (!systems.render->SaveScreenshot(options.screenshot, &why)) {
+      std::fprintf(stderr, "brakenfell: cannot write the screenshot %s: %s\n", options.screenshot.string().c_str(),
+                   why.c_str());
+      screenshotTaken = true;
+      return End(1);
+    }
+    screenshotTaken = true;
+  }
+  if (lastFrame) return End(0);
+  return true;
+}
+
+bool DesktopHost::Impl::End(int code) {
+  if (over) return false;
+  over = true;
+  exitCode = code;
+  if (!screenshotTaken && !options.screenshot.empty()) {
+    // Closed (or asked for) before the frame: draw the state as it is.
+    systems.render->DrawFrame();
+    if (!systems.render->SaveScreenshot(options.screenshot)) exitCode = 1;
+  }
+  FinishRun(*engine);
+  return false;
+}
+
+bool DesktopHost::Frame() {
+  Impl& m = *impl_;
+  if (!m.engine || !m.device) return false;
+  if (!m.started) {
+    m.started = true;
+    m.last = SDL_GetPerformanceCounter();
+    if (m.options.frames == 0) return m.End(0);
+  }
+  return m.Frame();
+}
+
+void DesktopHost::SetHidden(bool hidden) {
+  if (impl_->engine) impl_->SetMinimised(hidden);
+}
+
+int DesktopHost::exitCode() const {
+  return impl_->exitCode;
+}
+
 int DesktopHost::Run() {
   Impl& m = *impl_;
   if (!m.engine || !m.device) return 1;
-  Engine& engine = *m.engine;
   const Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  int framesRun = 0;
-  bool screenshotTaken = false;
-  bool running = m.options.frames != 0;
-  while (running) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e))
-      if (!m.Handle(e)) running = false;
-    if (!running) break;
+  while (Frame()) {
     if (m.minimised) {
-      // Nothing runs or draws while minimised; the clock restarts on return, so no giant step.
       SDL_WaitEventTimeout(nullptr, 100);
-      last = SDL_GetPerformanceCounter();
+      m.last = SDL_GetPerformanceCounter();
       continue;
     }
-    const Uint64 now = SDL_GetPerformanceCounter();
-    // A stall (a dragged window, a debugger) becomes one long frame, not a burst of catch-up.
-    const float dt =
-        std::min(static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq)), 0.25f);
-    last = now;
-    const bool goOn = StepFrame(engine, dt);
-    ++framesRun;
-    m.SyncTextInput();
-    const bool lastFrame = !goOn || (m.options.frames >= 0 && framesRun >= m.options.frames);
-    if (lastFrame && !m.options.screenshot.empty()) {
-      std::string why;
-      if (!m.systems.render->SaveScreenshot(m.options.screenshot, &why)) {
-        std::fprintf(stderr, "brakenfell: cannot write the screenshot %s: %s\n",
-                     m.options.screenshot.string().c_str(), why.c_str());
-        FinishRun(engine);
-        return 1;
-      }
-      screenshotTaken = true;
-    }
-    if (lastFrame) break;
     // At most 60 frames a second: vsync already waits on a 60 Hz screen, and drivers without it
     // (the software rasteriser, offscreen windows) would otherwise spin every core.
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+    const double spent =
+        static_cast<double>(SDL_GetPerformanceCounter() - m.frameStart) / static_cast<double>(freq);
     if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
   }
-  if (!screenshotTaken && !m.options.screenshot.empty()) {
-    // Closed (or asked for) before the frame: draw the state as it is.
-    m.systems.render->DrawFrame();
-    if (!m.systems.render->SaveScreenshot(m.options.screenshot)) {
-      FinishRun(engine);
-      return 1;
-    }
-  }
-  FinishRun(engine);
-  return 0;
+  return m.exitCode;
 }
 
 int RunDesktop(Engine& engine, const HostOptions& options) {
