@@ -12,7 +12,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/host/DesktopHost.h"
+#include "platform/host/StatsOverlay.h"
 #include "platform/input/Input.h"
+#include "platform/sdk/AdOverlay.h"
+#include "platform/sdk/SdkRuntime.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/EventSystem.h"
 
@@ -22,11 +25,18 @@ struct BrowserHost::Impl {
   DesktopHost desktop;
   std::function<void(int)> finished;
   bool running = false;
+  bool framed = false;
 
   static void Tick(void* self) {
     auto* m = static_cast<Impl*>(self);
     if (!m->running) return;
-    if (m->desktop.Frame()) return;
+    const bool goOn = m->desktop.Frame();
+    if (!m->framed) {
+      m->framed = true;
+      // When the first frame was drawn, in the page's clock (from the start of its loading).
+      EM_ASM({ Module.bfFirstFrame = performance.now(); if (Module.bfOnFirstFrame) Module.bfOnFirstFrame(); });
+    }
+    if (goOn) return;
     m->running = false;
     emscripten_cancel_main_loop();
     if (m->finished) m->finished(m->desktop.exitCode());
@@ -194,6 +204,39 @@ EMSCRIPTEN_KEEPALIVE const char* bf_web_widget(const char* path) {
   g_answer = fmt::format(R"({{"shown":{},"top":{},"x":{},"y":{},"w":{},"h":{},"screenW":{},"screenH":{}}})",
                          g->activeInHierarchy(), onTop, r.x, screenH - (r.y + r.height), r.width, r.height,
                          screenW, screenH);
+  return g_answer.c_str();
+}
+
+// The full-screen advert's close button as {"closable":..,"x":..,"y":..,"w":..,"h":..} (drawable pixels,
+// origin top-left) while one is shown; "null" otherwise.
+EMSCRIPTEN_KEEPALIVE const char* bf_web_advert() {
+  using namespace bf;
+  g_answer = "null";
+  SdkRuntime* sdk = SdkRuntime::Find();
+  InputState* input = Engine::current() ? Engine::current()->GetSubsystem<InputState>() : nullptr;
+  if (!sdk || !sdk->fullScreen() || !input) return g_answer.c_str();
+  const Vector2 screen{static_cast<float>(input->screenWidth()), static_cast<float>(input->screenHeight())};
+  const Rect r = CloseButtonRect(screen);
+  g_answer = fmt::format(R"({{"closable":{},"x":{},"y":{},"w":{},"h":{}}})", sdk->FullScreenClosable(), r.x,
+                         screen.y - (r.y + r.height), r.width, r.height);
+  return g_answer.c_str();
+}
+
+// The frame-time overlay's figures as its line reads them ("" while it is hidden).
+EMSCRIPTEN_KEEPALIVE const char* bf_web_stats() {
+  g_answer.clear();
+  if (bf::StatsOverlay* o = bf::CurrentStatsOverlay(); o && o->shown)
+    g_answer = bf::StatsOverlay::Line(o->frameMs(), o->intervalMs(), 0, 0);
+  return g_answer.c_str();
+}
+
+// The names of the children of the object at `path`, one a line.
+EMSCRIPTEN_KEEPALIVE const char* bf_web_children(const char* path) {
+  g_answer.clear();
+  bf::GameObject* g = path ? bf::GameObject::Find(path) : nullptr;
+  if (!g) return g_answer.c_str();
+  for (int i = 0; i < g->transform()->childCount(); ++i)
+    g_answer += g->transform()->GetChild(i)->gameObject()->name() + "\n";
   return g_answer.c_str();
 }
 
