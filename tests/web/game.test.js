@@ -194,15 +194,23 @@ for (const [what, bytes] of damaged) {
   });
 }
 
-test('the frame-time overlay is shown in the browser; the menu screenshot', async () => {
+// Also reports the figures kept in docs/performance.md (they are measured here, not checked).
+test('the frame-time overlay is shown in the browser; the menu screenshot', async (t) => {
+  const zlib = require('node:zlib');
+  const sizes = ['brakenfell.wasm', 'brakenfell.data', 'brakenfell.js', 'index.html']
+    .map((f) => zlib.gzipSync(fs.readFileSync(path.join(b.WEB, f)), { level: 9 }).length);
+  t.diagnostic(`download, gzip as served: ${(sizes.reduce((a, n) => a + n, 0) / 1e6).toFixed(2)} MB ` +
+               `(wasm ${(sizes[0] / 1e6).toFixed(2)}, data ${(sizes[1] / 1e6).toFixed(2)}, js ${(sizes[2] / 1e6).toFixed(2)})`);
   await b.withServer(async (url) => {
     const { browser } = await b.launch();
     try {
       const { page } = await b.openGame(browser, url + '?stats', b.DESKTOP);
+      t.diagnostic(`first frame ${Math.round(await page.evaluate(() => Module.bfFirstFrame))} ms after the page started loading`);
       await firstRunMenu(page, 'Ruth');
       await b.clearAdverts(page);
       const overlay = await page.evaluate(() => Module.ccall('bf_web_stats', 'string', [], []));
       assert.match(overlay, /\d+(\.\d+)? ms +\d+ fps/);
+      t.diagnostic(`overlay in the menu at 1280x720: ${overlay}`);
       await screenshot(page, 'web-menu.png');
     } finally {
       await browser.close();

@@ -222,11 +222,13 @@ EMSCRIPTEN_KEEPALIVE const char* bf_web_advert() {
   return g_answer.c_str();
 }
 
-// The frame-time overlay's figures as its line reads them ("" while it is hidden).
+// The frame-time overlay's times as its line shows them ("" while it is hidden).
 EMSCRIPTEN_KEEPALIVE const char* bf_web_stats() {
   g_answer.clear();
-  if (bf::StatsOverlay* o = bf::CurrentStatsOverlay(); o && o->shown)
+  if (bf::StatsOverlay* o = bf::CurrentStatsOverlay(); o && o->shown) {
     g_answer = bf::StatsOverlay::Line(o->frameMs(), o->intervalMs(), 0, 0);
+    g_answer = g_answer.substr(0, g_answer.find("  draws"));
+  }
   return g_answer.c_str();
 }
 
