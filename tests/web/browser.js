@@ -64,6 +64,13 @@ async function widget(page, p) {
   return { ...w, cx: (w.x + w.w / 2) * scale, cy: (w.y + w.h / 2) * scale, scale };
 }
 
+// A finger's tap: down, a tenth of a second, up.
+async function fingerTap(page, x, y) {
+  await page.touchscreen.touchStart(x, y);
+  await new Promise((r) => setTimeout(r, 100));
+  await page.touchscreen.touchEnd();
+}
+
 // A full-screen advert is closed with its button, as a player does, once it can be closed. True
 // when one was shown.
 async function closeAdvert(page) {
@@ -72,7 +79,7 @@ async function closeAdvert(page) {
   if (!ad) return false;
   if (ad.closable) {
     const scale = await page.evaluate(() => Module.canvas.clientWidth / Module.canvas.width);
-    await page.touchscreen.tap((ad.x + ad.w / 2) * scale, (ad.y + ad.h / 2) * scale);
+    await fingerTap(page, (ad.x + ad.w / 2) * scale, (ad.y + ad.h / 2) * scale);
   }
   await new Promise((r) => setTimeout(r, 300));
   return true;
@@ -96,7 +103,7 @@ async function tap(page, p, timeout = 30000) {
     if (await closeAdvert(page)) continue;
     const w = await widget(page, p);
     if (w && w.shown && w.top) {
-      await page.touchscreen.tap(w.cx, w.cy);
+      await fingerTap(page, w.cx, w.cy);
       await new Promise((r) => setTimeout(r, 400));  // the panel's answer
       return w;
     }

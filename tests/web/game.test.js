@@ -13,12 +13,20 @@ const SHOTS = path.join(b.ROOT, 'docs', 'screenshots');
 const STORE = '/userdata/brakenfell/prefs.sqlite';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// Consent, a name typed, the first skin, as a player does by touch.
-async function firstRunMenu(page, name) {
+// Consent, a name typed (on a phone's on-screen keyboard, which sends text without keys, or on a
+// physical one), the first skin, as a player does by touch.
+async function firstRunMenu(page, name, onScreenKeyboard = false) {
   await b.tap(page, 'MenuCanvas/Overlays/PrivacyPolicyPanel/Box/Accept', 60000);
   await b.tap(page, 'MenuCanvas/Overlays/PlayerNamePanel/Box/PlayerName');
   await sleep(500);  // the field takes the focus, and with it the keyboard
-  await page.keyboard.type(name, { delay: 40 });
+  if (onScreenKeyboard) {
+    await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'keyboard');
+    await page.keyboard.sendCharacter(name + 'x');
+    await sleep(200);
+    await page.keyboard.press('Backspace');  // a phone's backspace comes as a key of its own too
+  } else {
+    await page.keyboard.type(name, { delay: 40 });
+  }
   await b.tap(page, 'MenuCanvas/Overlays/PlayerNamePanel/Box/Confirm');
   await b.tap(page, 'MenuCanvas/Screens/WolfTexturePanel/Confirm');
 }
@@ -67,7 +75,7 @@ test('the first run by touch on a phone reaches the mission, and the stick and B
     const { browser } = await b.launch();
     try {
       const { page, lines } = await b.openGame(browser, url, b.PHONE);
-      await firstRunMenu(page, 'Ruth');
+      await firstRunMenu(page, 'Ruth', true);
       await b.tap(page, 'MenuCanvas/Screens/MainMenuPanels/Button0_PLAY');
       await screenshot(page, 'web-menu-levels.png');
       const slot = 'MenuCanvas/Overlays/LevelSelection/FirstMode/Grid/Content/LevelSlot0';

@@ -26,6 +26,17 @@ struct BrowserHost::Impl {
   std::function<void(int)> finished;
   bool running = false;
   bool framed = false;
+  bool keyboard = false;
+
+  // A text field with the focus asks the page for its keyboard field (which opens a phone's
+  // on-screen keyboard); the page hands back what is typed there.
+  void SyncKeyboard() {
+    EventSystem* ui = EventSystem::current();
+    const bool want = ui && ui->wantsTextInput();
+    if (want == keyboard) return;
+    keyboard = want;
+    EM_ASM({ if (Module.bfTextInput) Module.bfTextInput(!!$0); }, want);
+  }
 
   static void Tick(void* self) {
     auto* m = static_cast<Impl*>(self);
@@ -36,6 +47,7 @@ struct BrowserHost::Impl {
       // When the first frame was drawn, in the page's clock (from the start of its loading).
       EM_ASM({ Module.bfFirstFrame = performance.now(); if (Module.bfOnFirstFrame) Module.bfOnFirstFrame(); });
     }
+    m->SyncKeyboard();
     if (goOn) return;
     m->running = false;
     emscripten_cancel_main_loop();
@@ -220,6 +232,20 @@ EMSCRIPTEN_KEEPALIVE const char* bf_web_advert() {
   g_answer = fmt::format(R"({{"closable":{},"x":{},"y":{},"w":{},"h":{}}})", sdk->FullScreenClosable(), r.x,
                          screen.y - (r.y + r.height), r.width, r.height);
   return g_answer.c_str();
+}
+
+// Text typed on an on-screen keyboard (a physical keyboard reaches the game through SDL), and its
+// backspace.
+EMSCRIPTEN_KEEPALIVE void bf_web_text(const char* utf8) {
+  if (bf::InputState* in = bf::Input::state(); in && utf8) in->Text(utf8);
+}
+EMSCRIPTEN_KEEPALIVE void bf_web_backspace() {
+  bf::InputState* in = bf::Input::state();
+  if (!in) return;
+  in->KeyDown(bf::KeyCode::Backspace);
+  in->SetFeedDelay(1);  // up in the next frame, so the press is seen
+  in->KeyUp(bf::KeyCode::Backspace);
+  in->SetFeedDelay(0);
 }
 
 // The frame-time overlay's times as its line shows them ("" while it is hidden).
