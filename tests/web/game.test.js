@@ -70,7 +70,7 @@ function storeFile(page, file, bytes) {
   }), file, Array.from(bytes));
 }
 
-test('the first run by touch on a phone reaches the mission, and the stick and Bite play it', async () => {
+test('the first run by touch on a phone reaches the mission, the stick and Bite play it, a hidden tab stands still', async () => {
   await b.withServer(async (url) => {
     const { browser } = await b.launch();
     try {
@@ -101,6 +101,20 @@ test('the first run by touch on a phone reaches the mission, and the stick and B
       assert.ok(moved > 1, `the animal moved ${moved} m with the stick`);
       await b.tap(page, 'MobileCanvas/BiteButton');
       await sleep(500);
+
+      // Another tab in front: the game's tab is hidden and the game stands still until it is back.
+      const frames = () => page.evaluate(() => Module.ccall('bf_web_frames', 'number', [], []));
+      const other = await browser.newPage();
+      await other.bringToFront();
+      await page.waitForFunction(() => document.hidden, { timeout: 10000 });
+      const hiddenAt = await frames();
+      await sleep(1000);
+      assert.ok(await frames() <= hiddenAt + 1, 'no frames run while the tab is hidden');
+      await page.bringToFront();
+      await page.waitForFunction(() => !document.hidden, { timeout: 10000 });
+      await sleep(1000);
+      assert.ok(await frames() > hiddenAt + 2, 'the game goes on when the tab is shown again');
+      await other.close();
       assert.equal(await b.pref(page, 'PlayerName'), 'Ruth');
       assert.deepEqual(lines.filter((l) => l.startsWith('pageerror')), []);
     } finally {

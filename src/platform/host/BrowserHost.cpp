@@ -287,6 +287,10 @@ EMSCRIPTEN_KEEPALIVE const char* bf_web_pref(const char* key) {
 
 // The scene shown (build index), and the player's animal's position as "x,y,z" ("" without one).
 EMSCRIPTEN_KEEPALIVE int bf_web_scene() { return bf::SceneManager::activeBuildIndex(); }
+// Frames the game has run (they stop while the tab is hidden).
+EMSCRIPTEN_KEEPALIVE double bf_web_frames() {
+  return bf::Engine::current() ? static_cast<double>(bf::Engine::current()->time.frameCount) : 0.0;
+}
 EMSCRIPTEN_KEEPALIVE const char* bf_web_player() {
   g_answer.clear();
   if (bf::GameObject* p = bf::GameObject::FindWithTag("Player")) {
