@@ -75,6 +75,13 @@ test('the first run by touch on a phone reaches the mission, the stick and Bite 
     const { browser } = await b.launch();
     try {
       const { page, lines } = await b.openGame(browser, url, b.PHONE);
+      // The canvas fills the window in device pixels, and follows it when it turns or resizes.
+      const canvasSize = () => page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+      assert.deepEqual(await canvasSize(), [844 * 2, 390 * 2]);
+      await page.setViewport({ ...b.PHONE, width: 740, height: 360 });
+      await page.waitForFunction(() => Module.canvas.width === 1480 && Module.canvas.height === 720, { timeout: 5000 });
+      await page.setViewport(b.PHONE);
+      await page.waitForFunction(() => Module.canvas.width === 1688, { timeout: 5000 });
       await firstRunMenu(page, 'Ruth', true);
       await b.tap(page, 'MenuCanvas/Screens/MainMenuPanels/Button0_PLAY');
       await screenshot(page, 'web-menu-levels.png');
