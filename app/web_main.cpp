@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!bf::ParseCommandLine(argc, argv, game->options, &error)) {
     std::fprintf(stderr, "brakenfell: %s\n", error.c_str());
+    EM_ASM({ if (Module.bfGameEnded) Module.bfGameEnded(2); });
     return 2;
   }
   bf::HostOptions& options = game->options;

@@ -66,7 +66,12 @@
     claim(function (owner) {
       saving = owner;
       FS.syncfs(true, function (err) {
-        if (err) console.warn('brakenfell: cannot read the browser storage: ' + err);
+        if (err) {
+          // No storage (a private window of some browsers, storage switched off): play without saving.
+          console.warn('brakenfell: cannot read the browser storage, progress will not be saved: ' + err);
+          saving = false;
+          if (owner && Module.bfNoStorage) Module.bfNoStorage();
+        }
         if (!owner && Module.bfOtherTab) Module.bfOtherTab();
         removeRunDependency('brakenfell-saves');
       });

@@ -191,6 +191,24 @@ test('progress is kept across a reload and in a copy of the browser profile; a s
   });
 });
 
+test('a malformed option in the address stops with the desktop\'s message', async () => {
+  await b.withServer(async (url) => {
+    const { browser } = await b.launch();
+    try {
+      const page = await browser.newPage();
+      const lines = [];
+      page.on('console', (m) => lines.push(m.text()));
+      await page.goto(url + '?autoplay=lots');
+      await page.waitForFunction(() => typeof Module !== 'undefined' && Module.bfExitCode !== undefined, { timeout: 60000 });
+      assert.equal(await page.evaluate(() => Module.bfExitCode), 2);
+      assert.ok(lines.some((l) => /--missions needs a whole number/.test(l)), lines.join('\n'));
+      assert.match(await page.$eval('#status', (e) => e.textContent), /The game stopped/);
+    } finally {
+      await browser.close();
+    }
+  });
+});
+
 // A file that is no database, and a sound database of another program: both are moved aside.
 const damaged = [
   ['a damaged stored database', () => Buffer.from('SQLite format 3\0' + 'x'.repeat(5000))],
