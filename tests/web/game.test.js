@@ -17,10 +17,16 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // physical one), the first skin, as a player does by touch.
 async function firstRunMenu(page, name, onScreenKeyboard = false) {
   await b.tap(page, 'MenuCanvas/Overlays/PrivacyPolicyPanel/Box/Accept', 60000);
-  await b.tap(page, 'MenuCanvas/Overlays/PlayerNamePanel/Box/PlayerName');
-  await sleep(500);  // the field takes the focus, and with it the keyboard
+  // The field has the focus once the page's keyboard field has it (the same frame turns on SDL's text
+  // input). A panel still coming in lets a tap through to nothing: the player taps again.
+  for (let attempt = 1; ; ++attempt) {
+    await b.tap(page, 'MenuCanvas/Overlays/PlayerNamePanel/Box/PlayerName');
+    const focused = await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'keyboard',
+      { timeout: 4000 }).then(() => true, () => false);
+    if (focused) break;
+    assert.ok(attempt < 4, 'the name field takes the focus when it is tapped');
+  }
   if (onScreenKeyboard) {
-    await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'keyboard');
     await page.keyboard.sendCharacter(name + 'x');
     await sleep(200);
     await page.keyboard.press('Backspace');  // a phone's backspace comes as a key of its own too
@@ -158,6 +164,7 @@ test('progress is kept across a reload and in a copy of the browser profile; a s
     try {
       const { page } = await b.openGame(browser, url, b.PHONE);
       await firstRunMenu(page, 'Kept');
+      assert.equal(await b.pref(page, 'PlayerName'), 'Kept');
       await sleep(1000);  // each write reaches IndexedDB within a second
       assert.ok(await page.evaluate(() => Module.bfSaved()), 'everything written is in IndexedDB');
       assert.equal(await b.pref(page, 'PrivacyPolicyAcceptance'), '1');
