@@ -140,6 +140,15 @@ bool MapPadAxis(Uint8 a, PadAxis& out, float& sign) {
 
 }  // namespace
 
+// The loop's state between frames; made by the first frame (a host that never runs frames, such as
+// the one a headless run constructs, allocates nothing more than before).
+struct DesktopHost::Loop {
+  Uint64 last = 0, frameStart = 0;
+  int framesRun = 0;
+  bool over = false, screenshotTaken = false;
+  int exitCode = 0;
+};
+
 struct DesktopHost::Impl {
   Engine* engine = nullptr;
   HostOptions options;
@@ -152,14 +161,8 @@ struct DesktopHost::Impl {
   bool textInput = false;
   bool sdlUp = false;
   int drawW = 1, drawH = 1, winW = 1, winH = 1;
-  // The loop's state between frames.
-  Uint64 last = 0, frameStart = 0;
-  int framesRun = 0;
-  bool started = false, over = false, screenshotTaken = false;
-  int exitCode = 0;
-
-  bool Frame();
-  bool End(int code);
+  bool Frame(Loop& loop);
+  bool End(Loop& loop, int code);
 
   ~Impl() {
     if (systems.render && systems.render->device() == device.get()) systems.render->AttachDevice(nullptr);
@@ -343,7 +346,7 @@ struct DesktopHost::Impl {
 };
 
 DesktopHost::DesktopHost() : impl_(std::make_unique<Impl>()) {}
-DesktopHost::~DesktopHost() = default;
+DesktopHost::~DesktopHost() = default;  // the loop's state goes before the window
 
 int DesktopHost::width() const {
   return impl_->drawW;
@@ -414,48 +417,47 @@ bool DesktopHost::Open(Engine& engine, const HostOptions& options, std::string* 
 
 // One pass of the loop: the events, then a frame unless the window is minimised. False once the run
 // is over (closed, quit, or the frames asked for have run); exitCode then holds its result.
-bool DesktopHost::Impl::Frame() {
-  if (over) return false;
+bool DesktopHost::Impl::Frame(Loop& loop) {
+  if (loop.over) return false;
   SDL_Event e;
   while (SDL_PollEvent(&e))
-    if (!Handle(e)) return End(0);
+    if (!Handle(e)) return End(loop, 0);
   if (minimised) {
     // Nothing runs or draws while minimised; the clock restarts on return, so no giant step.
-    last = SDL_GetPerformanceCounter();
+    loop.last = SDL_GetPerformanceCounter();
     return true;
   }
   const Uint64 freq = SDL_GetPerformanceFrequency();
-  frameStart = SDL_GetPerformanceCounter();
+  loop.frameStart = SDL_GetPerformanceCounter();
   // A stall (a dragged window, a debugger) becomes one long frame, not a burst of catch-up.
   const float dt =
-      std::min(static_cast<float>(static_cast<double>(frameStart - last) / static_cast<double>(freq)), 0.25f);
-  last = frameStart;
+      std::min(static_cast<float>(static_cast<double>(loop.frameStart - loop.last) / static_cast<double>(freq)), 0.25f);
+  loop.last = loop.frameStart;
   const bool goOn = StepFrame(*engine, dt);
-  ++framesRun;
+  ++loop.framesRun;
   SyncTextInput();
-  const bool lastFrame = !goOn || (options.frames >= 0 && framesRun >= options.frames);
+  const bool lastFrame = !goOn || (options.frames >= 0 && loop.framesRun >= options.frames);
   if (lastFrame && !options.screenshot.empty()) {
     std::string why;
+    loop.screenshotTaken = true;
     if (!systems.render->SaveScreenshot(options.screenshot, &why)) {
       std::fprintf(stderr, "brakenfell: cannot write the screenshot %s: %s\n", options.screenshot.string().c_str(),
                    why.c_str());
-      screenshotTaken = true;
-      return End(1);
+      return End(loop, 1);
     }
-    screenshotTaken = true;
   }
-  if (lastFrame) return End(0);
+  if (lastFrame) return End(loop, 0);
   return true;
 }
 
-bool DesktopHost::Impl::End(int code) {
-  if (over) return false;
-  over = true;
-  exitCode = code;
-  if (!screenshotTaken && !options.screenshot.empty()) {
+bool DesktopHost::Impl::End(Loop& loop, int code) {
+  if (loop.over) return false;
+  loop.over = true;
+  loop.exitCode = code;
+  if (!loop.screenshotTaken && !options.screenshot.empty()) {
     // Closed (or asked for) before the frame: draw the state as it is.
     systems.render->DrawFrame();
-    if (!systems.render->SaveScreenshot(options.screenshot)) exitCode = 1;
+    if (!systems.render->SaveScreenshot(options.screenshot)) loop.exitCode = 1;
   }
   FinishRun(*engine);
   return false;
@@ -464,12 +466,12 @@ bool DesktopHost::Impl::End(int code) {
 bool DesktopHost::Frame() {
   Impl& m = *impl_;
   if (!m.engine || !m.device) return false;
-  if (!m.started) {
-    m.started = true;
-    m.last = SDL_GetPerformanceCounter();
-    if (m.options.frames == 0) return m.End(0);
+  if (!loop_) {
+    loop_ = std::make_unique<Loop>();
+    loop_->last = SDL_GetPerformanceCounter();
+    if (m.options.frames == 0) return m.End(*loop_, 0);
   }
-  return m.Frame();
+  return m.Frame(*loop_);
 }
 
 void DesktopHost::SetHidden(bool hidden) {
@@ -477,7 +479,7 @@ void DesktopHost::SetHidden(bool hidden) {
 }
 
 int DesktopHost::exitCode() const {
-  return impl_->exitCode;
+  return loop_ ? loop_->exitCode : 0;
 }
 
 int DesktopHost::Run() {
@@ -487,16 +489,16 @@ int DesktopHost::Run() {
   while (Frame()) {
     if (m.minimised) {
       SDL_WaitEventTimeout(nullptr, 100);
-      m.last = SDL_GetPerformanceCounter();
+      loop_->last = SDL_GetPerformanceCounter();
       continue;
     }
     // At most 60 frames a second: vsync already waits on a 60 Hz screen, and drivers without it
     // (the software rasteriser, offscreen windows) would otherwise spin every core.
     const double spent =
-        static_cast<double>(SDL_GetPerformanceCounter() - m.frameStart) / static_cast<double>(freq);
+        static_cast<double>(SDL_GetPerformanceCounter() - loop_->frameStart) / static_cast<double>(freq);
     if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
   }
-  return m.exitCode;
+  return exitCode();
 }
 
 int RunDesktop(Engine& engine, const HostOptions& options) {

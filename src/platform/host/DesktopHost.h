@@ -42,7 +42,9 @@ class DesktopHost {
 
  private:
   struct Impl;
+  struct Loop;
   std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Loop> loop_;
 };
 
 // Open, then Run; a window that cannot be opened is reported on standard error and gives 1.
