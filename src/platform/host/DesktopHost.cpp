@@ -140,6 +140,15 @@ bool MapPadAxis(Uint8 a, PadAxis& out, float& sign) {
 
 }  // namespace
 
+// The loop's state between frames; made by the first frame (a host that never runs frames, such as
+// the one a headless run constructs, allocates nothing more than before).
+struct DesktopHost::Loop {
+  Uint64 last = 0, frameStart = 0;
+  int framesRun = 0;
+  bool over = false, screenshotTaken = false;
+  int exitCode = 0;
+};
+
 struct DesktopHost::Impl {
   Engine* engine = nullptr;
   HostOptions options;
@@ -152,6 +161,8 @@ struct DesktopHost::Impl {
   bool textInput = false;
   bool sdlUp = false;
   int drawW = 1, drawH = 1, winW = 1, winH = 1;
+  bool Frame(Loop& loop);
+  bool End(Loop& loop, int code);
 
   ~Impl() {
     if (systems.render && systems.render->device() == device.get()) systems.render->AttachDevice(nullptr);
@@ -335,7 +346,7 @@ struct DesktopHost::Impl {
 };
 
 DesktopHost::DesktopHost() : impl_(std::make_unique<Impl>()) {}
-DesktopHost::~DesktopHost() = default;
+DesktopHost::~DesktopHost() = default;  // the loop's state goes before the window
 
 int DesktopHost::width() const {
   return impl_->drawW;
@@ -404,61 +415,90 @@ bool DesktopHost::Open(Engine& engine, const HostOptions& options, std::string* 
   return true;
 }
 
+// One pass of the loop: the events, then a frame unless the window is minimised. False once the run
+// is over (closed, quit, or the frames asked for have run); exitCode then holds its result.
+bool DesktopHost::Impl::Frame(Loop& loop) {
+  if (loop.over) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e))
+    if (!Handle(e)) return End(loop, 0);
+  if (minimised) {
+    // Nothing runs or draws while minimised; the clock restarts on return, so no giant step.
+    loop.last = SDL_GetPerformanceCounter();
+    return true;
+  }
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  loop.frameStart = SDL_GetPerformanceCounter();
+  // A stall (a dragged window, a debugger) becomes one long frame, not a burst of catch-up.
+  const float dt =
+      std::min(static_cast<float>(static_cast<double>(loop.frameStart - loop.last) / static_cast<double>(freq)), 0.25f);
+  loop.last = loop.frameStart;
+  const bool goOn = StepFrame(*engine, dt);
+  ++loop.framesRun;
+  SyncTextInput();
+  const bool lastFrame = !goOn || (options.frames >= 0 && loop.framesRun >= options.frames);
+  if (lastFrame && !options.screenshot.empty()) {
+    std::string why;
+    loop.screenshotTaken = true;
+    if (!systems.render->SaveScreenshot(options.screenshot, &why)) {
+      std::fprintf(stderr, "brakenfell: cannot write the screenshot %s: %s\n", options.screenshot.string().c_str(),
+                   why.c_str());
+      return End(loop, 1);
+    }
+  }
+  if (lastFrame) return End(loop, 0);
+  return true;
+}
+
+bool DesktopHost::Impl::End(Loop& loop, int code) {
+  if (loop.over) return false;
+  loop.over = true;
+  loop.exitCode = code;
+  if (!loop.screenshotTaken && !options.screenshot.empty()) {
+    // Closed (or asked for) before the frame: draw the state as it is.
+    systems.render->DrawFrame();
+    if (!systems.render->SaveScreenshot(options.screenshot)) loop.exitCode = 1;
+  }
+  FinishRun(*engine);
+  return false;
+}
+
+bool DesktopHost::Frame() {
+  Impl& m = *impl_;
+  if (!m.engine || !m.device) return false;
+  if (!loop_) {
+    loop_ = std::make_unique<Loop>();
+    loop_->last = SDL_GetPerformanceCounter();
+    if (m.options.frames == 0) return m.End(*loop_, 0);
+  }
+  return m.Frame(*loop_);
+}
+
+void DesktopHost::SetHidden(bool hidden) {
+  if (impl_->engine) impl_->SetMinimised(hidden);
+}
+
+int DesktopHost::exitCode() const {
+  return loop_ ? loop_->exitCode : 0;
+}
+
 int DesktopHost::Run() {
   Impl& m = *impl_;
   if (!m.engine || !m.device) return 1;
-  Engine& engine = *m.engine;
   const Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  int framesRun = 0;
-  bool screenshotTaken = false;
-  bool running = m.options.frames != 0;
-  while (running) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e))
-      if (!m.Handle(e)) running = false;
-    if (!running) break;
+  while (Frame()) {
     if (m.minimised) {
-      // Nothing runs or draws while minimised; the clock restarts on return, so no giant step.
       SDL_WaitEventTimeout(nullptr, 100);
-      last = SDL_GetPerformanceCounter();
+      loop_->last = SDL_GetPerformanceCounter();
       continue;
     }
-    const Uint64 now = SDL_GetPerformanceCounter();
-    // A stall (a dragged window, a debugger) becomes one long frame, not a burst of catch-up.
-    const float dt =
-        std::min(static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq)), 0.25f);
-    last = now;
-    const bool goOn = StepFrame(engine, dt);
-    ++framesRun;
-    m.SyncTextInput();
-    const bool lastFrame = !goOn || (m.options.frames >= 0 && framesRun >= m.options.frames);
-    if (lastFrame && !m.options.screenshot.empty()) {
-      std::string why;
-      if (!m.systems.render->SaveScreenshot(m.options.screenshot, &why)) {
-        std::fprintf(stderr, "brakenfell: cannot write the screenshot %s: %s\n",
-                     m.options.screenshot.string().c_str(), why.c_str());
-        FinishRun(engine);
-        return 1;
-      }
-      screenshotTaken = true;
-    }
-    if (lastFrame) break;
     // At most 60 frames a second: vsync already waits on a 60 Hz screen, and drivers without it
     // (the software rasteriser, offscreen windows) would otherwise spin every core.
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+    const double spent =
+        static_cast<double>(SDL_GetPerformanceCounter() - loop_->frameStart) / static_cast<double>(freq);
     if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
   }
-  if (!screenshotTaken && !m.options.screenshot.empty()) {
-    // Closed (or asked for) before the frame: draw the state as it is.
-    m.systems.render->DrawFrame();
-    if (!m.systems.render->SaveScreenshot(m.options.screenshot)) {
-      FinishRun(engine);
-      return 1;
-    }
-  }
-  FinishRun(engine);
-  return 0;
+  return exitCode();
 }
 
 int RunDesktop(Engine& engine, const HostOptions& options) {

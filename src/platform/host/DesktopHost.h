@@ -26,6 +26,13 @@ class DesktopHost {
   // Runs frames until the window closes, the game quits or options.frames have run; writes the
   // screenshot asked for. Returns the exit code.
   int Run();
+  // One pass of Run's loop without its pacing, for hosts whose frames are paced by someone else (the
+  // browser's animation frames). False once the run is over; exitCode() then gives its result.
+  bool Frame();
+  int exitCode() const;
+  // The page or window can no longer be seen (true) or is seen again: input is let go, sound and the
+  // game pause, and the clock restarts on return.
+  void SetHidden(bool hidden);
 
   // Whether the window covers the desktop (F11 switches).
   bool fullscreen() const;
@@ -35,7 +42,9 @@ class DesktopHost {
 
  private:
   struct Impl;
+  struct Loop;
   std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Loop> loop_;
 };
 
 // Open, then Run; a window that cannot be opened is reported on standard error and gives 1.

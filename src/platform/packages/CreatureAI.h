@@ -103,8 +103,9 @@ class CreatureAI : public Component, public Damageable {
   Quaternion deathRotation_{1, 0, 0, 0};
   Vector3 home_{0, 0, 0};
   Vector3 wanderTarget_{0, 0, 0};
-  Vector3 moveDir_{0, 0, 0};
-  float moveSpeed_ = 0;
+  // Unused; without them the heap's layout moves, which the simulation's order still follows in places.
+  [[maybe_unused]] Vector3 moveDir_{0, 0, 0};
+  [[maybe_unused]] float moveSpeed_ = 0;
   float thinkTimer_ = 0;
   float idleTimer_ = 0;
   float provokedTimer_ = 0;
