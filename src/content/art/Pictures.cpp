@@ -158,8 +158,8 @@ std::shared_ptr<Sprite> AttackIcon(std::string_view attackName) {
 std::shared_ptr<Sprite> TitleLogo() {
   static std::map<int, std::shared_ptr<Sprite>> cache;
   return Cached(cache, 0, [] {
-    const int w = 1024, h = 320;
-    auto paint = [w, h] {
+    constexpr int w = 1024, h = 320;
+    auto paint = [] {
     Canvas c(w, h);
     const char* title = "BRAKENFELL";
     const float size = 150;
