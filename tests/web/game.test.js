@@ -9,7 +9,9 @@ const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const b = require('./browser.js');
 
-const SHOTS = path.join(b.ROOT, 'docs', 'screenshots');
+// Pictures are kept for docs/screenshots when BRAKENFELL_SCREENSHOTS names a folder, as the native
+// picture tests do (e.g. `BRAKENFELL_SCREENSHOTS=$PWD/docs/screenshots ./run web test`).
+const SHOTS = process.env.BRAKENFELL_SCREENSHOTS || fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'bf-web-shots-'));
 const STORE = '/userdata/brakenfell/prefs.sqlite';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
