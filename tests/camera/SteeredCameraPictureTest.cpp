@@ -4,49 +4,15 @@
 #include <cmath>
 
 #include "camera/MyCamera.h"
-#include "gameplay/GameplayFixture.h"
+#include "gameplay/GameplayPictureFixture.h"
 #include "platform/input/Input.h"
 #include "platform/render/Bitmap.h"
-#include "platform/render/Camera.h"
-#include "platform/render/GraphicsDevice.h"
-#include "platform/render/QualitySettings.h"
-#include "platform/render/RenderSystem.h"
-#include "support/Screenshots.h"
 
 namespace bf::test {
 namespace {
 
-constexpr int kW = 1280, kH = 720;
-
-class SteeredCameraPictureTest : public GameplayFixture {
+class SteeredCameraPictureTest : public GameplayPictureFixture {
  protected:
-  void SetUp() override {
-    GameplayFixture::SetUp();
-    QualitySettings::SetQualityLevel(2);
-    std::string error;
-    device = GraphicsDevice::CreateOffscreen(kW, kH, &error);
-    if (!device) GTEST_SKIP() << "no offscreen OpenGL ES context: " << error;
-    render = engine_->AddSubsystem(std::make_unique<RenderSystem>());
-    render->AttachDevice(device.get());
-    render->AddOverlayProvider([ui = EventSystem::current()](DrawList2D& out) {
-      if (ui) out.quads.insert(out.quads.end(), ui->drawList().quads.begin(), ui->drawList().quads.end());
-    });
-    Camera::SetScreenSize(kW, kH);
-    folder = ScreenshotFolder().value_or(dir_.path());
-    std::filesystem::create_directories(folder);
-  }
-  void TearDown() override {
-    engine_.reset();
-    device.reset();
-    GameplayFixture::TearDown();
-  }
-  Bitmap Shot(const char* name) {
-    render->DrawFrame();
-    Bitmap b = render->ReadFrame();
-    std::string error;
-    EXPECT_TRUE(WritePng(folder / name, b, &error)) << error;
-    return b;
-  }
   // How far the middle of the picture differs between two frames, 0..1 per channel on average.
   static float Difference(const Bitmap& a, const Bitmap& b) {
     float sum = 0;
@@ -59,10 +25,6 @@ class SteeredCameraPictureTest : public GameplayFixture {
       }
     return n ? sum / (3.0f * n) : 0;
   }
-
-  std::unique_ptr<GraphicsDevice> device;
-  RenderSystem* render = nullptr;
-  std::filesystem::path folder;
 };
 
 TEST_F(SteeredCameraPictureTest, BehindAndOrbitedBeside) {

@@ -5,42 +5,14 @@
 #include <cstdlib>
 #include <set>
 
-#include "gameplay/GameplayFixture.h"
+#include "gameplay/GameplayPictureFixture.h"
 #include "platform/render/Bitmap.h"
-#include "platform/render/Camera.h"
-#include "platform/render/GraphicsDevice.h"
-#include "platform/render/QualitySettings.h"
-#include "platform/render/RenderSystem.h"
-#include "support/Screenshots.h"
 
 namespace bf::test {
 namespace {
 
-constexpr int kW = 1280, kH = 720;
-
-class ScreenshotTest : public GameplayFixture {
+class ScreenshotTest : public GameplayPictureFixture {
  protected:
-  void SetUp() override {
-    GameplayFixture::SetUp();
-    QualitySettings::SetQualityLevel(2);
-    std::string error;
-    device = GraphicsDevice::CreateOffscreen(kW, kH, &error);
-    if (!device) GTEST_SKIP() << "no offscreen OpenGL ES context: " << error;
-    render = engine_->AddSubsystem(std::make_unique<RenderSystem>());
-    render->AttachDevice(device.get());
-    render->AddOverlayProvider([ui = EventSystem::current()](DrawList2D& out) {
-      if (ui) out.quads.insert(out.quads.end(), ui->drawList().quads.begin(), ui->drawList().quads.end());
-    });
-    Camera::SetScreenSize(kW, kH);
-    folder = ScreenshotFolder().value_or(dir_.path());
-    std::filesystem::create_directories(folder);
-  }
-  void TearDown() override {
-    engine_.reset();
-    device.reset();
-    GameplayFixture::TearDown();
-  }
-
   // A mission on a level of this time of day and weather, with its objective panel closed, the
   // objective list open and a few of its opponents walked up in front of the player.
   void Mission(int time, int weather, LevelManager::Enironment map) {
@@ -73,13 +45,6 @@ class ScreenshotTest : public GameplayFixture {
       ++k;
     }
   }
-  Bitmap Shot(const char* name) {
-    render->DrawFrame();
-    Bitmap b = render->ReadFrame();
-    std::string error;
-    EXPECT_TRUE(WritePng(folder / name, b, &error)) << error;
-    return b;
-  }
   // Distinct colours in a coarse sample: a blank or single-colour frame has very few.
   static int Variety(const Bitmap& b) {
     std::set<int> seen;
@@ -90,10 +55,6 @@ class ScreenshotTest : public GameplayFixture {
       }
     return static_cast<int>(seen.size());
   }
-
-  std::unique_ptr<GraphicsDevice> device;
-  RenderSystem* render = nullptr;
-  std::filesystem::path folder;
 };
 
 TEST_F(ScreenshotTest, MissionScreens) {
