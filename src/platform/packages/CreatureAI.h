@@ -43,7 +43,14 @@ class CreatureAI : public Component, public Damageable {
   float currentHealth = 100;
   float damage = 10;         // per attack on the player
   float attackRange = 1.2f;  // beyond the two bodies' radii
-  float attackInterval = 1.5f;
+  float attackInterval = 1.5f;  // from one strike to the next
+  // Each strike is shown first: the creature crouches this long ("Crouch"), then lunges
+  // ("Attack") and the hit lands only if the target is still in reach.
+  float attackWindup = 0.5f;
+  // At most this many creatures strike at one target at a time; the others close in and wait
+  // their turn at reach, so a pack wears its prey down instead of overwhelming it at once.
+  // 0 or less: no limit.
+  int maxAttackersPerTarget = 2;
   float walkSpeed = 1.5f;
   float runSpeed = 7.0f;
   float turnSpeed = 270.0f;    // degrees per second
@@ -77,6 +84,8 @@ class CreatureAI : public Component, public Damageable {
   const std::string& currentAnimation() const { return animation_; }
   float currentSpeed() const { return speed_; }
   float fallProgress() const { return fall_; }  // 0..1 after death
+  bool windingUp() const { return windup_ > 0; }  // crouched before a strike
+  bool holdsAttackSlot() const { return slot_; }
   bool resting() const { return resting_; }    // the last frame was one it let pass
 
   void Awake() override;
@@ -88,6 +97,8 @@ class CreatureAI : public Component, public Damageable {
  private:
   void Think();
   bool Rests() const;
+  bool TakeAttackSlot(GameObject* target);
+  void Strike(GameObject* target, float threatDist, float threatRadius, float dt);
   void SyncListing();
   void Provoke(GameObject* source);
   void Die();
@@ -109,6 +120,8 @@ class CreatureAI : public Component, public Damageable {
   float idleTimer_ = 0;
   float provokedTimer_ = 0;
   float attackTimer_ = 0;
+  float windup_ = 0;   // left of the crouch before the strike; 0: none running
+  bool slot_ = false;  // one of the target's attackers (see maxAttackersPerTarget)
   Ref<GameObject> threat_;  // whom it flees from or charges
   float threatRadius_ = 0.5f;
   int listedGroup_ = 0;
