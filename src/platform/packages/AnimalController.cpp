@@ -131,10 +131,11 @@ void AnimalController::LandHit(const AnimalAttack& a) {
     specialAttacks[static_cast<size_t>(which)].OnAttackEffect.Invoke();
 }
 
-void AnimalController::ReceiveDamage(float amount, GameObject* /*source*/) {
+void AnimalController::ReceiveDamage(float amount, GameObject* source) {
   if (dead_ || !(amount > 0) || !std::isfinite(amount)) return;
   Stat* h = health();
   if (!h) return;
+  lastSource_ = source;
   h->Modify(-amount);
   OnDamaged.Invoke(amount);
   if (!dead_ && h->empty()) Die();

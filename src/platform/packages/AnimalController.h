@@ -83,6 +83,9 @@ class AnimalController : public Component, public Damageable {
   void ReceiveDamage(float amount, GameObject* source) override;
   bool IsAlive() const override { return !dead_; }
   bool isDead() const { return dead_; }
+  // Who dealt the last damage taken (null when it came from nowhere or that object is gone): after
+  // a death, the killer.
+  GameObject* lastDamageSource() const { return lastSource_.get(); }
 
   // --- what an animator shows ---
   Gait gait() const { return gait_; }
@@ -109,6 +112,7 @@ class AnimalController : public Component, public Damageable {
 
   bool dead_ = false;
   bool exhausted_ = false;
+  Ref<GameObject> lastSource_;
   Gait gait_ = Gait::Idle;
   float speed_ = 0;
   std::string animation_ = "Idle";
