@@ -36,6 +36,7 @@
 #include "platform/packages/Minimap.h"
 #include "gameplay/MissionShortcuts.h"
 #include "gameplay/PlayerDeath.h"
+#include "gameplay/HitMarks.h"
 #include "gameplay/PlayerVitals.h"
 #include "platform/audio/AudioSource.h"
 #include "gameplay/QuestInfo.h"
@@ -130,6 +131,11 @@ GameObject* OpponentTemplate(int species) {
   meat->AddComponent<MeatPiece>();
   meat->SetActive(false);
 
+  // Each hit it takes shows its mark and damage number on the display.
+  ai->OnDamaged.AddPersistentListener([a = Ref<CreatureAI>(ai)](float amount) {
+    if (HitMarks* marks = HitMarks::Instance.get())
+      if (CreatureAI* c = a.get()) marks->Show(c->transform()->position(), amount);
+  });
   ai->OnDeath.AddPersistentListener([r = Ref<AI_Relation>(relation)] {
     if (AI_Relation* rel = r.get()) rel->OnDeathEvent();
   });
@@ -369,6 +375,9 @@ void BuildHud(GameManager* gm, int attackButtons) {
   gm->MainCanvas = main;
   Transform* root = main->transform();
   BuildVitals(root);
+  GameObject* marks = GameObject::CreateUI("HitMarks", root);
+  marks->rectTransform()->Fill();
+  marks->AddComponent<HitMarks>();
 
   // Player panel, top left.
   GameObject* panel = Box("PlayerPanel", root, {0, 1}, {380, 132}, {16, -16}, kPanel);

@@ -2,8 +2,10 @@
 // flashes the screen red, stamina shows while running, and the failure screen says why.
 #include <gtest/gtest.h>
 
+#include "gameplay/HitMarks.h"
 #include "gameplay/PlayerDeath.h"
 #include "gameplay/PlayerVitals.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/ui/Image.h"
 #include "gameplay/GameplayFixture.h"
 
@@ -67,6 +69,38 @@ TEST_F(CombatFeedbackTest, StaminaShowsWhileRunningAndRefilling) {
   Player()->sprint = false;
   StepSeconds(30);
   EXPECT_FALSE(v->StaminaBar->activeSelf()) << "a full bar at rest stays up";
+}
+
+TEST_F(CombatFeedbackTest, EachHitOnAnOpponentShowsItsMarkAndDamageNumber) {
+  Play();
+  auto* marks = HitMarks::Instance.get();
+  ASSERT_TRUE(marks);
+  std::vector<CreatureAI*> zebras = Opponents(Species::Zebra);
+  ASSERT_GE(zebras.size(), 2u);
+  Transform* wolf = gm().SpawnedCharacterModel->transform();
+  for (size_t i = 0; i < 2; ++i)  // in sight, in front of the animal
+    zebras[i]->transform()->SetPosition(wolf->position() + wolf->forward() * 4.0f + wolf->right() * (i ? 1.5f : -1.5f));
+  Step();
+  const float lossBefore = zebras[0]->currentHealth;
+  zebras[0]->ReceiveDamage(25, gm().SpawnedCharacterModel.get());
+  zebras[1]->ReceiveDamage(12.4f, gm().SpawnedCharacterModel.get());
+  Step();
+  ASSERT_EQ(marks->popups().size(), 2u);
+  EXPECT_FLOAT_EQ(lossBefore - zebras[0]->currentHealth, 25);
+  const char* numbers[] = {"-25", "-12"};
+  for (size_t i = 0; i < 2; ++i) {
+    const auto& p = marks->popups()[i];
+    ASSERT_TRUE(p.number && p.mark);
+    EXPECT_EQ(p.number->GetComponent<Text>()->text, numbers[i]);
+    EXPECT_TRUE(p.mark->activeSelf());
+    EXPECT_TRUE(p.number->activeSelf());
+  }
+  // The number rises as it fades, and then it goes.
+  const float y0 = marks->popups()[0].number->rectTransform()->anchoredPosition.y;
+  StepSeconds(0.4f);
+  EXPECT_GT(marks->popups()[0].number->rectTransform()->anchoredPosition.y, y0);
+  StepSeconds(1);
+  EXPECT_TRUE(marks->popups().empty());
 }
 
 TEST_F(CombatFeedbackTest, TheFailureScreenSaysWhy) {

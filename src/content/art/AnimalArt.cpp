@@ -797,6 +797,7 @@ void AnimalModel::LateUpdate() {
   float speed = demoSpeed, factor = 1;
   bool resting = false;
   const std::string* animation = &demoAnimation;
+  rollOnDeath_ = true;
   if (auto* ac = controller_.Get(this)) {
     speed = ac->currentSpeed();
     animation = &ac->currentAnimation();
@@ -806,6 +807,7 @@ void AnimalModel::LateUpdate() {
     animation = &ai->currentAnimation();
     factor = ai->animatorSpeed;
     resting = ai->resting();
+    rollOnDeath_ = false;
   }
   const float dt = Time::deltaTime();
   const float scaled = dt * (std::isfinite(factor) ? std::max(0.0f, factor) : 0.0f);
@@ -863,9 +865,12 @@ void AnimalModel::Apply(float speed, const std::string& animation, float clipTim
   if (Transform* b = body.get()) {
     const float bob = dead ? 0 : std::abs(std::sin(phase_)) * gaitAmp * 0.0012f;
     const float lift = leap ? swing * strideLength * 0.25f : 0;
+    // Dying, it falls onto its side over most of a second and lies there.
+    const float fall = dead && rollOnDeath_ ? Mathf::SmoothStep(0, 1, Mathf::Clamp01(clipTime_ / 0.8f)) : 0;
     const float low = crouchIn * rest_[0].position.y * 0.3f;
-    b->SetLocalPosition(rest_[0].position + Vector3(0, bob + lift - low, lift - low * 0.5f));
-    b->SetLocalRotation(rest_[0].rotation *
+    const float down = low + fall * rest_[0].position.y * 0.5f;
+    b->SetLocalPosition(rest_[0].position + Vector3(0, bob + lift - down, lift - low * 0.5f));
+    b->SetLocalRotation(rest_[0].rotation * Quat::AngleAxis(90.0f * fall, Vec3::forward) *
                         Quat::AngleAxis(leap ? -12.0f * swing : 10.0f * crouchIn, Vec3::right));
   }
   if (Transform* h = head.get()) {
