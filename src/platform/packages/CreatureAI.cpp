@@ -302,6 +302,15 @@ void CreatureAI::Update() {
 
   provokedTimer_ -= dt;
   attackTimer_ -= dt;
+  const float endurance = std::isfinite(fleeEndurance) ? std::max(0.0f, fleeEndurance) : 0.0f;
+  if (wind_ < 0) wind_ = endurance;
+  if (state_ == CreatureState::Flee) {
+    wind_ = std::max(0.0f, wind_ - dt);
+    if (!(wind_ > 0) && endurance > 0) tired_ = true;
+  } else {
+    wind_ = std::min(endurance, wind_ + dt);
+  }
+  if (tired_ && wind_ >= endurance * 0.5f) tired_ = false;
   thinkTimer_ -= dt;
   if (thinkTimer_ <= 0) {
     thinkTimer_ = kThinkInterval;
@@ -327,7 +336,7 @@ void CreatureAI::Update() {
   switch (state_) {
     case CreatureState::Flee:
       dir = Vec3::Normalized(Vec3::Normalized(-toThreat) + herdPull_ * 0.3f);
-      speed = runSpeed;
+      speed = tired_ ? runSpeed * Mathf::Clamp01(tiredSpeedFactor) : runSpeed;
       break;
     case CreatureState::Chase:
       if (threatDist <= radius + threatRadius + attackRange) {

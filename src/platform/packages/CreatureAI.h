@@ -53,6 +53,11 @@ class CreatureAI : public Component, public Damageable {
   int maxAttackersPerTarget = 2;
   float walkSpeed = 1.5f;
   float runSpeed = 7.0f;
+  // A fleeing creature keeps its full run up this many seconds; then, tired, it flees at
+  // `tiredSpeedFactor` of it until it has got half its wind back (it comes back as fast as it
+  // went whenever it does not flee). A hunter that keeps after its prey closes in at last.
+  float fleeEndurance = 8.0f;
+  float tiredSpeedFactor = 0.4f;  // under a trot: a hunter that keeps after it closes in
   float turnSpeed = 270.0f;    // degrees per second
   float sightRange = 18.0f;    // grazers flee and predators hunt within it
   float calmDownTime = 8.0f;   // a provoked creature gives up this long after the last provocation
@@ -86,6 +91,7 @@ class CreatureAI : public Component, public Damageable {
   float fallProgress() const { return fall_; }  // 0..1 after death
   bool windingUp() const { return windup_ > 0; }  // crouched before a strike
   bool holdsAttackSlot() const { return slot_; }
+  bool tired() const { return tired_; }
   bool resting() const { return resting_; }    // the last frame was one it let pass
 
   void Awake() override;
@@ -121,6 +127,8 @@ class CreatureAI : public Component, public Damageable {
   float provokedTimer_ = 0;
   float attackTimer_ = 0;
   float windup_ = 0;   // left of the crouch before the strike; 0: none running
+  float wind_ = -1;     // seconds of full-speed flight left; below 0: not yet set
+  bool tired_ = false;
   bool slot_ = false;  // one of the target's attackers (see maxAttackersPerTarget)
   Ref<GameObject> threat_;  // whom it flees from or charges
   float threatRadius_ = 0.5f;

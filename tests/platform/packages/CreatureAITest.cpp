@@ -328,6 +328,29 @@ TEST_F(CreatureAITest, AStrikeIsTelegraphedByACrouchAndCanBeDodged) {
   }
 }
 
+// A grazer outruns a hunter as fast as itself only for a while: tired, it slows, and one that
+// keeps after it catches up (on an open map it would otherwise circle the edge for good).
+TEST_F(CreatureAITest, AFleeingGrazerTiresAndIsCaughtByAHunterThatKeepsAfterIt) {
+  AnimalController* wolf = MakePlayer(Vector3(0, 0, 0));
+  CreatureAI* zebra = MakeCreature("Zebra", Vector3(0, 0, 10));
+  Step();
+  const float hunterSpeed = zebra->runSpeed;  // no faster than its prey
+  float t = 0, caughtAt = -1;
+  bool tiredSeen = false;
+  for (int f = 0; f < 60 * 40 && caughtAt < 0; ++f) {
+    Vector3 to = zebra->transform()->position() - wolf->transform()->position();
+    to.y = 0;
+    if (glm::length(to) < 2.0f) caughtAt = t;
+    wolf->transform()->SetPosition(wolf->transform()->position() + Vec3::Normalized(to) * hunterSpeed * kFrame);
+    Step();
+    t += kFrame;
+    tiredSeen = tiredSeen || zebra->tired();
+  }
+  EXPECT_TRUE(tiredSeen);
+  ASSERT_GE(caughtAt, 0) << "the zebra was never caught";
+  EXPECT_GT(caughtAt, zebra->fleeEndurance) << "it tired before its endurance was spent";
+}
+
 // A fresh wolf (the shipped 100 health, no upgrades) standing still where a pack reaches it lives
 // for seconds, not a blink: each case is the largest pack of that species one shipped level sets
 // loose at once (defenders provoked, so the whole herd charges), and the mixed pack of the last
