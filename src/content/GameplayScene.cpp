@@ -38,6 +38,9 @@
 #include "platform/packages/Minimap.h"
 #include "gameplay/MissionShortcuts.h"
 #include "gameplay/PlayerDeath.h"
+#include "gameplay/HitMarks.h"
+#include "gameplay/PlayerVitals.h"
+#include "platform/audio/AudioSource.h"
 #include "gameplay/QuestInfo.h"
 #include "platform/packages/TweenAnimation.h"
 #include "gameplay/SpecialAttackEffect.h"
@@ -130,6 +133,11 @@ GameObject* OpponentTemplate(int species) {
   meat->AddComponent<MeatPiece>();
   meat->SetActive(false);
 
+  // Each hit it takes shows its mark and damage number on the display.
+  ai->OnDamaged.AddPersistentListener([a = Ref<CreatureAI>(ai)](float amount) {
+    if (HitMarks* marks = HitMarks::Instance.get())
+      if (CreatureAI* c = a.get()) marks->Show(c->transform()->position(), amount);
+  });
   ai->OnDeath.AddPersistentListener([r = Ref<AI_Relation>(relation)] {
     if (AI_Relation* rel = r.get()) rel->OnDeathEvent();
   });
@@ -322,11 +330,57 @@ using GM = Ref<GameManager>;
 // ---------------------------------------------------------------------------------------------
 // The display
 
+// The player's vitals, bottom centre clear of the joystick and the attack buttons: health as a
+// bar with its number, stamina under it while it runs, and the red flash of a hit behind the whole
+// display.
+void BuildVitals(Transform* root) {
+  auto* vitals = root->gameObject()->AddComponent<PlayerVitals>();
+  GameObject* flash = Box("HurtFlash", root, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.85f, 0.05f, 0.05f, 0});
+  flash->rectTransform()->Fill();
+  flash->GetComponent<Image>()->raycastTarget = false;
+  flash->SetActive(false);
+  vitals->HurtFlash = flash->GetComponent<Image>();
+  vitals->HurtSound = root->gameObject()->AddComponent<AudioSource>();
+
+  auto bar = [&](const char* name, Vector2 size, float y, Color back, Color fill, Ref<Image>* out, Ref<Image>* trail) {
+    GameObject* b = Box(name, root, {0.5f, 0}, size, {0, y}, back);
+    b->GetComponent<Image>()->raycastTarget = false;
+    if (trail) {
+      GameObject* t = Box("Trail", b->transform(), {0.5f, 0.5f}, size - Vector2(6, 6), {0, 0}, {1, 0.85f, 0.6f, 1});
+      auto* img = t->GetComponent<Image>();
+      img->type = Image::Type::Filled;
+      img->fillMethod = Image::FillMethod::Horizontal;
+      img->raycastTarget = false;
+      *trail = img;
+    }
+    GameObject* f = Box("Fill", b->transform(), {0.5f, 0.5f}, size - Vector2(6, 6), {0, 0}, fill);
+    auto* img = f->GetComponent<Image>();
+    img->type = Image::Type::Filled;
+    img->fillMethod = Image::FillMethod::Horizontal;
+    img->raycastTarget = false;
+    *out = img;
+    return b;
+  };
+  GameObject* health = bar("HealthBar", {440, 34}, 78, {0.08f, 0.08f, 0.1f, 0.85f}, {0.85f, 0.18f, 0.16f, 1},
+                           &vitals->HealthFill, &vitals->HealthTrail);
+  vitals->HealthText = Label("HealthValue", health->transform(), "", 22, {0.5f, 0.5f}, {440, 34}, {0, 0},
+                             TextAnchor::MiddleCenter, Color::white(), FontStyle::Bold);
+  vitals->HealthText->raycastTarget = false;
+  GameObject* stamina = bar("StaminaBar", {440, 16}, 52, {0.08f, 0.08f, 0.1f, 0.85f}, {0.95f, 0.8f, 0.25f, 1},
+                            &vitals->StaminaFill, nullptr);
+  stamina->SetActive(false);
+  vitals->StaminaBar = stamina;
+}
+
 void BuildHud(GameManager* gm, int attackButtons) {
   GM ref(gm);
   GameObject* main = MakeCanvas("MainCanvas", 0);
   gm->MainCanvas = main;
   Transform* root = main->transform();
+  BuildVitals(root);
+  GameObject* marks = GameObject::CreateUI("HitMarks", root);
+  marks->rectTransform()->Fill();
+  marks->AddComponent<HitMarks>();
 
   // Player panel, top left.
   GameObject* panel = Box("PlayerPanel", root, {0, 1}, {380, 132}, {16, -16}, kPanel);
@@ -579,6 +633,7 @@ void BuildEndScreens(GameManager* gm) {
   GameObject* fbox = Box("Panel", failed->transform(), {0.5f, 0.5f}, {560, 360}, {0, 0}, kPanel);
   Transform* f = fbox->transform();
   Label("Title", f, "Mission Failed", 44, {0.5f, 1}, {540, 70}, {0, -48}, TextAnchor::MiddleCenter, {1, 0.35f, 0.3f}, FontStyle::Bold);
+  gm->FailureReasonText = Label("Reason", f, "", 26, {0.5f, 1}, {540, 40}, {0, -106}, TextAnchor::MiddleCenter, Color::white());
   MakeButton("RestartButton", f, "Restart", {0.5f, 0.5f}, {240, 60}, {-130, 10}, {0.2f, 0.55f, 0.25f, 1}, [ref] {
     if (ref) ref->OnRestart();
   });

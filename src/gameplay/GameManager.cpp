@@ -369,14 +369,19 @@ void GameManager::Update() {
   SetText(TimeText, fmt::format("{:.2f} sec", timeLeft));
   if (timeLeft < 0) {
     timeLeft = 0;
-    OnGameOver(0);
+    OnGameOver(0, "Time ran out");
   }
 }
 
 void GameManager::OnGameOver(float wait) {
+  OnGameOver(wait, "");
+}
+
+void GameManager::OnGameOver(float wait, const std::string& reason) {
   // One outcome per level: a death after the win (or a second run-out) does not start another.
   if (outcomeStarted_) return;
   outcomeStarted_ = true;
+  failureReason = reason;
   StartCoroutine(GameOver(wait));
 }
 
@@ -386,6 +391,7 @@ Routine GameManager::GameOver(float wait) {
   MissionAds::MissionOver();
   MissionAds::Request(AdCall::ShowRectangle);
   Show(PauseCanvas, false);  // a loss while paused: the failure screen takes over from the pause screen
+  SetText(FailureReasonText, failureReason);
   Show(CanvasGameFailed, true);
   Time::SetTimeScale(0.1f);
 }

@@ -75,6 +75,10 @@ class GameManager : public Component {
   Ref<GameObject> CanvasGameCompleted, CanvasGameFailed;
   Ref<GameObject> TimePanel;
   Ref<Text> TimeText;
+  // Why the mission failed ("Killed by a hyena", "Time ran out"), shown on the failure screen in
+  // `FailureReasonText`; empty until a failure starts.
+  std::string failureReason;
+  Ref<Text> FailureReasonText;
   int QuestCounter = 0;
   Ref<GameObject> QuestPanel, OpenImage, CloseImage;
   Ref<GameObject> QuestInfoPrefab;
@@ -105,6 +109,8 @@ class GameManager : public Component {
 
   // --- outcome and rewards ---
   void OnGameOver(float wait);
+  // The failure sequence with the reason it shows (kept only for the first outcome of the level).
+  void OnGameOver(float wait, const std::string& reason);
   Routine GameOver(float wait);
   void OnGameCompleted(float wait);
   Routine GameComplete(float wait);

@@ -93,5 +93,66 @@ TEST_F(ScreenshotTest, MissionScreens) {
   Shot("completed.png");
 }
 
+// A fight as the player sees it: a lion crouched to strike while the wolf, hurt, shows its draining
+// bar and the red flash; a bite landing with its mark and number; the wolf fallen; and the failure
+// screen naming the hyena that killed it.
+TEST_F(ScreenshotTest, CombatScreens) {
+  GlobalValues::PlayerName = "Ria";
+  GlobalValues::RequiredXP = 100;
+  PlayerPrefs::SetInt("anim", 1);
+  StartMission({MakeLevel({{Species::Loin, 1}, {Species::Hyena, 1}, {Species::Zebra, 1}})});
+  Click("MissionObjectivePanel", "Panel/ContinueButton");
+  Step();
+  GameObject* wolfObject = gm().SpawnedCharacterModel.get();
+  auto* wolf = wolfObject->GetComponent<AnimalController>();
+  Transform* w = wolfObject->transform();
+  CreatureAI* lion = Opponents(Species::Loin).front();
+  CreatureAI* hyena = Opponents(Species::Hyena).front();
+  CreatureAI* zebra = Opponents(Species::Zebra).front();
+  auto place = [&](CreatureAI* ai, Vector3 offset, float yaw) {
+    ai->transform()->SetPosition(w->position() + offset);
+    ai->transform()->SetEulerAngles({0, yaw, 0});
+  };
+  // The camera behind the wolf looking along +z; the lion ahead and to the right, facing it.
+  place(lion, {1.6f, 0, 2.4f}, 215);
+  place(hyena, {-40, 0, -40}, 0);
+  place(zebra, {-2.0f, 0, 2.2f}, 90);
+  zebra->animatorSpeed = 0;
+  hyena->animatorSpeed = 0;
+  wolf->ReceiveDamage(wolf->health()->value() * 0.55f, lion->gameObject());
+  StepSeconds(1.5f);
+  // Hurt: the next crouch and the strike after it.
+  for (int f = 0; f < 400 && !lion->windingUp(); ++f) Step();
+  ASSERT_TRUE(lion->windingUp());
+  Step(10);
+  Shot("combat-telegraph.png");
+  const float before = wolf->health()->value();
+  for (int f = 0; f < 100 && wolf->health()->value() >= before; ++f) Step();
+  Step(2);
+  Bitmap hurt = Shot("combat-hurt.png");
+  EXPECT_GT(Variety(hurt), 30);
+
+  // A bite on the zebra (the lion stands off), locked on as the wolf faces it.
+  lion->animatorSpeed = 0;
+  lion->transform()->SetPosition(w->position() + Vector3(6, 0, 9));
+  place(zebra, w->forward() * 1.4f + w->right() * -0.4f, 90);
+  Step(40);
+  ASSERT_TRUE(wolf->Bite());
+  for (int f = 0; f < 60 && zebra->currentHealth >= zebra->startingHealth; ++f) Step();
+  Step(4);
+  Shot("combat-hit.png");
+
+  // Killed by the hyena: the wolf falls, then the failure screen says so.
+  place(hyena, w->forward() * 2.5f + w->right() * 1.2f, 200);
+  wolf->ReceiveDamage(1e6f, hyena->gameObject());
+  StepSeconds(0.9f);
+  Shot("combat-fallen.png");
+  StepSeconds(0.4f);
+  ASSERT_TRUE(Shown(gm().CanvasGameFailed));
+  Step();
+  Shot("combat-death.png");
+  EXPECT_EQ(gm().FailureReasonText->text, "Killed by a hyena");
+}
+
 }  // namespace
 }  // namespace bf::test

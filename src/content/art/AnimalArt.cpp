@@ -785,6 +785,8 @@ void AnimalModel::Capture() {
 
 void AnimalModel::Pose(float seconds) {
   if (!captured_) Capture();
+  clip_ = demoAnimation;
+  clipTime_ = seconds;
   Apply(demoSpeed, demoAnimation, seconds, seconds);
 }
 
@@ -795,6 +797,7 @@ void AnimalModel::LateUpdate() {
   float speed = demoSpeed, factor = 1;
   bool resting = false;
   const std::string* animation = &demoAnimation;
+  rollOnDeath_ = true;
   if (auto* ac = controller_.Get(this)) {
     speed = ac->currentSpeed();
     animation = &ac->currentAnimation();
@@ -804,9 +807,13 @@ void AnimalModel::LateUpdate() {
     animation = &ai->currentAnimation();
     factor = ai->animatorSpeed;
     resting = ai->resting();
+    rollOnDeath_ = false;
   }
   const float dt = Time::deltaTime();
-  clock_ += dt * (std::isfinite(factor) ? std::max(0.0f, factor) : 0.0f);
+  const float scaled = dt * (std::isfinite(factor) ? std::max(0.0f, factor) : 0.0f);
+  clock_ += scaled;
+  if (clip_ != *animation) clip_ = *animation, clipTime_ = 0;
+  else clipTime_ += scaled;
   waited_ += dt;
   // A creature resting far away is posed when it moves; out of the main camera's sight the pose
   // can wait altogether: nobody sees the legs move.
@@ -835,12 +842,22 @@ void AnimalModel::Apply(float speed, const std::string& animation, float clipTim
   }
   // Each attack has its own move: a howl lifts the head, a claw swipe raises a fore leg, a pounce
   // or lunge throws the body forward, anything else is a bite (the head snaps down).
+  // A creature's strike is told in two moves: it crouches (body low and tipped back, head down),
+  // then lunges ("Attack") as a pounce does.
+  const bool crouch = animation == "Crouch";
+  const float crouchIn = crouch ? Mathf::SmoothStep(0, 1, Mathf::Clamp01(clipTime_ / 0.2f)) : 0;
   const float swing =
-      attacking ? std::sin(Mathf::Clamp01(std::fmod(std::max(0.0f, clipTime), 0.8f) / 0.8f) * Mathf::PI) : 0;
+      attacking && !crouch ? std::sin(Mathf::Clamp01(std::fmod(std::max(0.0f, clipTime_), 0.8f) / 0.8f) * Mathf::PI)
+                           : 0;
   const bool howl = attacking && animation.find("Howl") != std::string::npos;
   const bool claw = attacking && animation.find("Claw") != std::string::npos;
-  const bool leap = attacking && (animation.find("Pounce") != std::string::npos ||
+  const bool leap = attacking && (animation == "Attack" || animation.find("Pounce") != std::string::npos ||
                                   animation.find("Lunge") != std::string::npos);
+  if (crouch)
+    for (int i = 0; i < 4; ++i) {
+      angles_[i] = (i < 2 ? -20.0f : 35.0f) * crouchIn;  // fore legs braced, hind legs gathered
+      if (l[i]) l[i]->SetLocalRotation(rest_[2 + i].rotation * Quat::AngleAxis(-angles_[i], Vec3::right));
+    }
   if (claw && l[0]) {
     angles_[0] = 70.0f * swing;
     l[0]->SetLocalRotation(rest_[2].rotation * Quat::AngleAxis(-angles_[0], Vec3::right));
@@ -848,12 +865,17 @@ void AnimalModel::Apply(float speed, const std::string& animation, float clipTim
   if (Transform* b = body.get()) {
     const float bob = dead ? 0 : std::abs(std::sin(phase_)) * gaitAmp * 0.0012f;
     const float lift = leap ? swing * strideLength * 0.25f : 0;
-    b->SetLocalPosition(rest_[0].position + Vector3(0, bob + lift, lift));
-    b->SetLocalRotation(rest_[0].rotation * Quat::AngleAxis(leap ? -12.0f * swing : 0.0f, Vec3::right));
+    // Dying, it falls onto its side over most of a second and lies there.
+    const float fall = dead && rollOnDeath_ ? Mathf::SmoothStep(0, 1, Mathf::Clamp01(clipTime_ / 0.8f)) : 0;
+    const float low = crouchIn * rest_[0].position.y * 0.3f;
+    const float down = low + fall * rest_[0].position.y * 0.5f;
+    b->SetLocalPosition(rest_[0].position + Vector3(0, bob + lift - down, lift - low * 0.5f));
+    b->SetLocalRotation(rest_[0].rotation * Quat::AngleAxis(90.0f * fall, Vec3::forward) *
+                        Quat::AngleAxis(leap ? -12.0f * swing : 10.0f * crouchIn, Vec3::right));
   }
   if (Transform* h = head.get()) {
     float nod = dead ? 20 : std::sin(phase_ * 2) * gaitAmp * 0.08f + std::sin(clipTime * 1.3f) * 1.5f;
-    if (attacking) nod = howl ? -40.0f * swing : (claw ? 8.0f * swing : 25.0f * swing);
+    if (attacking) nod = crouch ? 22.0f * crouchIn : howl ? -40.0f * swing : (claw ? 8.0f * swing : 25.0f * swing);
     h->SetLocalRotation(rest_[1].rotation * Quat::AngleAxis(nod, Vec3::right));
   }
   if (Transform* t = tail.get()) {

@@ -77,6 +77,9 @@ class AnimalModel : public Component {
   float phase_ = 0;
   float clock_ = 0;
   float waited_ = 0;  // game time since the pose was last applied
+  std::string clip_;      // the animation last seen, and how long it has played
+  bool rollOnDeath_ = true;  // a creature's own transform falls over; the player's animal falls here
+  float clipTime_ = 0;
   float angles_[4] = {0, 0, 0, 0};
 };
 

@@ -12,6 +12,8 @@ namespace {
 float Finite(float v, float fallback) {
   return std::isfinite(v) ? v : fallback;
 }
+// Bodies are kept apart at contact: within this of it they touch.
+constexpr float kTouch = 0.1f;
 }  // namespace
 
 AnimalController::AnimalController() {
@@ -83,6 +85,8 @@ bool AnimalController::StartAttack(int which) {
   attack_ = which;
   attackTime_ = 0;
   hitLanded_ = false;
+  lockTarget_ = FindLockTarget(*currentAttack());
+  if (Component* t = lockTarget_.get()) Face(t->transform()->position());
   Play(currentAttack()->animation.empty() ? currentAttack()->name : currentAttack()->animation);
   return true;
 }
@@ -102,24 +106,62 @@ void AnimalController::RunAttack(float dt) {
   if (!a || attackTime_ >= a->duration) attack_ = kNoAttack;
 }
 
+void AnimalController::Face(Vector3 point) {
+  Vector3 d = point - transform()->position();
+  d.y = 0;
+  if (glm::length(d) > 1e-3f) transform()->SetRotation(Quat::Euler(0, BodyMotion::Yaw(d), 0));
+}
+
+Component* AnimalController::FindLockTarget(const AnimalAttack& a) {
+  Vector3 p = transform()->position();
+  Vector3 fwd = transform()->forward();
+  fwd.y = 0;
+  fwd = Vec3::Normalized(fwd);
+  const float cone = std::cos(Mathf::Clamp(Finite(lockOnCone, 0), 0.0f, 180.0f) * Mathf::Deg2Rad);
+  const float reach = radius + std::max(0.0f, a.range) + std::max(0.0f, Finite(lockOnReach, 0));
+  AnimalWorld& world = AnimalWorld::Current();
+  Component* best = nullptr;
+  float bestDist = Mathf::Infinity;
+  world.ForEachNear(p, reach + world.maxRadius(), this, [&](const BodyInfo& b) {
+    if (b.kind == BodyKind::Player || !b.damageable || !b.damageable->IsAlive()) return;
+    Vector3 d = b.position - p;
+    d.y = 0;
+    const float dist = glm::length(d);
+    if (dist > reach + b.radius || dist < 1e-4f || glm::dot(d / dist, fwd) < cone) return;
+    if (dist < bestDist) bestDist = dist, best = b.owner;
+  });
+  return best;
+}
+
 void AnimalController::LandHit(const AnimalAttack& a) {
   Vector3 p = transform()->position();
   Vector3 fwd = transform()->forward();
   fwd.y = 0;
   fwd = Vec3::Normalized(fwd);
   AnimalWorld& world = AnimalWorld::Current();
+  // The locked opponent while within reach; else the nearest in front (60 degrees of the heading);
+  // one merely touching from behind only when nothing is in front.
+  Damageable* locked = nullptr;
   Damageable* best = nullptr;
-  float bestDist = Mathf::Infinity;
+  Damageable* behind = nullptr;
+  float bestDist = Mathf::Infinity, behindDist = Mathf::Infinity;
+  Component* lock = lockTarget_.get();
   world.ForEachNear(p, radius + a.range + world.maxRadius(), this, [&](const BodyInfo& b) {
     if (b.kind == BodyKind::Player || !b.damageable || !b.damageable->IsAlive()) return;
     Vector3 d = b.position - p;
     d.y = 0;
     float dist = glm::length(d);
     if (dist > radius + a.range + b.radius) return;
-    // In front: within 60 degrees of the heading, or touching.
-    if (dist > radius + b.radius && glm::dot(d / dist, fwd) < 0.5f) return;
-    if (dist < bestDist) bestDist = dist, best = b.damageable;
+    if (lock && b.owner == lock) locked = b.damageable;
+    const bool inFront = dist < 1e-4f || glm::dot(d / dist, fwd) >= 0.5f;
+    if (inFront) {
+      if (dist < bestDist) bestDist = dist, best = b.damageable;
+    } else if (dist <= radius + b.radius + kTouch && dist < behindDist) {
+      behindDist = dist, behind = b.damageable;
+    }
   });
+  if (locked) best = locked;
+  if (!best) best = behind;
   // The damage's listeners may change the attack list, so the attack is looked up again after it.
   const float damage = a.damage;
   const int which = attack_;
@@ -131,10 +173,11 @@ void AnimalController::LandHit(const AnimalAttack& a) {
     specialAttacks[static_cast<size_t>(which)].OnAttackEffect.Invoke();
 }
 
-void AnimalController::ReceiveDamage(float amount, GameObject* /*source*/) {
+void AnimalController::ReceiveDamage(float amount, GameObject* source) {
   if (dead_ || !(amount > 0) || !std::isfinite(amount)) return;
   Stat* h = health();
   if (!h) return;
+  lastSource_ = source;
   h->Modify(-amount);
   OnDamaged.Invoke(amount);
   if (!dead_ && h->empty()) Die();
@@ -212,10 +255,15 @@ void AnimalController::Update() {
   if (gait_ != Gait::Idle) {
     Vector3 dir = Vec3::Normalized(ViewRelative(input));
     if (glm::length(dir) > 0) {
-      float yaw = BodyMotion::Yaw(transform()->forward());
-      float want = BodyMotion::Yaw(dir);
-      float turned = Mathf::MoveTowardsAngle(yaw, want, std::max(0.0f, turnSpeed) * dt);
-      transform()->SetRotation(Quat::Euler(0, turned, 0));
+      // A locked attack keeps the animal facing its opponent until the attack is over.
+      if (Component* t = lockTarget()) {
+        Face(t->transform()->position());
+      } else {
+        float yaw = BodyMotion::Yaw(transform()->forward());
+        float want = BodyMotion::Yaw(dir);
+        float turned = Mathf::MoveTowardsAngle(yaw, want, std::max(0.0f, turnSpeed) * dt);
+        transform()->SetRotation(Quat::Euler(0, turned, 0));
+      }
       move = dir * gaitSpeed * dt;
     }
   }

@@ -49,6 +49,11 @@ class AnimalController : public Component, public Damageable {
   // After running the stamina empty the animal may run again only once this share of the
   // maximum has come back, so it does not stutter between run and trot at the edge.
   float runResumeFraction = 0.25f;
+  // Soft lock-on: an attack that starts turns the animal to the nearest opponent in front (within
+  // `lockOnCone` degrees either side of its heading and `lockOnReach` beyond the attack's own
+  // reach) and its hit lands on that opponent while it is within reach.
+  float lockOnCone = 60.0f;
+  float lockOnReach = 3.0f;
   // Walkable area on the ground plane (rect x, y = world x, z); no size: unbounded.
   Rect walkArea{};
   // The view that movement is relative to; empty: the main camera, else the world axes.
@@ -83,6 +88,9 @@ class AnimalController : public Component, public Damageable {
   void ReceiveDamage(float amount, GameObject* source) override;
   bool IsAlive() const override { return !dead_; }
   bool isDead() const { return dead_; }
+  // Who dealt the last damage taken (null when it came from nowhere or that object is gone): after
+  // a death, the killer.
+  GameObject* lastDamageSource() const { return lastSource_.get(); }
 
   // --- what an animator shows ---
   Gait gait() const { return gait_; }
@@ -90,6 +98,8 @@ class AnimalController : public Component, public Damageable {
   const std::string& currentAnimation() const { return animation_; }
   float animationTime() const { return animationTime_; }  // clip seconds, scaled by animatorSpeed
   const AnimalAttack* currentAttack() const;
+  // The opponent the running attack is locked on, or null.
+  Component* lockTarget() const { return attack_ != kNoAttack ? lockTarget_.get() : nullptr; }
 
   Stat* stamina() { return stats.Get(StatList::Stamina); }
   Stat* health() { return stats.Get(StatList::Health); }
@@ -104,11 +114,15 @@ class AnimalController : public Component, public Damageable {
   bool StartAttack(int which);
   void RunAttack(float dt);
   void LandHit(const AnimalAttack& a);
+  Component* FindLockTarget(const AnimalAttack& a);
+  void Face(Vector3 point);
   void Die();
   void Play(const std::string& clip);
 
   bool dead_ = false;
   bool exhausted_ = false;
+  Ref<GameObject> lastSource_;
+  Ref<Component> lockTarget_;
   Gait gait_ = Gait::Idle;
   float speed_ = 0;
   std::string animation_ = "Idle";

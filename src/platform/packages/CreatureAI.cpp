@@ -135,6 +135,8 @@ void CreatureAI::Die() {
   dead_ = true;
   currentHealth = 0;
   state_ = CreatureState::Dead;
+  slot_ = false;
+  windup_ = 0;
   speed_ = 0;
   fall_ = 0;
   deathRotation_ = transform()->rotation();
@@ -172,6 +174,43 @@ void CreatureAI::PickWanderTarget(Vector3 herdCentre, bool inHerd) {
   Rect area = walkArea;
   if (!BodyMotion::HasBounds(area)) Physics::TerrainBounds(area);
   wanderTarget_ = BodyMotion::ClampToBounds(base + BodyMotion::FromYaw(angle) * dist, area, radius);
+}
+
+bool CreatureAI::TakeAttackSlot(GameObject* target) {
+  if (slot_ || maxAttackersPerTarget <= 0) return slot_ = true;
+  // Counted in the order the creatures run, so the same creatures take the turns every run.
+  int taken = 0;
+  AnimalWorld& world = AnimalWorld::Current();
+  const float reach = 2 * world.maxRadius() + 2 * attackRange + 2;
+  world.ForEachNear(target->transform()->position(), reach, this, [&](const BodyInfo& b) {
+    if (b.kind != BodyKind::Creature) return;
+    auto* other = dynamic_cast<CreatureAI*>(b.owner);
+    if (other && other->slot_ && !other->dead_ && other->state_ == CreatureState::Attack &&
+        other->threat_.get() == target)
+      ++taken;
+  });
+  if (taken >= maxAttackersPerTarget) return false;
+  return slot_ = true;
+}
+
+void CreatureAI::Strike(GameObject* target, float threatDist, float threatRadius, float dt) {
+  if (windup_ > 0) {
+    windup_ -= dt;
+    if (windup_ > 0) return;
+    windup_ = 0;
+    attackTimer_ = attackInterval;
+    // Stepped out of reach while it crouched: the lunge misses.
+    if (threatDist > radius + threatRadius + attackRange * 1.25f) return;
+    if (auto* d = target->GetComponent<Damageable>(); d && damage > 0) d->ReceiveDamage(damage, gameObject());
+    return;
+  }
+  if (attackTimer_ > 0 || !TakeAttackSlot(target)) return;
+  if (attackWindup > 0) {
+    windup_ = attackWindup;
+    return;
+  }
+  attackTimer_ = attackInterval;
+  if (auto* d = target->GetComponent<Damageable>(); d && damage > 0) d->ReceiveDamage(damage, gameObject());
 }
 
 void CreatureAI::Think() {
@@ -263,6 +302,15 @@ void CreatureAI::Update() {
 
   provokedTimer_ -= dt;
   attackTimer_ -= dt;
+  const float endurance = std::isfinite(fleeEndurance) ? std::max(0.0f, fleeEndurance) : 0.0f;
+  if (wind_ < 0) wind_ = endurance;
+  if (state_ == CreatureState::Flee) {
+    wind_ = std::max(0.0f, wind_ - dt);
+    if (!(wind_ > 0) && endurance > 0) tired_ = true;
+  } else {
+    wind_ = std::min(endurance, wind_ + dt);
+  }
+  if (tired_ && wind_ >= endurance * 0.5f) tired_ = false;
   thinkTimer_ -= dt;
   if (thinkTimer_ <= 0) {
     thinkTimer_ = kThinkInterval;
@@ -288,7 +336,7 @@ void CreatureAI::Update() {
   switch (state_) {
     case CreatureState::Flee:
       dir = Vec3::Normalized(Vec3::Normalized(-toThreat) + herdPull_ * 0.3f);
-      speed = runSpeed;
+      speed = tired_ ? runSpeed * Mathf::Clamp01(tiredSpeedFactor) : runSpeed;
       break;
     case CreatureState::Chase:
       if (threatDist <= radius + threatRadius + attackRange) {
@@ -303,10 +351,8 @@ void CreatureAI::Update() {
         state_ = CreatureState::Chase;
         dir = Vec3::Normalized(toThreat);
         speed = runSpeed;
-      } else if (attackTimer_ <= 0) {
-        attackTimer_ = attackInterval;
-        if (auto* target = threat->GetComponent<Damageable>(); target && damage > 0)
-          target->ReceiveDamage(damage, gameObject());
+      } else {
+        Strike(threat, threatDist, threatRadius, dt);
       }
       break;
     case CreatureState::Wander: {
@@ -327,6 +373,7 @@ void CreatureAI::Update() {
       break;
   }
   if (dead_) return;  // the attack's listeners may have ended this creature
+  if (state_ != CreatureState::Attack) slot_ = false, windup_ = 0;
 
   speed = std::isfinite(speed) ? std::max(0.0f, speed) : 0.0f;
   speed_ = speed * speedFactor;
@@ -349,7 +396,8 @@ void CreatureAI::Update() {
       Play("Run");
       break;
     case CreatureState::Attack:
-      Play("Attack");
+      // Waiting for a turn it stands and watches; its strike is a crouch and then the lunge.
+      Play(windup_ > 0 ? "Crouch" : slot_ ? "Attack" : "Idle");
       break;
     case CreatureState::Wander:
       Play("Walk");

@@ -43,9 +43,21 @@ class CreatureAI : public Component, public Damageable {
   float currentHealth = 100;
   float damage = 10;         // per attack on the player
   float attackRange = 1.2f;  // beyond the two bodies' radii
-  float attackInterval = 1.5f;
+  float attackInterval = 1.5f;  // from one strike to the next
+  // Each strike is shown first: the creature crouches this long ("Crouch"), then lunges
+  // ("Attack") and the hit lands only if the target is still in reach.
+  float attackWindup = 0.5f;
+  // At most this many creatures strike at one target at a time; the others close in and wait
+  // their turn at reach, so a pack wears its prey down instead of overwhelming it at once.
+  // 0 or less: no limit.
+  int maxAttackersPerTarget = 2;
   float walkSpeed = 1.5f;
   float runSpeed = 7.0f;
+  // A fleeing creature keeps its full run up this many seconds; then, tired, it flees at
+  // `tiredSpeedFactor` of it until it has got half its wind back (it comes back as fast as it
+  // went whenever it does not flee). A hunter that keeps after its prey closes in at last.
+  float fleeEndurance = 8.0f;
+  float tiredSpeedFactor = 0.4f;  // under a trot: a hunter that keeps after it closes in
   float turnSpeed = 270.0f;    // degrees per second
   float sightRange = 18.0f;    // grazers flee and predators hunt within it
   float calmDownTime = 8.0f;   // a provoked creature gives up this long after the last provocation
@@ -77,6 +89,9 @@ class CreatureAI : public Component, public Damageable {
   const std::string& currentAnimation() const { return animation_; }
   float currentSpeed() const { return speed_; }
   float fallProgress() const { return fall_; }  // 0..1 after death
+  bool windingUp() const { return windup_ > 0; }  // crouched before a strike
+  bool holdsAttackSlot() const { return slot_; }
+  bool tired() const { return tired_; }
   bool resting() const { return resting_; }    // the last frame was one it let pass
 
   void Awake() override;
@@ -88,6 +103,8 @@ class CreatureAI : public Component, public Damageable {
  private:
   void Think();
   bool Rests() const;
+  bool TakeAttackSlot(GameObject* target);
+  void Strike(GameObject* target, float threatDist, float threatRadius, float dt);
   void SyncListing();
   void Provoke(GameObject* source);
   void Die();
@@ -110,6 +127,10 @@ class CreatureAI : public Component, public Damageable {
   float idleTimer_ = 0;
   float provokedTimer_ = 0;
   float attackTimer_ = 0;
+  float windup_ = 0;   // left of the crouch before the strike; 0: none running
+  float wind_ = -1;     // seconds of full-speed flight left; below 0: not yet set
+  bool tired_ = false;
+  bool slot_ = false;  // one of the target's attackers (see maxAttackersPerTarget)
   Ref<GameObject> threat_;  // whom it flees from or charges
   float threatRadius_ = 0.5f;
   int listedGroup_ = 0;

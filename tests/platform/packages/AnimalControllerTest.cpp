@@ -162,6 +162,54 @@ TEST_F(AnimalControllerTest, DeathEventFiresOnce) {
   }
 }
 
+// An attack locks on to the nearest opponent in front, within the cone and its reach, turns the
+// animal to it and lands there: never on a nearer one behind, nor on one outside the cone.
+TEST_F(AnimalControllerTest, AttacksLockOnToTheNearestOpponentInFront) {
+  struct Prey {
+    float yaw;  // degrees from the wolf's heading (+z)
+    float distance;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Prey> prey;
+    int hit;              // which prey the bite lands on, -1: none
+    float facingAfter;    // the wolf's heading once the attack started
+  } cases[] = {
+      {"in front beats a nearer one touching behind", {{180, 0.9f}, {0, 2.2f}}, 1, 0},
+      {"the nearer of two in front", {{10, 2.3f}, {-20, 1.6f}}, 1, -20},
+      {"half right turns the wolf to it", {{45, 1.8f}, {110, 1.4f}}, 0, 45},
+      {"outside the cone and not touching: nothing", {{100, 1.5f}}, -1, 0},
+      {"only one touching from behind: it is hit", {{180, 0.9f}}, 0, 0},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnimalController* wolf = MakeAnimal(Vector3(x, 0, 0));
+    std::vector<CreatureAI*> prey;
+    for (const Prey& p : c.prey) {
+      GameObject* g = Make("Gazelle");
+      const float r = p.yaw * Mathf::Deg2Rad;
+      g->transform()->SetPosition(Vector3(x + std::sin(r) * p.distance, 0, std::cos(r) * p.distance));
+      auto* ai = g->AddComponent<CreatureAI>();
+      ai->ApplyProfile(CreatureProfileFor("Gazelle"));
+      ai->animatorSpeed = 0;  // stands still for the test
+      prey.push_back(ai);
+    }
+    x += 100;
+    Step();
+    ASSERT_TRUE(wolf->Bite());
+    float yaw = wolf->transform()->eulerAngles().y;
+    if (yaw > 180) yaw -= 360;
+    EXPECT_NEAR(yaw, c.facingAfter, 1.0f);
+    Step(60);
+    for (size_t i = 0; i < prey.size(); ++i)
+      EXPECT_EQ(prey[i]->currentHealth < prey[i]->startingHealth, static_cast<int>(i) == c.hit) << "prey " << i;
+    Destroy(wolf->gameObject());
+    for (CreatureAI* ai : prey) Destroy(ai->gameObject());
+    Step();
+  }
+}
+
 TEST_F(AnimalControllerTest, BiteHitsWhatIsInFrontAndInReachOnly) {
   AnimalController* wolf = MakeAnimal(Vector3(0));
   auto makePrey = [&](Vector3 at) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/packages/AnimalController.h"
 #include "platform/packages/AnimalWorld.h"
+#include "platform/packages/BodyMotion.h"
 #include "platform/packages/WorldHealthBar.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -288,6 +291,122 @@ TEST_F(CreatureAITest, ARestingCreatureCoversTheGroundItWouldHave) {
   const float resting = flee(60, 500);
   EXPECT_GT(always, 0.5f);
   EXPECT_NEAR(resting, always, always * 0.25f + 0.3f);
+}
+
+// Every strike is shown half a second ahead: the creature crouches, then the hit lands; a player
+// who steps out of reach while it crouches is missed.
+TEST_F(CreatureAITest, AStrikeIsTelegraphedByACrouchAndCanBeDodged) {
+  for (bool dodge : {false, true}) {
+    SCOPED_TRACE(dodge ? "dodged" : "stood still");
+    AnimalController* wolf = MakePlayer(Vector3(dodge ? 500 : 0, 0, 0));
+    CreatureAI* lion = MakeCreature("Loin", wolf->transform()->position() + Vector3(0, 0, 6));
+    Step();
+    float t = 0, crouched = -1, hit = -1;
+    wolf->OnDamaged.AddListener([&](float) {
+      if (hit < 0) hit = t;
+    });
+    for (int f = 0; f < 600 && hit < 0; ++f) {
+      Step();
+      t += kFrame;
+      if (crouched < 0 && lion->windingUp()) {
+        crouched = t;
+        EXPECT_EQ(lion->currentAnimation(), "Crouch");
+        if (dodge) wolf->transform()->SetPosition(wolf->transform()->position() + Vector3(0, 0, -8));
+      }
+      if (dodge && crouched >= 0 && t > crouched + 1.0f) break;
+    }
+    ASSERT_GE(crouched, 0) << "it never crouched";
+    if (dodge) {
+      EXPECT_LT(hit, 0) << "the lunge hit a wolf that had stepped away";
+    } else {
+      ASSERT_GE(hit, 0);
+      EXPECT_NEAR(hit - crouched, lion->attackWindup, 2 * kFrame);
+    }
+    Destroy(wolf->gameObject());
+    Destroy(lion->gameObject());
+    Step();
+  }
+}
+
+// A grazer outruns a hunter as fast as itself only for a while: tired, it slows, and one that
+// keeps after it catches up (on an open map it would otherwise circle the edge for good).
+TEST_F(CreatureAITest, AFleeingGrazerTiresAndIsCaughtByAHunterThatKeepsAfterIt) {
+  AnimalController* wolf = MakePlayer(Vector3(0, 0, 0));
+  CreatureAI* zebra = MakeCreature("Zebra", Vector3(0, 0, 10));
+  Step();
+  const float hunterSpeed = zebra->runSpeed;  // no faster than its prey
+  float t = 0, caughtAt = -1;
+  bool tiredSeen = false;
+  for (int f = 0; f < 60 * 40 && caughtAt < 0; ++f) {
+    Vector3 to = zebra->transform()->position() - wolf->transform()->position();
+    to.y = 0;
+    if (glm::length(to) < 2.0f) caughtAt = t;
+    wolf->transform()->SetPosition(wolf->transform()->position() + Vec3::Normalized(to) * hunterSpeed * kFrame);
+    Step();
+    t += kFrame;
+    tiredSeen = tiredSeen || zebra->tired();
+  }
+  EXPECT_TRUE(tiredSeen);
+  ASSERT_GE(caughtAt, 0) << "the zebra was never caught";
+  EXPECT_GT(caughtAt, zebra->fleeEndurance) << "it tired before its endurance was spent";
+}
+
+// A fresh wolf (the shipped 100 health, no upgrades) standing still where a pack reaches it lives
+// for seconds, not a blink: each case is the largest pack of that species one shipped level sets
+// loose at once (defenders provoked, so the whole herd charges), and the mixed pack of the last
+// level. Time to die counts from the first hit landing.
+TEST_F(CreatureAITest, AFreshWolfSurvivesFirstContactWithAnyPack) {
+  constexpr float kFreshWolfHealth = 100;
+  struct Case {
+    std::vector<std::pair<const char*, int>> pack;
+  } cases[] = {
+      {{{"Loin", 6}}},    {{{"Tiger", 5}}},    {{{"Hyena", 6}}},     {{{"Cheetah", 5}}},
+      {{{"Buffalo", 6}}}, {{{"Elephant", 8}}}, {{{"Rhino", 10}}},    {{{"Hippo", 5}}},
+      {{{"Tiger", 2}, {"Loin", 4}, {"Hyena", 6}}}, {{{"Tiger", 3}, {"Loin", 6}}},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    std::string name;
+    for (auto [species, n] : c.pack) name += std::to_string(n) + " " + species + " ";
+    SCOPED_TRACE(name);
+    AnimalController* wolf = MakePlayer(Vector3(x, 0, 0));
+    wolf->stats.Get(StatList::Health)->Reset(kFreshWolfHealth, kFreshWolfHealth);
+    std::vector<CreatureAI*> pack;
+    int group = 1;
+    for (auto [species, n] : c.pack) {
+      for (int i = 0; i < n; ++i) {
+        const float a = 360.0f * static_cast<float>(pack.size()) / 12.0f;
+        const float r = 6.0f + 2.5f * static_cast<float>(pack.size() / 12);
+        pack.push_back(MakeCreature(species, Vector3(x, 0, 0) + BodyMotion::FromYaw(a) * r, group));
+      }
+      ++group;
+    }
+    x += 500;
+    Step();
+    for (CreatureAI* ai : pack)
+      if (ai->temperament == CreatureTemperament::Defender) ai->ReceiveDamage(1, wolf->gameObject());
+    float firstHit = -1, death = -1, t = 0;
+    wolf->OnDamaged.AddListener([&](float) {
+      if (firstHit < 0) firstHit = t;
+    });
+    wolf->OnDeath.AddListener([&] { death = t; });
+    int mostAtOnce = 0;
+    for (int f = 0; f < 60 * 60 && death < 0; ++f) {
+      Step();
+      t += kFrame;
+      int striking = 0;
+      for (CreatureAI* ai : pack) striking += ai->holdsAttackSlot() ? 1 : 0;
+      mostAtOnce = std::max(mostAtOnce, striking);
+    }
+    EXPECT_LE(mostAtOnce, pack.front()->maxAttackersPerTarget);
+    ASSERT_GE(firstHit, 0) << "the pack never reached the wolf";
+    const float timeToDie = death < 0 ? Mathf::Infinity : death - firstHit;
+    std::printf("  time to die: %-30s %.2f s\n", name.c_str(), timeToDie);
+    EXPECT_GE(timeToDie, 3.0f);
+    Destroy(wolf->gameObject());
+    for (CreatureAI* ai : pack) Destroy(ai->gameObject());
+    Step();
+  }
 }
 
 }  // namespace
