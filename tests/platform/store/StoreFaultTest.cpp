@@ -147,6 +147,17 @@ class StoreFault : public ::testing::Test {
     return dir / "prefs.sqlite";
   }
 
+  // The store's files as a crash right now would leave them on disk, copied into a folder of their
+  // own; the copy's main file is returned.
+  std::filesystem::path CopyAsACrashLeavesIt(const std::filesystem::path& file) {
+    const auto crashed = work_.path() / "crashed";
+    std::filesystem::remove_all(crashed);
+    std::filesystem::create_directories(crashed);
+    for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal"})
+      if (std::filesystem::exists(file.parent_path() / name))
+        std::filesystem::copy_file(file.parent_path() / name, crashed / name);
+    return crashed / "prefs.sqlite";
+  }
   // Opens `file` the way the next start of the game would and checks it: sound, nothing moved
   // aside, nothing logged as an error, no key that was never written.
   std::unique_ptr<PreferenceStore> Restart(const std::filesystem::path& file) {
@@ -302,13 +313,7 @@ TEST_F(StoreFault, FailedWriteIsReportedAndLeavesMemoryAndDiskOnTheOldValue) {
             if (!persistent) {
               // What the disk holds right after the call, as a crash then would leave it. (A disk
               // that refuses every write from then on keeps what it kept.)
-              const auto crashed = work_.path() / "crashed";
-              std::filesystem::remove_all(crashed);
-              std::filesystem::create_directories(crashed);
-              for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal"})
-                if (std::filesystem::exists(file.parent_path() / name))
-                  std::filesystem::copy_file(file.parent_path() / name, crashed / name);
-              auto afterCrash = Restart(crashed / "prefs.sqlite");
+              auto afterCrash = Restart(CopyAsACrashLeavesIt(file));
               ASSERT_TRUE(afterCrash);
               EXPECT_TRUE(holds(*afterCrash)) << "after a crash right after the write";
             }
@@ -383,14 +388,8 @@ TEST_F(StoreFault, FailedBatchLeavesEveryKeyOfItOnTheOldValue) {
       ++failed;
       EXPECT_TRUE(log.Has(LogLevel::Error, "could not save 4 values (\"CC\" and 3 more)")) << log.Dump();
     }
-    const auto crashed = work_.path() / "crashed";
-    std::filesystem::remove_all(crashed);
-    std::filesystem::create_directories(crashed);
-    for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal"})
-      if (std::filesystem::exists(file.parent_path() / name))
-        std::filesystem::copy_file(file.parent_path() / name, crashed / name);
     {
-      auto afterCrash = Restart(crashed / "prefs.sqlite");
+      auto afterCrash = Restart(CopyAsACrashLeavesIt(file));
       ASSERT_TRUE(afterCrash);
       EXPECT_EQ(state(*afterCrash), ok ? 1 : 0) << "after a crash right after the batch";
     }
