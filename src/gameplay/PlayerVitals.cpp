@@ -31,9 +31,13 @@ void PlayerVitals::LateUpdate() {
     trail->fillAmount = trail->fillAmount > fraction
                             ? std::max(fraction, trail->fillAmount - trailSpeed * Time::deltaTime())
                             : fraction;
-  if (Text* t = HealthText.get()) {
-    std::string s = h ? fmt::format("{}/{}", static_cast<int>(std::ceil(value)), static_cast<int>(std::ceil(max))) : "";
-    if (t->text != s) t->text = s;
+  // The text is made again only when a shown figure changes: no formatting every frame.
+  const int shownValue = h ? static_cast<int>(std::ceil(value)) : -1;
+  const int shownMax = h ? static_cast<int>(std::ceil(max)) : -1;
+  if (Text* t = HealthText.get(); t && (shownValue != shownValue_ || shownMax != shownMax_)) {
+    t->text = h ? fmt::format("{}/{}", shownValue, shownMax) : "";
+    shownValue_ = shownValue;
+    shownMax_ = shownMax;
   }
 
   Stat* st = a ? a->stamina() : nullptr;

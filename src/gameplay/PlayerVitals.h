@@ -36,6 +36,7 @@ class PlayerVitals : public Component {
  private:
   AnimalController* Shown();
   float lastHealth_ = -1;
+  int shownValue_ = -2, shownMax_ = -2;  // the figures the text holds
   float flash_ = 0;
 };
 
