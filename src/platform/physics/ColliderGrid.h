@@ -1,0 +1,123 @@
+// Internal to the physics module: the collision world's colliders filed by the cells of the ground
+// plane, for box queries and for finding what trigger volumes touch. Not for game code.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/ColliderBody.h"
+
+namespace bf {
+
+inline bool FiniteVec(Vector3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Every collider in the collision world filed by the cells of the ground plane its box covers, for
+// box queries: an animal asks what stands around it every frame, and most of what it meets (trees,
+// rocks) never moves, so the grid changes only where a box leaves its cells. Boxes wider than
+// kMaxSpan cells (terrains, floors) are kept in one list that every query looks through. Results
+// are in collider creation order, whatever the filing history.
+class ColliderGrid {
+ public:
+  static constexpr float kCell = 4.0f;
+  static constexpr int kMaxSpan = 16;
+
+  void Place(Collider* c, ColliderBody& b) {
+    btVector3 lo, hi;
+    b.object.getCollisionShape()->getAabb(b.object.getWorldTransform(), lo, hi);
+    // As the broad phase files it: the contact threshold around the shape's box.
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    b.shapeLo = FromBt(lo);
+    b.shapeHi = FromBt(hi);
+    b.lo = FromBt(lo - margin);
+    b.hi = FromBt(hi + margin);
+    if (!FiniteVec(b.lo) || !FiniteVec(b.hi)) {
+      Take(c, b);
+      return;
+    }
+    const int x0 = Cell(b.lo.x), x1 = Cell(b.hi.x), z0 = Cell(b.lo.z), z1 = Cell(b.hi.z);
+    const bool oversize = x1 - x0 >= kMaxSpan || z1 - z0 >= kMaxSpan;
+    if (b.inGrid && oversize == b.oversize && (oversize || (x0 == b.cx0 && x1 == b.cx1 && z0 == b.cz0 && z1 == b.cz1)))
+      return;
+    Take(c, b);
+    b.inGrid = true;
+    b.oversize = oversize;
+    if (oversize) {
+      oversize_.push_back({c, &b});
+      return;
+    }
+    b.cx0 = x0, b.cx1 = x1, b.cz0 = z0, b.cz1 = z1;
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        auto& cell = cells_[Key(x, z)];
+        if (cell.capacity() == 0) cell.reserve(8);  // room for a small crowd at once
+        cell.push_back({c, &b});
+      }
+  }
+
+  void Take(Collider* c, ColliderBody& b) {
+    if (!b.inGrid) return;
+    b.inGrid = false;
+    if (b.oversize) {
+      std::erase_if(oversize_, [c](const Filed& f) { return f.c == c; });
+      return;
+    }
+    for (int z = b.cz0; z <= b.cz1; ++z)
+      for (int x = b.cx0; x <= b.cx1; ++x) {
+        // Emptied cells keep their storage: animals walk in and out of them all the time.
+        auto it = cells_.find(Key(x, z));
+        if (it == cells_.end()) continue;
+        auto& v = it->second;
+        if (auto at = std::find_if(v.begin(), v.end(), [c](const Filed& f) { return f.c == c; }); at != v.end()) {
+          *at = v.back();
+          v.pop_back();
+        }
+      }
+  }
+
+  // Appends the colliders whose filed box meets [lo, hi] and that `accept` takes.
+  template <typename Accept>
+  void Query(Vector3 lo, Vector3 hi, Accept&& accept, std::vector<Collider*>& found) {
+    const size_t first = found.size();
+    const uint64_t stamp = ++stamp_;
+    auto consider = [&](const Filed& f) {
+      ColliderBody& b = *f.b;
+      if (b.seen == stamp) return;
+      b.seen = stamp;
+      if (b.hi.x < lo.x || b.lo.x > hi.x || b.hi.y < lo.y || b.lo.y > hi.y || b.hi.z < lo.z || b.lo.z > hi.z) return;
+      if (accept(&b.object)) found.push_back(f.c);
+    };
+    const int x0 = Cell(lo.x), x1 = Cell(hi.x), z0 = Cell(lo.z), z1 = Cell(hi.z);
+    if (static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > static_cast<int64_t>(cells_.size())) {
+      for (auto& [key, v] : cells_)
+        for (const Filed& f : v) consider(f);
+    } else {
+      for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x)
+          if (auto it = cells_.find(Key(x, z)); it != cells_.end())
+            for (const Filed& f : it->second) consider(f);
+    }
+    for (const Filed& f : oversize_) consider(f);
+    std::sort(found.begin() + static_cast<std::ptrdiff_t>(first), found.end(),
+              [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+  }
+
+ private:
+  struct Filed {
+    Collider* c;
+    ColliderBody* b;
+  };
+  static int Cell(float v) { return static_cast<int>(std::clamp(std::floor(v / kCell), -1.0e6f, 1.0e6f)); }
+  static uint64_t Key(int x, int z) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
+  }
+  std::unordered_map<uint64_t, std::vector<Filed>> cells_;
+  std::vector<Filed> oversize_;
+  uint64_t stamp_ = 0;
+};
+
+}  // namespace bf
