@@ -61,7 +61,7 @@ void Engine::SwitchScene() {
   auto it = builders_.find(index);
   if (it == builders_.end()) return;
   if (active_) {
-    for (auto& s : subsystems_) s->SceneUnloading(*active_);
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->SceneUnloading(*active_);
     active_->DestroyAll();
     active_.reset();
   }
@@ -79,7 +79,7 @@ void Engine::SwitchScene() {
   building_ = nullptr;
   EndBatch();
   time.timeSinceLevelLoadStart = time.time;
-  for (auto& s : subsystems_) s->SceneLoaded(*active_);
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->SceneLoaded(*active_);
 }
 
 // --- Components and activation ---
@@ -470,8 +470,8 @@ void Engine::Frame(float dt) {
   time.time += time.deltaTime;
   time.lastFrameDelta = time.deltaTime;
 
-  // 2 input
-  for (auto& s : subsystems_) s->BeginFrame();
+  // 2 input (subsystems are walked by place: one may be added while they are walked)
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->BeginFrame();
   // 3 Start
   RunStarts();
   // 4 fixed steps, capped so that a slow frame does not spiral
@@ -482,27 +482,27 @@ void Engine::Frame(float dt) {
     time.inFixedStep = true;
     time.deltaTime = time.fixedDeltaTime;
     RunPhase(fixedUpdaters_, Component::kFixedUpdateHook, [this](Component* c) { Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
-    for (auto& s : subsystems_) s->FixedStep(time.fixedDeltaTime);
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FixedStep(time.fixedDeltaTime);
     time.inFixedStep = false;
     time.deltaTime = time.lastFrameDelta;
   }
   // 5 trigger contacts
-  for (auto& s : subsystems_) s->AfterFixedSteps();
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->AfterFixedSteps();
   // 6 Update
   RunPhase(updaters_, Component::kUpdateHook, [this](Component* c) { Guard(c, "Update", [c] { c->Update(); }); });
-  for (auto& s : subsystems_) s->AfterUpdate();
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->AfterUpdate();
   // 7 routines and delayed calls
   RunRoutines(false);
   RunInvokes();
   // 8 LateUpdate
   RunPhase(lateUpdaters_, Component::kLateUpdateHook, [this](Component* c) { Guard(c, "LateUpdate", [c] { c->LateUpdate(); }); });
   // 9 render
-  for (auto& s : subsystems_) s->Render();
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Render();
   // 10 end of frame
   RunRoutines(true);
   // 11 deferred destruction
   FlushDestroyQueue();
-  for (auto& s : subsystems_) s->EndFrame();
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->EndFrame();
   // 12 scene switch
   if (pendingScene_ >= 0) SwitchScene();
 }

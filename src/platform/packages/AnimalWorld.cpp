@@ -1,6 +1,5 @@
 #include "platform/packages/AnimalWorld.h"
 
-#include <map>
 #include <memory>
 
 #include "platform/engine/Engine.h"
@@ -9,13 +8,9 @@
 namespace bf {
 
 AnimalWorld& AnimalWorld::Current() {
-  // Kept outside the engine so that the first animal may appear at any point of a frame (adding a
-  // subsystem while the engine walks its subsystems would not be safe). A new engine at a reused
-  // address finds only handles whose targets are gone, and they are dropped on the next query.
-  static std::map<const Engine*, std::unique_ptr<AnimalWorld>> worlds;
-  auto& w = worlds[&Engine::Get()];
-  if (!w) w = std::make_unique<AnimalWorld>();
-  return *w;
+  Engine& engine = Engine::Get();
+  if (auto* w = engine.GetSubsystem<AnimalWorld>()) return *w;
+  return *engine.AddSubsystem(std::make_unique<AnimalWorld>());
 }
 
 void AnimalWorld::Add(Component* owner, Damageable* damageable, BodyKind kind, int group, float radius) {

@@ -1,18 +1,17 @@
 // The animals moving about the current engine's world (the player's animal and the creatures):
-// who is where, for neighbour queries, herd queries and attack targets. Each engine context has
-// its own set; a spatial grid over the positions is rebuilt once per frame on first use, so a
+// who is where, for neighbour queries, herd queries and attack targets. Each engine owns its set
+// (a subsystem, made when the first animal asks for it); a spatial grid over the positions is rebuilt once per frame on first use, so a
 // query in frame N sees the positions as they were when that frame's first query ran.
 #pragma once
 
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
 #include "platform/packages/Damageable.h"
 #include "platform/packages/SpatialGrid.h"
 
 namespace bf {
-
-class Engine;
 
 enum class BodyKind { Player, Creature };
 
@@ -25,9 +24,9 @@ struct BodyInfo {
   Vector3 position{0, 0, 0};  // as of the grid's last rebuild
 };
 
-class AnimalWorld {
+class AnimalWorld : public Subsystem {
  public:
-  // The set of the current engine.
+  // The set of the current engine, made on first use.
   static AnimalWorld& Current();
 
   void Add(Component* owner, Damageable* damageable, BodyKind kind, int group, float radius);
