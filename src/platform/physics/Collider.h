@@ -61,6 +61,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class TriggerContacts;
   PhysicsWorld* world_ = nullptr;
   std::unique_ptr<ColliderBody> body_;
   size_t slot_ = 0;  // index in the world's list, for constant-time removal

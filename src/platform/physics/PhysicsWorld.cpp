@@ -11,6 +11,7 @@
 #include "platform/physics/ColliderGrid.h"
 #include "platform/physics/PhysicsMessages.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/physics/TriggerContacts.h"
 
 namespace bf {
 
@@ -26,18 +27,6 @@ Collider* ColliderOf(const btCollisionObject* o) {
 bool IsTriggerObject(const btCollisionObject* o) {
   return o->getUserIndex() == 1;
 }
-
-// Only pairs with a trigger in them need the narrow phase: nothing else reacts to contact.
-struct TriggerPairFilter : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
-    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    if (!a || !b || !(IsTriggerObject(a) || IsTriggerObject(b))) return false;
-    Collider* ca = ColliderOf(a);
-    Collider* cb = ColliderOf(b);
-    return ca && cb && ca->gameObject() != cb->gameObject();
-  }
-};
 
 struct QueryFilter {
   uint32_t mask = 0;
@@ -112,15 +101,21 @@ RaycastHit MakeHit(const RaySpan& s, float fraction, const btVector3& normal, co
   return h;
 }
 
+// The broad phase makes no pairs: trigger contacts are found from the collider grid.
+struct NoPairs : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const override { return false; }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  TriggerPairFilter filter;
+  btDbvtBroadphase broadphase;  // for rays, sweeps and sphere overlaps
+  NoPairs noPairs;
   btCollisionWorld world{&dispatcher, &broadphase, &config};
   ColliderGrid grid;
+  TriggerContacts contacts{dispatcher};
 
   struct Pair {
     Ref<Collider> a, b;
@@ -136,7 +131,11 @@ struct PhysicsWorld::Impl {
   Ref<Collider> pressed;
   bool wasHeld = false;
 
-  Impl() { broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter); }
+  Impl() {
+    // Without this the broad phase looks for the pairs of each box as it is placed or moved.
+    broadphase.m_deferedcollide = true;
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&noPairs);
+  }
   static Key KeyOf(const Collider* a, const Collider* b) {
     return std::minmax(a->GetInstanceID(), b->GetInstanceID());
   }
@@ -165,6 +164,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  impl_->contacts.Clear();
   for (Collider* c : colliders_) {
     if (c->body_ && c->body_->inWorld) impl_->world.removeCollisionObject(&c->body_->object);
     if (c->body_) c->body_->inWorld = c->body_->inGrid = false;
@@ -199,6 +199,7 @@ void PhysicsWorld::Add(Collider* c) {
 
 void PhysicsWorld::Remove(Collider* c) {
   if (c->world_ != this) return;
+  impl_->contacts.Leaving(c);
   if (c->body_ && c->body_->inWorld) {
     impl_->world.removeCollisionObject(&c->body_->object);
     c->body_->inWorld = false;
@@ -248,6 +249,7 @@ void PhysicsWorld::Sync(Collider* c) {
   if (reshape || trigger != b.trigger || !placeable || !b.inWorld) {
     // A new shape or a new trigger role needs fresh broad-phase pairs: leave and re-enter.
     if (b.inWorld) {
+      impl_->contacts.Leaving(c);
       impl_->world.removeCollisionObject(&b.object);
       b.inWorld = false;
       impl_->grid.Take(c, b);
@@ -267,6 +269,7 @@ void PhysicsWorld::Sync(Collider* c) {
                                       btBroadphaseProxy::AllFilter);
       b.inWorld = true;
       impl_->grid.Place(c, b);
+      impl_->contacts.Entered(c, trigger);
     }
   } else {
     impl_->world.updateSingleAabb(&b.object);
@@ -287,23 +290,14 @@ void PhysicsWorld::FixedStep(float /*dt*/) {
 
 void PhysicsWorld::FindTriggerContacts() {
   Impl& im = *impl_;
-  im.world.computeOverlappingPairs();
-  im.dispatcher.dispatchAllCollisionPairs(im.broadphase.getOverlappingPairCache(), im.world.getDispatchInfo(),
-                                          &im.dispatcher);
+  // The broad phase is kept only for rays and sweeps: its trees are tidied a little each step, as
+  // its own pair search would (that search is not run: the grid finds what the triggers meet).
+  btDbvt& moving = im.broadphase.m_sets[0];
+  moving.optimizeIncremental(1 + (moving.m_leaves * im.broadphase.m_dupdates) / 100);
   std::map<Impl::Key, Impl::Pair> now;
-  const int n = im.dispatcher.getNumManifolds();
-  for (int i = 0; i < n; ++i) {
-    const btPersistentManifold* mf = im.dispatcher.getManifoldByIndexInternal(i);
-    bool touching = false;
-    for (int k = 0; k < mf->getNumContacts() && !touching; ++k)
-      touching = mf->getContactPoint(k).getDistance() <= kTouch;
-    if (!touching) continue;
-    Collider* a = ColliderOf(mf->getBody0());
-    Collider* b = ColliderOf(mf->getBody1());
-    if (!a || !b || a == b) continue;
-    if (!IsTriggerObject(mf->getBody0())) std::swap(a, b);  // the trigger hears first
+  im.contacts.Find(im.grid, im.world.getDispatchInfo(), kTouch, [&](Collider* a, Collider* b) {
     now.emplace(Impl::KeyOf(a, b), Impl::Pair{a, b});
-  }
+  });
   for (auto& [key, p] : now)
     if (!im.overlaps.count(key)) im.events.push_back({true, p.a, p.b});
   for (auto& [key, p] : im.overlaps)

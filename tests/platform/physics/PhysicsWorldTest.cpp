@@ -289,6 +289,39 @@ TEST_F(PhysicsTest, OneEntryGivesOneEnterHoweverLongTheOverlapLasts) {
   EXPECT_EQ(zoneLog->exits, 1);
 }
 
+// Triggers find what they touch among many colliders that overlap each other (a crowd), and
+// nothing else: a body beside the zone whose box nearly meets it, a wide floor under it, another
+// trigger (each of the two hears the other once), and pairs that only meet each other.
+TEST_F(PhysicsTest, TriggersHearWhatTouchesThemInACrowd) {
+  auto* zone = Make<SphereCollider>("zone", Vector3(0, 0, 0));
+  zone->isTrigger = true;
+  auto* zoneLog = zone->gameObject()->AddComponent<Listener>();
+  auto* pad = Make<BoxCollider>("pad", Vector3(0.9f, 0, 0));
+  pad->isTrigger = true;
+  auto* padLog = pad->gameObject()->AddComponent<Listener>();
+  auto* floor = Make<BoxCollider>("floor", Vector3(0, -0.75f, 0));
+  floor->size = Vector3(200, 1, 200);  // wider than the grid files by cell
+  for (int i = 0; i < 60; ++i)  // a crowd pressed together well away from the triggers
+    Make<SphereCollider>("crowd", Vector3(20.0f + 0.3f * static_cast<float>(i % 10), 0, 0.3f * static_cast<float>(i / 10)));
+  auto* beside = Make<SphereCollider>("beside", Vector3(0, 0, -1.0f - 0.5f - 0.01f));  // 1 cm off the zone
+  auto* in = Make<SphereCollider>("in", Vector3(-0.8f, 0, 0));
+  Step(3);
+  EXPECT_EQ(zoneLog->enters, 3);  // the floor, the pad and the one inside
+  EXPECT_EQ(padLog->enters, 2);   // the floor and the zone
+  in->transform()->SetPosition(Vector3(-5, 0, 0));
+  beside->transform()->SetPosition(Vector3(0, 0, -0.9f));
+  Step(3);
+  EXPECT_EQ(zoneLog->enters, 4);
+  EXPECT_EQ(zoneLog->exits, 1);
+  // The floor made a trigger hears everything that stands on it; the overlaps it had go on.
+  auto* floorLog = floor->gameObject()->AddComponent<Listener>();
+  floor->isTrigger = true;
+  Step(3);
+  EXPECT_EQ(floorLog->enters, 60 + 2);  // the crowd, the one beside and the one that left
+  EXPECT_EQ(zoneLog->enters, 4);
+  EXPECT_EQ(padLog->enters, 2);
+}
+
 TEST_F(PhysicsTest, TriggerMessagesWaitForTheEndOfTheFixedSteps) {
   auto* zone = Make<SphereCollider>("zone", Vector3(0, 0, 0));
   zone->isTrigger = true;
