@@ -130,13 +130,19 @@ struct Game {
         if (auto* b = t->gameObject()->GetComponent<Button>()) b->onClick.Invoke();
     Step();
   }
-  // Opponents of every species beyond the level's own, spread over the play area.
+  // Opponents of every species beyond the level's own, spread over the play area as a level would
+  // place them: on a sunflower spiral from 12 m around the centre, 3 m apart while that fits
+  // inside the area's 70 m, closer together when more must fit (never outside it, where they
+  // would all be pressed against the map's edge).
   void AddOpponents(int count) {
     GameManager& gm = *GameManager::Instance;
+    constexpr float kInner = 12.0f, kOuter = 70.0f, kSpacing = 3.0f;
+    const float fit = std::sqrt(static_cast<float>(std::max(count, 1)));
+    const float step = std::min(kSpacing, (kOuter - kInner) / fit);
     for (int i = 0; i < count; ++i) {
       const int species = i % LevelManager::kSpeciesCount;
       GameObject* g = Instantiate(gm.SpeciesTemplate(species), gm.MannualAISpawn[static_cast<size_t>(i) % gm.MannualAISpawn.size()].get());
-      const float a = static_cast<float>(i) * 2.39996f, r = 12.0f + 3.0f * std::sqrt(static_cast<float>(i));
+      const float a = static_cast<float>(i) * 2.39996f, r = kInner + step * std::sqrt(static_cast<float>(i));
       Vector3 p = g->transform()->position();
       g->transform()->SetPosition({std::sin(a) * r, p.y, std::cos(a) * r});
     }

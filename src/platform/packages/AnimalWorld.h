@@ -52,6 +52,16 @@ class AnimalWorld : public Subsystem {
     });
   }
 
+  // The same, stopping after the first call that returns true.
+  template <typename F>
+  void ForEachNearUntil(Vector3 p, float radius, const Component* self, F&& f) {
+    Refresh();
+    grid_.QueryUntil(Vector2(p.x, p.z), radius, [&](int i) {
+      const Entry& e = snapshot_[static_cast<size_t>(i)];
+      return e.info.owner != self && e.ref.alive() && f(e.info);
+    });
+  }
+
   // Calls f(const BodyInfo&) for every live body, in the order they joined.
   template <typename F>
   void ForEach(F&& f) {

@@ -157,10 +157,10 @@ bool CreatureAI::Rests() const {
 Vector3 CreatureAI::HerdCentre(int* count) {
   Vector3 sum{0, 0, 0};
   int n = 0;
-  AnimalWorld::Current().ForEachNear(transform()->position(), herdRadius, this, [&](const BodyInfo& b) {
-    if (n >= kHerdSample || b.kind != BodyKind::Creature || b.group != herdGroup) return;
+  AnimalWorld::Current().ForEachNearUntil(transform()->position(), herdRadius, this, [&](const BodyInfo& b) {
+    if (b.kind != BodyKind::Creature || b.group != herdGroup) return false;
     sum += b.position;
-    ++n;
+    return ++n >= kHerdSample;  // the sample is full: the rest would not count
   });
   *count = n;
   return n ? sum / static_cast<float>(n) : transform()->position();

@@ -25,6 +25,14 @@ class SpatialGrid {
   // Calls f(index) for every point within `radius` of `center`, each once.
   template <typename F>
   void Query(Vector2 center, float radius, F&& f) const {
+    QueryUntil(center, radius, [&](int i) {
+      f(i);
+      return false;
+    });
+  }
+  // The same in the same order, stopping after the first call that returns true.
+  template <typename F>
+  void QueryUntil(Vector2 center, float radius, F&& f) const {
     if (points_.empty() || !(radius >= 0) || !std::isfinite(center.x) || !std::isfinite(center.y)) return;
     // A radius wider than the whole set is cut to the occupied area.
     int x0 = Cell(center.x - radius), x1 = Cell(center.x + radius);
@@ -40,7 +48,7 @@ class SpatialGrid {
           // Another cell may share this bucket: it is checked by its own cell coordinates.
           if (cellOf_[i].x != cx || cellOf_[i].y != cz) continue;
           Vector2 d = points_[i] - center;
-          if (d.x * d.x + d.y * d.y <= r2) f(static_cast<int>(i));
+          if (d.x * d.x + d.y * d.y <= r2 && f(static_cast<int>(i))) return;
         }
       }
   }
