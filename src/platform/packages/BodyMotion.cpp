@@ -6,6 +6,7 @@
 #include "platform/packages/AnimalWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/TerrainCollider.h"
 
 namespace bf {
@@ -51,13 +52,13 @@ void PushOutOfBox(Vector3& p, float radius, const Bounds& b) {
 bool IsObstacle(const Collider* c, const Component* self) {
   GameObject* g = c ? c->gameObject() : nullptr;
   if (!g || c->isTrigger) return false;
-  if (self && self->gameObject() && g->transform()->IsChildOf(self->transform())) return false;
   // Whether it is ground or an animal's changes only with the hierarchy: kept on the collider.
   if (c->kept.version != GameObject::hierarchyVersion()) {
     c->kept.value = !dynamic_cast<const TerrainCollider*>(c) && g->GetComponentInParent<Damageable>() == nullptr;
     c->kept.version = GameObject::hierarchyVersion();
   }
-  return c->kept.value;
+  if (!c->kept.value) return false;
+  return !(self && self->gameObject() && g->transform()->IsChildOf(self->transform()));
 }
 
 // Which of two coincident bodies steps to +x: the one created first.
@@ -108,15 +109,19 @@ void BodyMotion::Move(Transform* t, Vector3 delta, float radius, const Component
   const Bounds around(p + Vector3(0, radius, 0), Vector3(radius * 2));
 
   thread_local std::vector<Collider*> nearby;  // reused: every animal asks every frame
-  Physics::CollidersInBounds(around, Physics::AllLayers, QueryTriggerInteraction::Ignore, nearby);
+  nearby.clear();
+  // Only obstacles are kept: in a crowd most of what stands around is other animals, told apart
+  // by an answer kept on each collider.
+  if (PhysicsWorld* physics = PhysicsWorld::Current())
+    physics->CollidersInBounds(around, Physics::AllLayers, QueryTriggerInteraction::Ignore, nearby,
+                               [self](const Collider* c) { return IsObstacle(c, self); });
   // Two boxes that overlap push in turn, so their order counts: the grid answers in creation order,
-  // and the sort keeps that a rule here whatever answers the query. The footprint comes first: most
-  // of what stands around touches nothing, and asking what a collider belongs to walks its parents.
+  // and the sort keeps that a rule here whatever answers the query.
   std::sort(nearby.begin(), nearby.end(),
             [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
   for (Collider* c : nearby) {
     const Bounds b = c->bounds();
-    if (Touches(p, radius, b) && IsObstacle(c, self)) PushOutOfBox(p, radius, b);
+    if (Touches(p, radius, b)) PushOutOfBox(p, radius, b);
   }
 
   // Without bounds of its own an animal keeps to the terrain it walks on.

@@ -52,11 +52,7 @@ class ColliderGrid {
     }
     b.cx0 = x0, b.cx1 = x1, b.cz0 = z0, b.cz1 = z1;
     for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) {
-        auto& cell = cells_[Key(x, z)];
-        if (cell.capacity() == 0) cell.reserve(8);  // room for a small crowd at once
-        cell.push_back({c, &b});
-      }
+      for (int x = x0; x <= x1; ++x) MakeCell(x, z).push_back({c, &b});
   }
 
   void Take(Collider* c, ColliderBody& b) {
@@ -69,9 +65,9 @@ class ColliderGrid {
     for (int z = b.cz0; z <= b.cz1; ++z)
       for (int x = b.cx0; x <= b.cx1; ++x) {
         // Emptied cells keep their storage: animals walk in and out of them all the time.
-        auto it = cells_.find(Key(x, z));
-        if (it == cells_.end()) continue;
-        auto& v = it->second;
+        std::vector<Filed>* cell = CellAt(x, z);
+        if (!cell) continue;
+        auto& v = *cell;
         if (auto at = std::find_if(v.begin(), v.end(), [c](const Filed& f) { return f.c == c; }); at != v.end()) {
           *at = v.back();
           v.pop_back();
@@ -92,14 +88,16 @@ class ColliderGrid {
       if (accept(&b.object)) found.push_back(f.c);
     };
     const int x0 = Cell(lo.x), x1 = Cell(hi.x), z0 = Cell(lo.z), z1 = Cell(hi.z);
-    if (static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > static_cast<int64_t>(cells_.size())) {
+    if (static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > static_cast<int64_t>(usedCells_)) {
+      for (const auto& v : near_)
+        for (const Filed& f : v) consider(f);
       for (auto& [key, v] : cells_)
         for (const Filed& f : v) consider(f);
     } else {
       for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x)
-          if (auto it = cells_.find(Key(x, z)); it != cells_.end())
-            for (const Filed& f : it->second) consider(f);
+          if (const std::vector<Filed>* cell = CellAt(x, z))
+            for (const Filed& f : *cell) consider(f);
     }
     for (const Filed& f : oversize_) consider(f);
     std::sort(found.begin() + static_cast<std::ptrdiff_t>(first), found.end(),
@@ -115,7 +113,30 @@ class ColliderGrid {
   static uint64_t Key(int x, int z) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
   }
+  // The cells about the origin (kNear on a side, a map's worth) are kept in an array; others, far
+  // out, by key.
+  static constexpr int kNear = 128;
+  static bool InNear(int x, int z) { return x >= -kNear / 2 && x < kNear / 2 && z >= -kNear / 2 && z < kNear / 2; }
+  static size_t NearIndex(int x, int z) {
+    return static_cast<size_t>(z + kNear / 2) * kNear + static_cast<size_t>(x + kNear / 2);
+  }
+  std::vector<Filed>* CellAt(int x, int z) {
+    if (InNear(x, z)) return near_.empty() ? nullptr : &near_[NearIndex(x, z)];
+    auto it = cells_.find(Key(x, z));
+    return it == cells_.end() ? nullptr : &it->second;
+  }
+  std::vector<Filed>& MakeCell(int x, int z) {
+    if (InNear(x, z) && near_.empty()) near_.resize(static_cast<size_t>(kNear) * kNear);
+    std::vector<Filed>& cell = InNear(x, z) ? near_[NearIndex(x, z)] : cells_[Key(x, z)];
+    if (cell.capacity() == 0) {
+      cell.reserve(8);  // room for a small crowd at once
+      ++usedCells_;
+    }
+    return cell;
+  }
+  std::vector<std::vector<Filed>> near_;
   std::unordered_map<uint64_t, std::vector<Filed>> cells_;
+  size_t usedCells_ = 0;  // cells that have had something in them
   std::vector<Filed> oversize_;
   uint64_t stamp_ = 0;
 };

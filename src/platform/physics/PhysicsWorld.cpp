@@ -467,11 +467,13 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 position, float radiu
 }
 
 void PhysicsWorld::CollidersInBounds(const Bounds& area, int layerMask, QueryTriggerInteraction q,
-                                     std::vector<Collider*>& found) {
+                                     std::vector<Collider*>& found,
+                                     const std::function<bool(const Collider*)>& keep) {
   const Vector3 lo = area.min(), hi = area.max();
   if (!FiniteVec(lo) || !FiniteVec(hi)) return;
   const QueryFilter filter = QueryFilter::Make(layerMask, q);
-  impl_->grid.Query(lo, hi, [&](const btCollisionObject* o) { return filter.Accept(o); }, found);
+  impl_->grid.Query(
+      lo, hi, [&](const btCollisionObject* o) { return filter.Accept(o) && (!keep || keep(ColliderOf(o))); }, found);
 }
 
 bool PhysicsWorld::TerrainHeight(float x, float z, float& height) const {

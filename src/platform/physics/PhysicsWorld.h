@@ -49,9 +49,10 @@ class PhysicsWorld : public Subsystem {
                   int layerMask, QueryTriggerInteraction q);
   std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask,
                                        QueryTriggerInteraction q);
-  // Appends to `found`.
+  // Appends to `found`; with `keep`, only the colliders it takes (asked before they are sorted).
   void CollidersInBounds(const Bounds& area, int layerMask, QueryTriggerInteraction q,
-                         std::vector<Collider*>& found);
+                         std::vector<Collider*>& found,
+                         const std::function<bool(const Collider*)>& keep = nullptr);
   bool TerrainHeight(float x, float z, float& height) const;
   bool TerrainBounds(Rect& area) const;
   void SyncTransforms();
