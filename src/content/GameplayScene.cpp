@@ -27,6 +27,7 @@
 #include "gameplay/AiHealthSystem.h"
 #include "menu/TriggerOver.h"
 #include "gameplay/AttackTimer.h"
+#include "gameplay/Carcass.h"
 #include "gameplay/CompassWindow.h"
 #include "gameplay/CubFollow.h"
 #include "gameplay/GameManager.h"
@@ -98,6 +99,7 @@ GameObject* OpponentTemplate(int species) {
   auto* relation = t->AddComponent<AI_Relation>();
   relation->_Animal = static_cast<LevelManager::OpponentAnimal>(species);
   t->AddComponent<BlobShadow>()->radius = art::BodyRadius(s) * 1.2f;
+  t->AddComponent<Carcass>();
 
   // The bar drawn over the back is the art's world health bar; the slider holds its value.
   GameObject* bar = GameObject::CreateUI("HealthBar", t->transform());
@@ -537,35 +539,29 @@ void BuildGameplayScene(Scene&, const GameContent&) {
   if (animals) ResolveCatalogueArt(*animals);
   if (LevelManager* levels = LevelManager::Instance.get()) ResolveLevelArt(*levels);
   const LevelManager::Levels* level = LevelManager::Instance ? LevelManager::Instance->LevelAt(GlobalValues::CurrentLevel) : nullptr;
-  const bool snowMap = level && level->Enironment == LevelManager::Enironment::Snow;
+  const MissionLook look = LookOf(level);
 
   RenderSettings::Reset();
-  RenderSettings::ambientLight = {0.42f, 0.44f, 0.5f, 1};
+  ApplyAmbientAndFog(look);
 
   GameObject* managerObject = GameObject::Create("GameManager");
   auto* gm = managerObject->AddComponent<GameManager>();
   gm->Setting.resize(2);
-  gm->Setting[0] = {GameManager::Times::Day, {"DaySky", SkyMaterial(false)}, 50, -35, 0, {1.0f, 0.96f, 0.88f, 1}};
-  gm->Setting[1] = {GameManager::Times::Night, {"NightSky", SkyMaterial(true)}, 35, 150, 0, {0.45f, 0.52f, 0.8f, 1}};
+  gm->Setting[0] = {GameManager::Times::Day, {"DaySky", SkyMaterial(false, look.weather)}, 50, -35, 0,
+                    SunColour(false, look.weather)};
+  gm->Setting[1] = {GameManager::Times::Night, {"NightSky", SkyMaterial(true, look.weather)}, 35, 150, 0,
+                    SunColour(true, look.weather)};
   RenderSettings::skybox = gm->Setting[0]._SkyBox.value;
 
   GameObject* sun = GameObject::Create("DirectionLight");
   sun->AddComponent<Light>();
   sun->transform()->SetEulerAngles({50, -35, 0});
   gm->DirectionLight = sun;
-  GameObject* rain = GameObject::Create("Rain");
-  rain->AddComponent<ParticleSystem>()->kind = ParticleKind::Rain;
-  rain->SetActive(false);
-  GameObject* snow = GameObject::Create("Snow");
-  auto* flakes = snow->AddComponent<ParticleSystem>();
-  flakes->kind = ParticleKind::Snow;
-  flakes->color = {1, 1, 1, 0.9f};
-  snow->SetActive(false);
-  gm->Rain = rain;
-  gm->Snow = snow;
+  BuildWeatherEffects(*gm, look);
 
-  BuildTerrain(snowMap);
-  BuildScenery(snowMap);
+  BuildTerrain(look.snow);
+  BuildScenery(look.snow);
+  BuildMissionProps(look);
 
   GameObject* spawn = GameObject::Create("AnimalSpawnPoint");
   spawn->transform()->SetPosition({0, GroundAt(0, 0), 0});
