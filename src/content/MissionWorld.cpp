@@ -18,6 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Texture.h"
 
 namespace bf {
 namespace {
@@ -339,8 +340,18 @@ void BuildWeatherEffects(GameManager& gm, const MissionLook& look) {
   flakes->area = {30, 18, 30};
   flakes->maxParticles = look.heavy() ? 2600 : 1500;
   flakes->wind = look.heavy() ? Vector3(2.2f, 0, 0.8f) : Vector3(0.6f, 0, 0.3f);
-  flakes->size = 0.11f;
-  flakes->color = {1, 1, 1, 0.9f};
+  flakes->size = 0.1f;
+  flakes->color = look.night ? Color(0.72f, 0.76f, 0.88f, 0.8f) : Color(1, 1, 1, 0.9f);
+  // Round, soft-edged flakes rather than squares.
+  auto dot = std::make_shared<Texture>(16, 16, Color(1, 1, 1, 0));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const float r = std::hypot(x - 7.5f, y - 7.5f) / 7.5f;
+      dot->SetPixel(x, y, Color(1, 1, 1, Mathf::Clamp01((1 - r) * 2.5f)));
+    }
+  dot->repeat = false;
+  flakes->material = std::make_shared<Material>(ShaderKind::Particle, Color::white());
+  flakes->material->mainTexture = dot;
   snow->SetActive(false);
   gm.Rain = rain;
   gm.Snow = snow;

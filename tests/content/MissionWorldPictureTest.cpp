@@ -39,6 +39,11 @@ class MissionWorldPictureTest : public GameplayPictureFixture {
       ++k;
     }
   }
+  // A frame to compare with, not kept.
+  Bitmap Reference() {
+    render->DrawFrame();
+    return render->ReadFrame();
+  }
   static float Brightness(const Bitmap& b) {
     double sum = 0;
     int n = 0;
@@ -55,7 +60,7 @@ TEST_F(MissionWorldPictureTest, NightIsDarkWhileTheHuntStaysInSight) {
   Mission(0, 0, LevelManager::Enironment::Forest);
   GatherOpponents();
   StepSeconds(1);
-  const float day = Brightness(Shot("world-day.png"));
+  const float day = Brightness(Reference());
   Fresh();
   Mission(1, 0, LevelManager::Enironment::Forest);
   GatherOpponents();
@@ -75,7 +80,7 @@ TEST_F(MissionWorldPictureTest, AStormIsADarkSkyFullOfRain) {
   Fresh();
   Mission(0, 0, LevelManager::Enironment::Forest);
   StepSeconds(1);
-  const Bitmap clear = Shot("world-clear.png");
+  const Bitmap clear = Reference();
   EXPECT_LT(Brightness(storm), Brightness(clear) * 0.8f) << "a storm darkens the world";
 }
 
