@@ -119,6 +119,7 @@ TEST_F(MissionWorldPictureTest, EachMissionKindShowsWhatItsNameSays) {
   Fresh();
   Mission(0, 0, LevelManager::Enironment::Forest, LevelManager::LevelType::EatMeal);
   GatherOpponents(4);
+  Opponents(Species::Zebra)[0]->animatorSpeed = 1;  // its fall runs on its own clock
   Kill(Species::Zebra);
   StepSeconds(3);
   Shot("world-carcass.png");
