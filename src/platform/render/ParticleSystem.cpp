@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSystem.h"
 
 namespace bf {
 
@@ -38,7 +39,9 @@ void ParticleSystem::Respawn(Particle& p, bool anywhere) {
 }
 
 void ParticleSystem::Update() {
-  const int target = playing_ ? std::max(0, static_cast<int>(static_cast<float>(std::max(0, maxParticles)) *
+  const RenderSystem* render = Engine::Get().GetSubsystem<RenderSystem>();
+  const bool drawn = render && render->device();
+  const int target = playing_ && drawn ? std::max(0, static_cast<int>(static_cast<float>(std::max(0, maxParticles)) *
                                                               QualitySettings::current().particleDensity))
                               : 0;
   const size_t had = particles_.size();

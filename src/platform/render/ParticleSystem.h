@@ -1,6 +1,7 @@
 // Rain and snow: CPU particles in a box that travels with the main camera, so the weather is
 // everywhere the player looks. Rain draws as streaks along the fall, snow as small flakes.
-// The count follows the quality level's particle density.
+// The count follows the quality level's particle density; where nothing draws (headless runs)
+// there are no particles and the weather costs nothing.
 #pragma once
 
 #include <memory>
@@ -31,6 +32,7 @@ class ParticleSystem : public Component, public Tracked<ParticleSystem> {
   float fallSpeed = 0;       // 0: the kind's default (rain 18, snow 1.2 units per second)
   Vector3 wind{0.6f, 0, 0.3f};
   float size = 0;            // 0: the kind's default (streak length for rain, flake size for snow)
+  float streakWidth = 0.012f;  // rain streaks' half width
   Color color{0.75f, 0.8f, 0.9f, 0.55f};
   std::shared_ptr<Material> material;  // null: a plain Particle material
   bool playOnAwake = true;

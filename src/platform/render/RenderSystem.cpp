@@ -251,7 +251,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
       if (glm::dot(p.position - camPos, cam.transform()->forward()) < 0) continue;
       if (ps->kind == ParticleKind::Rain) {
         const Vector3 dir = Vec3::Normalized(p.velocity);
-        Vector3 side = Vec3::Normalized(glm::cross(dir, camPos - p.position)) * 0.012f;
+        Vector3 side = Vec3::Normalized(glm::cross(dir, camPos - p.position)) * ps->streakWidth;
         const Vector3 front = p.position, back = p.position - dir * s;
         const Vertex a{back - side, Vec3::up, tail, {0, 0}}, b{back + side, Vec3::up, tail, {1, 0}},
             c{front + side, Vec3::up, head, {1, 1}}, e{front - side, Vec3::up, head, {0, 1}};
