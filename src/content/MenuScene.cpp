@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/LevelSelectPanel.h"
-#include "content/MenuArt.h"
+#include "content/art/MenuIcons.h"
 #include "platform/sdk/BannerSafeArea.h"
 #include "content/art/CatalogueArt.h"
 #include "content/SettingsPanel.h"
@@ -158,11 +158,11 @@ struct Builder {
     bar->rectTransform()->sizeDelta = {0, 64};
     Label(bar->transform(), "Title", "BRAKENFELL", kLeft, {360, 48}, {24, 0}, 34, TextAnchor::MiddleLeft, c::accent, true);
     Image* coins = Box(bar->transform(), "Coins", kRight, {190, 46}, {-230, 0}, c::panel);
-    Icon(coins->transform(), "Icon", menuart::Coin(), kLeft, {36, 36}, {6, 0});
+    Icon(coins->transform(), "Icon", art::Coin(), kLeft, {36, 36}, {6, 0});
     Text* coinText = Label(coins->transform(), "Value", "0", kRight, {136, 40}, {-10, 0}, 26, TextAnchor::MiddleRight,
                            c::text, true);
     Image* gems = Box(bar->transform(), "Diamonds", kRight, {190, 46}, {-24, 0}, c::panel);
-    Icon(gems->transform(), "Icon", menuart::Diamond(), kLeft, {36, 36}, {6, 0});
+    Icon(gems->transform(), "Icon", art::Diamond(), kLeft, {36, 36}, {6, 0});
     Text* gemText = Label(gems->transform(), "Value", "0", kRight, {136, 40}, {-10, 0}, 26, TextAnchor::MiddleRight,
                           c::text, true);
     wallet = bar->AddComponent<CoinsAndGemUpdate>();
@@ -200,7 +200,7 @@ struct Builder {
     for (bool right : {false, true}) {
       Button* b = Btn(p, right ? "Next" : "Prev", "", kBottom, {70, 70}, {right ? 122.0f : -318.0f, 40}, c::panel,
                       Call(m, right ? &MainMenuManager::NextCharacter : &MainMenuManager::PrevCharacter));
-      Icon(b->transform(), "Arrow", menuart::Arrow(right), kCentre, {56, 56});
+      Icon(b->transform(), "Arrow", art::Arrow(right), kCentre, {56, 56});
     }
     Image* plate = Box(p, "Nameplate", kBottom, {290, 70}, {-100, 40}, c::panel);
     auto* nameplate = plate->gameObject()->AddComponent<AnimalNameplate>();
@@ -268,7 +268,7 @@ struct Builder {
       Label(dmg->transform(), "Caption", "DMG", kLeft, {50, 18}, {14, 0}, 13, TextAnchor::MiddleLeft, c::muted);
       sab->AttackDamage = Label(dmg->transform(), "Value", "", kRight, {50, 18}, {-14, 0}, 14, TextAnchor::MiddleRight,
                                 c::text, true);
-      Image* lock = Icon(slot->transform(), "Padlock", menuart::Padlock(), kTopRight, {30, 30}, {-4, -4});
+      Image* lock = Icon(slot->transform(), "Padlock", art::Padlock(), kTopRight, {30, 30}, {-4, -4});
       sab->LockImage = lock->gameObject();
       sab->SelectedIcon = highlight->gameObject();
       highlight->gameObject()->SetActive(false);
@@ -283,7 +283,7 @@ struct Builder {
     Label(d, "ShopHint", "Tap an attack to see its price.", kBottomLeft, {390, 22}, {20, 76}, 15, TextAnchor::MiddleLeft,
           c::muted);
     Image* priceBox = Box(d, "PriceBox", kBottomLeft, {200, 52}, {20, 18}, c::panelLight);
-    Icon(priceBox->transform(), "Coin", menuart::Coin(), kLeft, {34, 34}, {10, 0});
+    Icon(priceBox->transform(), "Coin", art::Coin(), kLeft, {34, 34}, {10, 0});
     m->AbilityPrice = Label(priceBox->transform(), "Price", "-", kRight, {140, 40}, {-14, 0}, 26, TextAnchor::MiddleRight,
                             c::accent, true);
     // The purchase plays its own click, so this button has no click listener of its own.
@@ -295,7 +295,7 @@ struct Builder {
   void NotEnoughCoins(Transform* overlays) {
     Transform* box = nullptr;
     GameObject* panel = Modal(overlays, "NoShopPanel", {520, 270}, &box);
-    Icon(box, "Coin", menuart::Coin(), kTop, {64, 64}, {0, -18});
+    Icon(box, "Coin", art::Coin(), kTop, {64, 64}, {0, -18});
     Label(box, "Title", "Not enough coins", kTop, {480, 44}, {0, -88}, 32, TextAnchor::MiddleCenter, c::text, true);
     Label(box, "Body", "Win missions or watch an advert for 500 free coins.", kTop, {480, 30}, {0, -132}, 19,
           TextAnchor::MiddleCenter, c::muted);
@@ -306,7 +306,7 @@ struct Builder {
     m->NoShopPanel = panel;
 
     GameObject* gems = Modal(overlays, "NoDiamondPanel", {520, 270}, &box);
-    Icon(box, "Diamond", menuart::Diamond(), kTop, {64, 64}, {0, -18});
+    Icon(box, "Diamond", art::Diamond(), kTop, {64, 64}, {0, -18});
     Label(box, "Title", "Not enough diamonds", kTop, {480, 44}, {0, -88}, 32, TextAnchor::MiddleCenter, c::text, true);
     Label(box, "Body", "Complete missions to earn diamonds.", kTop, {480, 30}, {0, -132}, 19,
           TextAnchor::MiddleCenter, c::muted);
@@ -375,7 +375,7 @@ struct Builder {
                           if (w->custom) (w->custom.get()->*buy)();
                         });
       Label(btn->transform(), "Step", rows[i].step, kLeft, {60, 40}, {14, 0}, 24, TextAnchor::MiddleLeft, c::text, true);
-      Icon(btn->transform(), "Coin", menuart::Coin(), kRight, {28, 28}, {-70, 0});
+      Icon(btn->transform(), "Coin", art::Coin(), kRight, {28, 28}, {-70, 0});
       Label(btn->transform(), "Price", "500", kRight, {60, 40}, {-12, 0}, 22, TextAnchor::MiddleRight, c::text, true);
     }
     upgradeView->SetActive(false);
@@ -398,7 +398,7 @@ struct Builder {
     // The showroom camera draws the left 64 % only while the picker is up: the rest of the screen is
     // the picker's backdrop, under the picker's own box.
     Image* box = Fill(panel->transform(), "Frame")->AddComponent<Image>();
-    box->sprite = menuart::Rounded();
+    box->sprite = art::Rounded();
     box->type = Image::Type::Sliced;
     box->color = c::panel;
     ScreenBackdrop(panel->transform(), {0.07f, 0.09f, 0.11f, 1}, 0.64f);
@@ -427,13 +427,13 @@ struct Builder {
       inner->raycastTarget = false;
       t.selected = sel->gameObject();
       t.swatch = Icon(tile->transform(), "Swatch", nullptr, kTop, {96, 96}, {0, -10});
-      t.padlock = Icon(tile->transform(), "Padlock", menuart::Padlock(), kTopRight, {32, 32}, {-6, -6})->gameObject();
-      t.priceIcon = Icon(tile->transform(), "Diamond", menuart::Diamond(), kBottomLeft, {22, 22}, {14, 10})->gameObject();
+      t.padlock = Icon(tile->transform(), "Padlock", art::Padlock(), kTopRight, {32, 32}, {-6, -6})->gameObject();
+      t.priceIcon = Icon(tile->transform(), "Diamond", art::Diamond(), kBottomLeft, {22, 22}, {14, 10})->gameObject();
       t.price = Label(tile->transform(), "Price", "", kBottomRight, {80, 26}, {-12, 8}, 18, TextAnchor::MiddleRight, c::text, true);
       picker->tiles.push_back(t);
     }
     Image* priceBox = Box(p, "PriceBox", kBottomLeft, {180, 52}, {24, 90}, c::panelLight);
-    Icon(priceBox->transform(), "Diamond", menuart::Diamond(), kLeft, {34, 34}, {10, 0});
+    Icon(priceBox->transform(), "Diamond", art::Diamond(), kLeft, {34, 34}, {10, 0});
     m->texturePriceText = Label(priceBox->transform(), "Price", "0", kRight, {120, 40}, {-14, 0}, 26,
                                 TextAnchor::MiddleRight, c::diamond, true);
     m->texturePurchaseButton = Btn(p, "Buy", "BUY SKIN", kBottomRight, {200, 52}, {-24, 90}, c::go, [w = w] { w->BuySkin(); });

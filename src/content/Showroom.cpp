@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "camera/MyCamera.h"
-#include "content/MenuArt.h"
+#include "content/art/AnimalArt.h"
+#include "content/art/CatalogueArt.h"
 #include "content/art/Canvas.h"
 #include "content/art/MeshBuilder.h"
 #include "core/AnimalBody.h"
@@ -20,6 +21,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace bf {
 namespace {
@@ -108,11 +110,50 @@ void BuildLightAndSky() {
   sun->AddComponent<Light>()->color = {1, 0.96f, 0.88f, 1};
 }
 
+// The cub's size beside the full-grown animal on the stand.
+constexpr float kCubScale = 0.7f;
+
+// Keeps the cub the young of the animal on show. The menu hands the cub the shown animal's body
+// mesh and material at every browse; the art's animals are built of parts (body, head, legs,
+// tail), so once the body changes the cub's model is built again as the shown species, wearing
+// what it was handed.
+class ShowroomCub : public Component {
+ public:
+  void Build(art::Species s, std::shared_ptr<Material> wearing = nullptr) {
+    if (model_) Destroy(model_.get());
+    GameObject* model = art::BuildAnimalModel(s, 0, transform());
+    model_ = model;
+    SkinnedMeshRenderer* body = model->GetComponent<AnimalBody>()->AnimalBodyMesh.get();
+    if (wearing) body->SetMaterial(std::move(wearing));
+    built_ = body->sharedMesh;
+    if (auto* own = GetComponent<AnimalBody>()) own->AnimalBodyMesh = body;
+    if (auto* assigner = GetComponent<Assigner>()) assigner->babyWolfMesh = body;
+  }
+
+  void LateUpdate() override {
+    AnimalBody* own = GetComponent<AnimalBody>();
+    SkinnedMeshRenderer* body = own ? own->AnimalBodyMesh.get() : nullptr;
+    if (!body || body->sharedMesh == built_) return;
+    MainMenuManager* menu = MainMenuManager::Instance.get();
+    GameObject* shown = menu ? menu->SpawnedCharacterModel.get() : nullptr;
+    auto* shape = shown ? shown->GetComponentInChildren<art::AnimalModel>(true) : nullptr;
+    if (!shape) return;
+    const std::shared_ptr<Material> wearing = body->drawnMaterialPtr();
+    const std::shared_ptr<Mesh> handed = body->sharedMesh;
+    Build(shape->species, wearing);
+    if (auto* rebuilt = GetComponent<AnimalBody>()->AnimalBodyMesh.get()) rebuilt->sharedMesh = built_ = handed;
+  }
+
+ private:
+  Ref<GameObject> model_;
+  std::shared_ptr<Mesh> built_;
+};
+
 }  // namespace
 
 void BuildShowroomSet(CharacterManager& animals) {
-  menuart::ResolveAnimalArt(animals.Characters);
-  menuart::LendShowroomModels(animals);
+  // The mission's own templates: their controllers are off until a mission spawns its animal.
+  ResolveCatalogueArt(animals);
 
   BuildLightAndSky();
   BuildStand(kShowroom, "ShowroomStand");
@@ -125,14 +166,15 @@ void BuildShowroomStage(MainMenuManager& m) {
   spawn->transform()->SetLocalScale({1.4f, 1.4f, 1.4f});  // the showroom presents the animal large
   m.CharacterSpawnPosition = spawn->transform();
 
-  // The cub beside the stand.
-  GameObject* cub = Instantiate(menuart::AnimalTemplate("wolf", 0.7f), nullptr);
-  cub->SetName("BabyWolf");
+  // The cub beside the stand, the young of the animal on show.
+  GameObject* cub = GameObject::Create("BabyWolf");
   cub->transform()->SetPosition(kShowroom + Vector3(1.9f, 0, 1.2f));
   cub->transform()->SetEulerAngles({0, -25, 0});
+  cub->transform()->SetLocalScale({kCubScale, kCubScale, kCubScale});
   auto* assigner = cub->AddComponent<Assigner>();
   assigner->babyWolf = true;
-  if (auto* body = cub->GetComponent<AnimalBody>()) assigner->babyWolfMesh = body->AnimalBodyMesh;
+  cub->AddComponent<AnimalBody>();
+  cub->AddComponent<ShowroomCub>()->Build(art::Species::Wolf);
 
   // The menu camera orbits a point above the stand.
   GameObject* target = GameObject::Create("CameraTarget");
