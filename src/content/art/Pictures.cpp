@@ -51,10 +51,10 @@ std::shared_ptr<Sprite> Lazy(const std::string& name, std::string_view painter, 
 std::shared_ptr<Sprite> SpeciesIcon(Species s) {
   const std::string name = "icon-" + std::string(ModelName(s));
   return Lazy(name, "species-icon", name, 256, 2, [s](Canvas& c) {
-      const int n = c.width();
-      c.RadialBadge({n / 2.0f, n / 2.0f}, n * 0.48f, Color{0.98f, 0.93f, 0.78f, 1},
-                    Color{0.78f, 0.66f, 0.45f, 1}, Color{0.35f, 0.24f, 0.12f, 1}, n * 0.04f);
-      PaintAnimal(c, s, 0, Rect{n * 0.14f, n * 0.16f, n * 0.72f, n * 0.68f});
+    const int n = c.width();
+    c.RadialBadge({n / 2.0f, n / 2.0f}, n * 0.48f, Color{0.98f, 0.93f, 0.78f, 1},
+                  Color{0.78f, 0.66f, 0.45f, 1}, Color{0.35f, 0.24f, 0.12f, 1}, n * 0.04f);
+    PaintAnimal(c, s, 0, Rect{n * 0.14f, n * 0.16f, n * 0.72f, n * 0.68f});
   });
 }
 
@@ -62,11 +62,11 @@ std::shared_ptr<Sprite> SkinPortrait(Species s, int skin) {
   if (skin < 0 || skin >= SkinCount(s)) skin = 0;
   const std::string name = std::string(ModelName(s)) + "-skin-" + std::to_string(skin);
   return Lazy(name, "skin-portrait", name, 256, 2, [s, skin](Canvas& c) {
-      const int n = c.width();
-      c.RadialBadge({n / 2.0f, n / 2.0f}, 0, Color{0.55f, 0.72f, 0.85f, 1}, Color{0.86f, 0.9f, 0.8f, 1},
-                    Color::clear(), 0);
-      c.FillEllipse({n * 0.5f, n * 0.86f}, {n * 0.42f, n * 0.07f}, Color{0, 0, 0, 0.18f});  // ground shadow
-      PaintAnimal(c, s, skin, Rect{n * 0.06f, n * 0.12f, n * 0.88f, n * 0.76f});
+    const int n = c.width();
+    c.RadialBadge({n / 2.0f, n / 2.0f}, 0, Color{0.55f, 0.72f, 0.85f, 1}, Color{0.86f, 0.9f, 0.8f, 1},
+                  Color::clear(), 0);
+    c.FillEllipse({n * 0.5f, n * 0.86f}, {n * 0.42f, n * 0.07f}, Color{0, 0, 0, 0.18f});  // ground shadow
+    PaintAnimal(c, s, skin, Rect{n * 0.06f, n * 0.12f, n * 0.88f, n * 0.76f});
   });
 }
 
@@ -125,7 +125,7 @@ std::shared_ptr<Sprite> AttackIcon(std::string_view attackName) {
 
 std::shared_ptr<Sprite> TitleLogo() {
   constexpr int w = 1024, h = 320;
-    auto paint = [] {
+  auto paint = [] {
     Canvas c(w, h);
     const char* title = "BRAKENFELL";
     const float size = 150;
@@ -149,8 +149,8 @@ std::shared_ptr<Sprite> TitleLogo() {
                      Color{0.95f, 0.95f, 0.9f, 1});
     }
     return c.ToRgba();
-    };
-    // The title's letters come from the installed font: it is part of what the picture is made from.
+  };
+  // The title's letters come from the installed font: it is part of what the picture is made from.
   return PaintedSprite("logo", "title-logo", Canvas::FontAvailable() ? "font" : "no font", w, h, paint);
 }
 
