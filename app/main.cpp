@@ -14,9 +14,9 @@
 #include <string>
 
 #include "content/Autoplay.h"
+#include "content/DemoScene.h"
 #include "content/Game.h"
 #include "platform/engine/Engine.h"
-#include "platform/host/DemoScene.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/HostOptions.h"

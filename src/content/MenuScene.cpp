@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "camera/MyCamera.h"
 #include "content/LevelSelectPanel.h"
-#include "content/MenuArt.h"
+#include "content/art/MenuIcons.h"
 #include "platform/sdk/BannerSafeArea.h"
 #include "content/art/CatalogueArt.h"
 #include "content/SettingsPanel.h"
-#include "content/art/Canvas.h"
-#include "content/art/MeshBuilder.h"
-#include "core/AnimalBody.h"
-#include "core/Assigner.h"
+#include "content/Showroom.h"
 #include "core/CharacterManager.h"
 #include "core/GlobalValues.h"
 #include "core/SpecialAttackButton.h"
@@ -27,7 +23,6 @@
 #include "platform/ui/Slider.h"
 #include "menu/TriggerOver.h"
 #include "platform/audio/AudioLibrary.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -35,11 +30,6 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSettings.h"
-#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -60,89 +50,6 @@ namespace c = menuui::colors;
 constexpr Vector2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f},
     kRight{1, 0.5f}, kBottom{0.5f, 0}, kBottomLeft{0, 0}, kBottomRight{1, 0};
 
-// Where the showroom stands and where the customisation panel's own stand is, out of the
-// showroom camera's sight.
-constexpr Vector3 kShowroom{0, 0, 0};
-constexpr Vector3 kWorkshop{500, 0, 0};
-constexpr float kStandHeight = 0.3f;
-
-// --- the 3D set ---
-
-GameObject* Solid(const char* name, std::shared_ptr<Mesh> mesh, Color color, Vector3 at, Transform* parent = nullptr) {
-  GameObject* g = GameObject::Create(name, parent);
-  g->transform()->SetPosition(at);
-  g->AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
-  auto* r = g->AddComponent<MeshRenderer>();
-  r->sharedMaterial = std::make_shared<Material>(ShaderKind::Lit, color);
-  return g;
-}
-
-std::shared_ptr<Mesh> Finished(const art::MeshBuilder& b, const char* name) {
-  return b.Finish(name, Vector3(0), [](Vector3) { return Vector2(0.5f, 0.5f); }, Vector2(0.5f, 0.5f));
-}
-
-void BuildStand(Vector3 at, const char* name) {
-  art::MeshBuilder ground;
-  ground.SetColor({0.36f, 0.52f, 0.27f, 1});
-  // Far past the fog's end: the ground's edge would show as a line against the sky below the horizon.
-  ground.Box({0, -0.05f, 0}, {400, 0.1f, 400});
-  Solid("Ground", Finished(ground, "ground"), Color::white(), at);
-
-  art::MeshBuilder stand;
-  const Color stone{0.5f, 0.48f, 0.46f, 1}, trim{0.78f, 0.6f, 0.24f, 1}, top{0.36f, 0.34f, 0.33f, 1};
-  stand.Loft({{{0, 0, 0}, 1.7f, 1.7f, stone}, {{0, kStandHeight - 0.06f, 0}, 1.6f, 1.6f, stone}}, 28, false, false,
-             Vec3::right);
-  stand.Loft({{{0, kStandHeight - 0.06f, 0}, 1.6f, 1.6f, trim}, {{0, kStandHeight, 0}, 1.55f, 1.55f, trim}}, 28, false,
-             false, Vec3::right);
-  stand.SetColor(top);
-  for (int i = 0; i < 28; ++i) {
-    const float a0 = 2 * Mathf::PI * i / 28, a1 = 2 * Mathf::PI * (i + 1) / 28;
-    stand.TriangleFacingAway({0, kStandHeight, 0}, {std::cos(a0) * 1.55f, kStandHeight, std::sin(a0) * 1.55f},
-                             {std::cos(a1) * 1.55f, kStandHeight, std::sin(a1) * 1.55f}, {0, -1, 0});
-  }
-  Solid(name, Finished(stand, "stand"), Color::white(), at);
-}
-
-void BuildScenery() {
-  art::MeshBuilder trees;
-  for (int i = 0; i < 16; ++i) {
-    const float a = (i / 16.0f) * 2 * Mathf::PI + 0.2f * art::Hash01(i, 0, 3);
-    const float r = 9 + 5 * art::Hash01(i, 1, 3);
-    const Vector3 p{std::cos(a) * r, 0, std::sin(a) * r};
-    const float h = 3 + 2.5f * art::Hash01(i, 2, 3);
-    trees.SetColor({0.38f, 0.26f, 0.16f, 1});
-    trees.Cone(p, p + Vector3(0, h * 0.4f, 0), 0.18f, 5);
-    trees.SetColor(art::Mix({0.14f, 0.35f, 0.18f, 1}, {0.24f, 0.45f, 0.2f, 1}, art::Hash01(i, 3, 3)));
-    trees.Cone(p + Vector3(0, h * 0.25f, 0), p + Vector3(0, h, 0), 1.1f, 7);
-    trees.Cone(p + Vector3(0, h * 0.55f, 0), p + Vector3(0, h * 1.2f, 0), 0.8f, 7);
-  }
-  art::MeshBuilder rocks;
-  rocks.SetColor({0.5f, 0.5f, 0.52f, 1});
-  for (int i = 0; i < 6; ++i) {
-    const float a = 1.3f * i + 0.4f, r = 4.5f + 1.5f * art::Hash01(i, 4, 3);
-    rocks.Ellipsoid({std::cos(a) * r, 0.1f, std::sin(a) * r}, {0.5f, 0.35f, 0.4f}, 6, 4);
-  }
-  Solid("Trees", Finished(trees, "trees"), Color::white(), kShowroom);
-  Solid("Rocks", Finished(rocks, "rocks"), Color::white(), kShowroom);
-}
-
-void BuildLightAndSky() {
-  // The fog is the sky's horizon colour: fogged ground and sky meet without a seam.
-  constexpr Color kHorizon{0.84f, 0.88f, 0.93f, 1};
-  auto sky = std::make_shared<Material>(ShaderKind::Sky, Color{0.32f, 0.52f, 0.85f, 1});
-  sky->secondaryColor = kHorizon;
-  sky->SetFloat("_SunSize", 3);
-  RenderSettings::skybox = sky;
-  RenderSettings::ambientLight = {0.45f, 0.45f, 0.5f, 1};
-  RenderSettings::fog = true;
-  RenderSettings::fogMode = FogMode::Linear;
-  RenderSettings::fogColor = kHorizon;
-  RenderSettings::fogStartDistance = 12;
-  RenderSettings::fogEndDistance = 40;
-  GameObject* sun = GameObject::Create("Sun");
-  sun->transform()->SetEulerAngles({42, 165, 0});
-  sun->AddComponent<Light>()->color = {1, 0.96f, 0.88f, 1};
-}
 
 // --- widgets of the menu manager ---
 
@@ -251,11 +158,11 @@ struct Builder {
     bar->rectTransform()->sizeDelta = {0, 64};
     Label(bar->transform(), "Title", "BRAKENFELL", kLeft, {360, 48}, {24, 0}, 34, TextAnchor::MiddleLeft, c::accent, true);
     Image* coins = Box(bar->transform(), "Coins", kRight, {190, 46}, {-230, 0}, c::panel);
-    Icon(coins->transform(), "Icon", menuart::Coin(), kLeft, {36, 36}, {6, 0});
+    Icon(coins->transform(), "Icon", art::Coin(), kLeft, {36, 36}, {6, 0});
     Text* coinText = Label(coins->transform(), "Value", "0", kRight, {136, 40}, {-10, 0}, 26, TextAnchor::MiddleRight,
                            c::text, true);
     Image* gems = Box(bar->transform(), "Diamonds", kRight, {190, 46}, {-24, 0}, c::panel);
-    Icon(gems->transform(), "Icon", menuart::Diamond(), kLeft, {36, 36}, {6, 0});
+    Icon(gems->transform(), "Icon", art::Diamond(), kLeft, {36, 36}, {6, 0});
     Text* gemText = Label(gems->transform(), "Value", "0", kRight, {136, 40}, {-10, 0}, 26, TextAnchor::MiddleRight,
                           c::text, true);
     wallet = bar->AddComponent<CoinsAndGemUpdate>();
@@ -293,7 +200,7 @@ struct Builder {
     for (bool right : {false, true}) {
       Button* b = Btn(p, right ? "Next" : "Prev", "", kBottom, {70, 70}, {right ? 122.0f : -318.0f, 40}, c::panel,
                       Call(m, right ? &MainMenuManager::NextCharacter : &MainMenuManager::PrevCharacter));
-      Icon(b->transform(), "Arrow", menuart::Arrow(right), kCentre, {56, 56});
+      Icon(b->transform(), "Arrow", art::Arrow(right), kCentre, {56, 56});
     }
     Image* plate = Box(p, "Nameplate", kBottom, {290, 70}, {-100, 40}, c::panel);
     auto* nameplate = plate->gameObject()->AddComponent<AnimalNameplate>();
@@ -361,7 +268,7 @@ struct Builder {
       Label(dmg->transform(), "Caption", "DMG", kLeft, {50, 18}, {14, 0}, 13, TextAnchor::MiddleLeft, c::muted);
       sab->AttackDamage = Label(dmg->transform(), "Value", "", kRight, {50, 18}, {-14, 0}, 14, TextAnchor::MiddleRight,
                                 c::text, true);
-      Image* lock = Icon(slot->transform(), "Padlock", menuart::Padlock(), kTopRight, {30, 30}, {-4, -4});
+      Image* lock = Icon(slot->transform(), "Padlock", art::Padlock(), kTopRight, {30, 30}, {-4, -4});
       sab->LockImage = lock->gameObject();
       sab->SelectedIcon = highlight->gameObject();
       highlight->gameObject()->SetActive(false);
@@ -376,7 +283,7 @@ struct Builder {
     Label(d, "ShopHint", "Tap an attack to see its price.", kBottomLeft, {390, 22}, {20, 76}, 15, TextAnchor::MiddleLeft,
           c::muted);
     Image* priceBox = Box(d, "PriceBox", kBottomLeft, {200, 52}, {20, 18}, c::panelLight);
-    Icon(priceBox->transform(), "Coin", menuart::Coin(), kLeft, {34, 34}, {10, 0});
+    Icon(priceBox->transform(), "Coin", art::Coin(), kLeft, {34, 34}, {10, 0});
     m->AbilityPrice = Label(priceBox->transform(), "Price", "-", kRight, {140, 40}, {-14, 0}, 26, TextAnchor::MiddleRight,
                             c::accent, true);
     // The purchase plays its own click, so this button has no click listener of its own.
@@ -388,7 +295,7 @@ struct Builder {
   void NotEnoughCoins(Transform* overlays) {
     Transform* box = nullptr;
     GameObject* panel = Modal(overlays, "NoShopPanel", {520, 270}, &box);
-    Icon(box, "Coin", menuart::Coin(), kTop, {64, 64}, {0, -18});
+    Icon(box, "Coin", art::Coin(), kTop, {64, 64}, {0, -18});
     Label(box, "Title", "Not enough coins", kTop, {480, 44}, {0, -88}, 32, TextAnchor::MiddleCenter, c::text, true);
     Label(box, "Body", "Win missions or watch an advert for 500 free coins.", kTop, {480, 30}, {0, -132}, 19,
           TextAnchor::MiddleCenter, c::muted);
@@ -399,7 +306,7 @@ struct Builder {
     m->NoShopPanel = panel;
 
     GameObject* gems = Modal(overlays, "NoDiamondPanel", {520, 270}, &box);
-    Icon(box, "Diamond", menuart::Diamond(), kTop, {64, 64}, {0, -18});
+    Icon(box, "Diamond", art::Diamond(), kTop, {64, 64}, {0, -18});
     Label(box, "Title", "Not enough diamonds", kTop, {480, 44}, {0, -88}, 32, TextAnchor::MiddleCenter, c::text, true);
     Label(box, "Body", "Complete missions to earn diamonds.", kTop, {480, 30}, {0, -132}, 19,
           TextAnchor::MiddleCenter, c::muted);
@@ -413,20 +320,7 @@ struct Builder {
   // The customisation panel: the player's animal on its own stand, seen through a second camera on
   // the left; info and upgrade views on the right.
   void Customize(Transform* screens) {
-    BuildStand(kWorkshop, "WorkshopStand");
-    GameObject* point = GameObject::Create("CharacterSpawnPoint");
-    point->transform()->SetPosition(kWorkshop + Vector3(0, kStandHeight, 0));
-    point->transform()->SetEulerAngles({0, 35, 0});
-    point->transform()->SetLocalScale({1.4f, 1.4f, 1.4f});
-    custom->CharacterSpawnPoint = point->transform();
-    customizeCamera = GameObject::Create("CustomizeCamera");
-    customizeCamera->transform()->SetPosition(kWorkshop + Vector3(0.8f, 1.7f, 4.4f));
-    customizeCamera->transform()->LookAt(kWorkshop + Vector3(0, 0.85f, 0));
-    auto* cam = customizeCamera->AddComponent<Camera>();
-    cam->rect = {0, 0, 0.52f, 1};
-    cam->depth = 1;
-    cam->farClipPlane = 60;
-    customizeCamera->SetActive(false);
+    customizeCamera = BuildWorkshop(*custom);
 
     GameObject* panel = Fill(screens, "CustomizePanel");
     menu.customizePanel = panel;
@@ -481,7 +375,7 @@ struct Builder {
                           if (w->custom) (w->custom.get()->*buy)();
                         });
       Label(btn->transform(), "Step", rows[i].step, kLeft, {60, 40}, {14, 0}, 24, TextAnchor::MiddleLeft, c::text, true);
-      Icon(btn->transform(), "Coin", menuart::Coin(), kRight, {28, 28}, {-70, 0});
+      Icon(btn->transform(), "Coin", art::Coin(), kRight, {28, 28}, {-70, 0});
       Label(btn->transform(), "Price", "500", kRight, {60, 40}, {-12, 0}, 22, TextAnchor::MiddleRight, c::text, true);
     }
     upgradeView->SetActive(false);
@@ -504,7 +398,7 @@ struct Builder {
     // The showroom camera draws the left 64 % only while the picker is up: the rest of the screen is
     // the picker's backdrop, under the picker's own box.
     Image* box = Fill(panel->transform(), "Frame")->AddComponent<Image>();
-    box->sprite = menuart::Rounded();
+    box->sprite = art::Rounded();
     box->type = Image::Type::Sliced;
     box->color = c::panel;
     ScreenBackdrop(panel->transform(), {0.07f, 0.09f, 0.11f, 1}, 0.64f);
@@ -533,13 +427,13 @@ struct Builder {
       inner->raycastTarget = false;
       t.selected = sel->gameObject();
       t.swatch = Icon(tile->transform(), "Swatch", nullptr, kTop, {96, 96}, {0, -10});
-      t.padlock = Icon(tile->transform(), "Padlock", menuart::Padlock(), kTopRight, {32, 32}, {-6, -6})->gameObject();
-      t.priceIcon = Icon(tile->transform(), "Diamond", menuart::Diamond(), kBottomLeft, {22, 22}, {14, 10})->gameObject();
+      t.padlock = Icon(tile->transform(), "Padlock", art::Padlock(), kTopRight, {32, 32}, {-6, -6})->gameObject();
+      t.priceIcon = Icon(tile->transform(), "Diamond", art::Diamond(), kBottomLeft, {22, 22}, {14, 10})->gameObject();
       t.price = Label(tile->transform(), "Price", "", kBottomRight, {80, 26}, {-12, 8}, 18, TextAnchor::MiddleRight, c::text, true);
       picker->tiles.push_back(t);
     }
     Image* priceBox = Box(p, "PriceBox", kBottomLeft, {180, 52}, {24, 90}, c::panelLight);
-    Icon(priceBox->transform(), "Diamond", menuart::Diamond(), kLeft, {34, 34}, {10, 0});
+    Icon(priceBox->transform(), "Diamond", art::Diamond(), kLeft, {34, 34}, {10, 0});
     m->texturePriceText = Label(priceBox->transform(), "Price", "0", kRight, {120, 40}, {-14, 0}, 26,
                                 TextAnchor::MiddleRight, c::diamond, true);
     m->texturePurchaseButton = Btn(p, "Buy", "BUY SKIN", kBottomRight, {200, 52}, {-24, 90}, c::go, [w = w] { w->BuySkin(); });
@@ -701,48 +595,14 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
     animals->Characters = content.animals;
     animals->StartProgress();
   }
-  menuart::ResolveAnimalArt(animals->Characters);
-  menuart::LendShowroomModels(*animals);
-
-  BuildLightAndSky();
-  BuildStand(kShowroom, "ShowroomStand");
-  BuildScenery();
+  BuildShowroomSet(*animals);
 
   GameObject* managerObject = GameObject::Create("MainMenuManager");
   auto* m = managerObject->AddComponent<MainMenuManager>();
   menu.manager = m;
   menu.customization = GameObject::Create("AnimalCutomization")->AddComponent<AnimalCutomization>();
 
-  GameObject* spawn = GameObject::Create("CharacterSpawnPosition");
-  spawn->transform()->SetPosition(kShowroom + Vector3(0, kStandHeight, 0));
-  spawn->transform()->SetLocalScale({1.4f, 1.4f, 1.4f});  // the showroom presents the animal large
-  m->CharacterSpawnPosition = spawn->transform();
-
-  // The cub beside the stand.
-  GameObject* cub = Instantiate(menuart::AnimalTemplate("wolf", 0.7f), nullptr);
-  cub->SetName("BabyWolf");
-  cub->transform()->SetPosition(kShowroom + Vector3(1.9f, 0, 1.2f));
-  cub->transform()->SetEulerAngles({0, -25, 0});
-  auto* assigner = cub->AddComponent<Assigner>();
-  assigner->babyWolf = true;
-  if (auto* body = cub->GetComponent<AnimalBody>()) assigner->babyWolfMesh = body->AnimalBodyMesh;
-
-  // The menu camera orbits a point above the stand.
-  GameObject* target = GameObject::Create("CameraTarget");
-  target->transform()->SetPosition(kShowroom + Vector3(0, 1.15f, 0));
-  GameObject* camObject = GameObject::Create("MyCamera");
-  camObject->SetTag("MainCamera");
-  const Quaternion view = Quat::Euler(14, 150, 0);
-  camObject->transform()->SetRotation(view);
-  camObject->transform()->SetPosition(target->transform()->position() - view * Vec3::forward * 4.5f);
-  auto* cam = camObject->AddComponent<Camera>();
-  cam->farClipPlane = 120;
-  auto* orbit = camObject->AddComponent<MyCamera>();
-  orbit->Rotation.targetObject = target->transform();
-  orbit->Rotation.targetOffset = {0, 0, 0};
-  orbit->Rotation.YLimit = {4, 40};
-  camObject->AddComponent<AudioListener>();
-  m->MyCamera = camObject;
+  BuildShowroomStage(*m);
 
   auto* click = managerObject->AddComponent<AudioSource>();
   click->playOnAwake = false;

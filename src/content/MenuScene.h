@@ -1,6 +1,6 @@
-// The main menu scene (build index 1): the lit showroom set with its stand and the cub, the menu
-// camera, the menu manager and the customisation panel with every widget they drive, the
-// coins-and-diamonds bar and the first-run, exit and loading panels.
+// The main menu scene (build index 1): the showroom's 3D set (content/Showroom), the menu manager
+// and the customisation panel with every widget they drive, the coins-and-diamonds bar and the
+// first-run, exit and loading panels.
 //
 // Adding a panel of another feature (level selection, settings, ...): write a function
 //   void BuildLevelSelectionPanel(MenuScene& menu, const GameContent& content);

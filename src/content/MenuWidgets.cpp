@@ -1,6 +1,6 @@
 #include "content/MenuWidgets.h"
 
-#include "content/MenuArt.h"
+#include "content/art/MenuIcons.h"
 #include "menu/MainMenuManager.h"
 #include "platform/ui/Slider.h"
 #include "platform/engine/GameObject.h"
@@ -28,7 +28,7 @@ GameObject* Fill(Transform* parent, std::string name) {
 
 Image* Box(Transform* parent, std::string name, Vector2 at, Vector2 size, Vector2 pos, Color c) {
   auto* img = Node(parent, std::move(name), at, size, pos)->AddComponent<Image>();
-  img->sprite = menuart::Rounded();
+  img->sprite = art::Rounded();
   img->type = Image::Type::Sliced;
   img->color = c;
   return img;

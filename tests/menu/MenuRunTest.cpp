@@ -149,14 +149,17 @@ TEST_F(MenuRunTest, PickingALevelAndPressingStartLoadsItsMission) {
     EXPECT_EQ(static_cast<int>(GlobalValues::CurrentLevel), c.level);
     EXPECT_EQ(static_cast<int>(GlobalValues::Time), static_cast<int>(level->Time));
     EXPECT_EQ(static_cast<int>(GlobalValues::Weather), static_cast<int>(level->Wheather));
-    // The mission plays the animal's own template, and the showroom's model never takes its input.
+    // The mission plays the animal's own template; the showroom shows the same template, whose
+    // controller stays off there, so it never takes the player's input.
     ASSERT_TRUE(GameManager::Instance && GameManager::Instance->SpawnedCharacterModel);
     EXPECT_TRUE(GameManager::Instance->SpawnedCharacterModel->GetComponentInChildren<AnimalController>(true));
     SceneManager::LoadSceneAsync(1);
     for (int i = 0; i < 60 * 2 && SceneManager::activeBuildIndex() != 1; ++i) engine_->Frame(kFrame);
     Run(60);
     ASSERT_TRUE(MainMenuManager::Instance && MainMenuManager::Instance->SpawnedCharacterModel);
-    EXPECT_FALSE(MainMenuManager::Instance->SpawnedCharacterModel->GetComponentInChildren<AnimalController>(true));
+    auto* onShow = MainMenuManager::Instance->SpawnedCharacterModel->GetComponentInChildren<AnimalController>(true);
+    ASSERT_TRUE(onShow);
+    EXPECT_FALSE(onShow->enabled()) << "the mission enabled its own copy, not the template";
     ASSERT_TRUE(Setting::instance);
     EXPECT_FLOAT_EQ(Setting::instance->SteerSensitivity->value(), 0.1f) << "the mission set it";
     Quit();

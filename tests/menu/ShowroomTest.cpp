@@ -1,9 +1,12 @@
 // The showroom: browsing the catalogue, what a browsed animal wears, the details panel texts, and
 // indices from the store or the content that point outside the catalogue or the panel.
+#include "content/art/AnimalArt.h"
 #include "core/AnimalBody.h"
 #include "core/SpecialAttackButton.h"
 #include "menu/MenuFixture.h"
 #include "platform/ui/Slider.h"
+#include "platform/packages/AnimalController.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
 namespace bf::test {
@@ -49,7 +52,7 @@ TEST_F(ShowroomTest, BrowsingWrapsBothWaysAndSelectsOnlyUnlockedAnimals) {
     EXPECT_EQ(manager().SpawnedCharacterIndex, 0);
     ASSERT_TRUE(manager().SpawnedCharacterModel);
     EXPECT_EQ(manager().SpawnedCharacterModel->name(),
-              content_.animals[static_cast<size_t>(s.shown)].CharacterModel.name + "(Clone)");
+              catalogue().Characters[static_cast<size_t>(s.shown)].CharacterModel->name() + "(Clone)");
     EXPECT_EQ(manager().CharacterSpawnPosition->childCount(), 1) << "the old model is replaced, not kept";
   }
 }
@@ -96,7 +99,44 @@ TEST_F(ShowroomTest, TheCubTakesTheShapeAndSkinOfTheAnimalOnShow) {
     SkinnedMeshRenderer* shown = bodyOf(manager().SpawnedCharacterModel.get());
     EXPECT_EQ(cub->sharedMesh, shown->sharedMesh);
     EXPECT_EQ(cub->drawnMaterial()->mainTexture, shown->drawnMaterial()->mainTexture);
+    // The whole animal, not its body alone: once drawn, the cub's head is the shown animal's too.
+    Step();
+    const auto meshOf = [](GameObject* g, const char* part) {
+      auto* model = g->GetComponentInChildren<art::AnimalModel>(true);
+      Transform* t = model ? model->transform()->Find(part) : nullptr;
+      return t ? t->gameObject()->GetComponent<MeshFilter>()->sharedMesh : nullptr;
+    };
+    ASSERT_NE(meshOf(manager().SpawnedCharacterModel.get(), "Body/Head"), nullptr);
+    EXPECT_EQ(meshOf(manager().babyWolf.get(), "Body/Head"), meshOf(manager().SpawnedCharacterModel.get(), "Body/Head"));
+    EXPECT_EQ(bodyOf(manager().babyWolf.get())->sharedMesh, bodyOf(manager().SpawnedCharacterModel.get())->sharedMesh);
   }
+}
+
+// The showroom shows the mission's own model of each animal (the art library's player template),
+// its controller off; the catalogue keeps that model when the menu ends.
+TEST_F(ShowroomTest, TheAnimalOnShowIsTheMissionsModelWithItsControllerOff) {
+  OpenReturning();
+  std::vector<const GameObject*> models;
+  for (const Character& c : catalogue().Characters) models.push_back(c.CharacterModel.get());
+  for (const char* control : {"Next", "Next", "Next"}) {
+    const Character& shown = catalogue().Characters[static_cast<size_t>(manager().currentIndex)];
+    SCOPED_TRACE(shown.CharacterModel.name);
+    ASSERT_TRUE(shown.CharacterModel);
+    EXPECT_NE(shown.CharacterModel->name().find("CatalogueArt/Player/"), std::string::npos);
+    GameObject* onShow = manager().SpawnedCharacterModel.get();
+    ASSERT_NE(onShow, nullptr);
+    auto* controller = onShow->GetComponent<AnimalController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_FALSE(controller->enabled());
+    auto* model = onShow->GetComponentInChildren<art::AnimalModel>(true);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(std::string(art::ModelName(model->species)), shown.CharacterModel.name);
+    Press(std::string("Screens/AnimalPanel/") + control);
+  }
+  engine_->RegisterScene(2, "Elsewhere", [](Scene&) {});
+  engine_->LoadSceneNow(2);
+  ASSERT_TRUE(CharacterManager::Instance);
+  for (size_t i = 0; i < models.size(); ++i) EXPECT_EQ(catalogue().Characters[i].CharacterModel.get(), models[i]);
 }
 
 TEST_F(ShowroomTest, TheLowestSelectedAnimalIsShownAtStart) {

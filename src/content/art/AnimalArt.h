@@ -8,7 +8,7 @@
 //     int SkinCount(Species)                     5 for playable animals and the cub, 1 otherwise
 //     std::shared_ptr<Texture> SkinTexture(Species, int skin)    the body texture (cached)
 //     std::string_view SkinName(Species, int skin)               "Timber", "Arctic", ...
-//   Pictures (sprites, cached)
+//   Pictures (sprites, kept in the picture library, PictureLibrary.h)
 //     SpeciesIcon(Species)            round badge with the animal's head, for objective rows
 //     SkinPortrait(Species, int skin) the animal in that skin, for the player panel and skin shop
 //     AttackIcon(std::string_view)    badge of a named attack ("Bite", "Claw Swipe", ...)
@@ -17,7 +17,8 @@
 //   "attack-bite", "icon-zebra", "logo"); an unknown name gives null.
 //
 // Skin and species numbers from content or the store are checked: a skin outside the animal's
-// range reads as skin 0, never out of range.
+// range reads as skin 0, never out of range. The builders behind this header: AnimalPlans.cpp,
+// AnimalSkins.cpp, AnimalParts.cpp (sharing AnimalBuild.h) and AnimalArt.cpp.
 #pragma once
 
 #include <memory>

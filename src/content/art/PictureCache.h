@@ -1,4 +1,5 @@
-// Painted pictures kept between runs, so that a later start paints nothing it painted before.
+// Painted pictures kept between runs, so that a later start paints nothing it painted before
+// (within a run, PictureLibrary.h keeps each picture once).
 //
 // Each picture is one file in the cache folder (the data folder's "pictures"), named by its key:
 // a hash of the painter's name, the painters' version and the parameters it paints from. A file is

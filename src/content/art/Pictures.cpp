@@ -2,36 +2,15 @@
 // so that they exist before (and without) any GPU.
 #include <fmt/format.h>
 
-#include <map>
-#include <mutex>
-
 #include "content/art/AnimalArt.h"
+#include "content/art/AnimalBuild.h"
 #include "content/art/Canvas.h"
-#include "content/art/PictureCache.h"
+#include "content/art/PictureLibrary.h"
 #include "platform/render/Mesh.h"
 
 namespace bf::art {
 
-// From AnimalArt.cpp: the rest-pose meshes of an animal merged into one.
-std::shared_ptr<Mesh> MergedAnimalMesh(Species s, int skin);
-
 namespace {
-
-std::mutex& PictureMutex() {
-  static std::mutex m;
-  return m;
-}
-
-template <typename Key, typename Make>
-std::shared_ptr<Sprite> Cached(std::map<Key, std::shared_ptr<Sprite>>& cache, const Key& key, Make&& make) {
-  {
-    std::lock_guard<std::mutex> lock(PictureMutex());
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-  }
-  auto sprite = make();
-  std::lock_guard<std::mutex> lock(PictureMutex());
-  return cache.emplace(key, sprite).first->second;
-}
 
 // Paints the animal seen from the front left, fitted into the box (canvas pixels).
 void PaintAnimal(Canvas& c, Species s, int skin, Rect box, float yawDegrees = -50.0f) {
@@ -60,42 +39,34 @@ template <typename Paint>
 std::shared_ptr<Sprite> Lazy(const std::string& name, std::string_view painter, std::string parameters, int size,
                              int factor, Paint paint) {
   const int n = size / factor;
-  return Sprite::Create(LazyPicture(name, painter, fmt::format("{} {}/{}", parameters, size, factor), n, n,
-                                    [size, factor, paint] {
-                                      Canvas c(size, size);
-                                      paint(c);
-                                      return c.Downsampled(factor).ToRgba();
-                                    }),
-                        name);
+  return PaintedSprite(name, painter, fmt::format("{} {}/{}", parameters, size, factor), n, n, [size, factor, paint] {
+    Canvas c(size, size);
+    paint(c);
+    return c.Downsampled(factor).ToRgba();
+  });
 }
 
 }  // namespace
 
 std::shared_ptr<Sprite> SpeciesIcon(Species s) {
-  static std::map<Species, std::shared_ptr<Sprite>> cache;
-  return Cached(cache, s, [s] {
-    const std::string name = "icon-" + std::string(ModelName(s));
-    return Lazy(name, "species-icon", name, 256, 2, [s](Canvas& c) {
-      const int n = c.width();
-      c.RadialBadge({n / 2.0f, n / 2.0f}, n * 0.48f, Color{0.98f, 0.93f, 0.78f, 1},
-                    Color{0.78f, 0.66f, 0.45f, 1}, Color{0.35f, 0.24f, 0.12f, 1}, n * 0.04f);
-      PaintAnimal(c, s, 0, Rect{n * 0.14f, n * 0.16f, n * 0.72f, n * 0.68f});
-    });
+  const std::string name = "icon-" + std::string(ModelName(s));
+  return Lazy(name, "species-icon", name, 256, 2, [s](Canvas& c) {
+    const int n = c.width();
+    c.RadialBadge({n / 2.0f, n / 2.0f}, n * 0.48f, Color{0.98f, 0.93f, 0.78f, 1},
+                  Color{0.78f, 0.66f, 0.45f, 1}, Color{0.35f, 0.24f, 0.12f, 1}, n * 0.04f);
+    PaintAnimal(c, s, 0, Rect{n * 0.14f, n * 0.16f, n * 0.72f, n * 0.68f});
   });
 }
 
 std::shared_ptr<Sprite> SkinPortrait(Species s, int skin) {
   if (skin < 0 || skin >= SkinCount(s)) skin = 0;
-  static std::map<std::pair<Species, int>, std::shared_ptr<Sprite>> cache;
-  return Cached(cache, std::make_pair(s, skin), [s, skin] {
-    const std::string name = std::string(ModelName(s)) + "-skin-" + std::to_string(skin);
-    return Lazy(name, "skin-portrait", name, 256, 2, [s, skin](Canvas& c) {
-      const int n = c.width();
-      c.RadialBadge({n / 2.0f, n / 2.0f}, 0, Color{0.55f, 0.72f, 0.85f, 1}, Color{0.86f, 0.9f, 0.8f, 1},
-                    Color::clear(), 0);
-      c.FillEllipse({n * 0.5f, n * 0.86f}, {n * 0.42f, n * 0.07f}, Color{0, 0, 0, 0.18f});  // ground shadow
-      PaintAnimal(c, s, skin, Rect{n * 0.06f, n * 0.12f, n * 0.88f, n * 0.76f});
-    });
+  const std::string name = std::string(ModelName(s)) + "-skin-" + std::to_string(skin);
+  return Lazy(name, "skin-portrait", name, 256, 2, [s, skin](Canvas& c) {
+    const int n = c.width();
+    c.RadialBadge({n / 2.0f, n / 2.0f}, 0, Color{0.55f, 0.72f, 0.85f, 1}, Color{0.86f, 0.9f, 0.8f, 1},
+                  Color::clear(), 0);
+    c.FillEllipse({n * 0.5f, n * 0.86f}, {n * 0.42f, n * 0.07f}, Color{0, 0, 0, 0.18f});  // ground shadow
+    PaintAnimal(c, s, skin, Rect{n * 0.06f, n * 0.12f, n * 0.88f, n * 0.76f});
   });
 }
 
@@ -104,9 +75,7 @@ std::shared_ptr<Sprite> AttackIcon(std::string_view attackName) {
   for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   for (char& ch : key)
     if (ch == ' ' || ch == '_') ch = '-';
-  static std::map<std::string, std::shared_ptr<Sprite>> cache;
-  return Cached(cache, key, [key] {
-    return Lazy("attack-" + key, "attack-icon", key, 256, 2, [key](Canvas& c) {
+  return Lazy("attack-" + key, "attack-icon", key, 256, 2, [key](Canvas& c) {
     const int n = c.width();
     const float m = n / 2.0f;
     c.RadialBadge({m, m}, n * 0.47f, Color{0.95f, 0.45f, 0.2f, 1}, Color{0.55f, 0.1f, 0.08f, 1},
@@ -151,15 +120,12 @@ std::shared_ptr<Sprite> AttackIcon(std::string_view attackName) {
       }
       c.FillPolygon(star, ink);
     }
-    });
   });
 }
 
 std::shared_ptr<Sprite> TitleLogo() {
-  static std::map<int, std::shared_ptr<Sprite>> cache;
-  return Cached(cache, 0, [] {
-    constexpr int w = 1024, h = 320;
-    auto paint = [] {
+  constexpr int w = 1024, h = 320;
+  auto paint = [] {
     Canvas c(w, h);
     const char* title = "BRAKENFELL";
     const float size = 150;
@@ -183,11 +149,9 @@ std::shared_ptr<Sprite> TitleLogo() {
                      Color{0.95f, 0.95f, 0.9f, 1});
     }
     return c.ToRgba();
-    };
-    // The title's letters come from the installed font: it is part of what the picture is made from.
-    return Sprite::Create(LazyPicture("logo", "title-logo", Canvas::FontAvailable() ? "font" : "no font", w, h, paint),
-                          "logo");
-  });
+  };
+  // The title's letters come from the installed font: it is part of what the picture is made from.
+  return PaintedSprite("logo", "title-logo", Canvas::FontAvailable() ? "font" : "no font", w, h, paint);
 }
 
 std::shared_ptr<Texture> ResolveTexture(std::string_view name) {

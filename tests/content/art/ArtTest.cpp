@@ -4,6 +4,7 @@
 
 #include "content/art/AnimalTemplates.h"
 #include "content/art/MeshBuilder.h"
+#include "content/art/PictureLibrary.h"
 #include "content/art/TerrainArt.h"
 #include "core/AnimalBody.h"
 #include "platform/engine/Engine.h"
@@ -75,6 +76,36 @@ TEST_F(ArtTest, SkinsAreDistinctAndAnIndexOutOfRangeReadsAsTheFirst) {
     }
   }
   EXPECT_GE(SkinCount(Species::WolfCub), 5);
+}
+
+// Skinning an animal changes its body's material only; the head, legs and tail wear it too.
+TEST_F(ArtTest, ThePartsWearWhatTheBodyIsSkinnedWith) {
+  GameObject* g = Instantiate(BuildAnimalTemplate(Species::Tiger, 0));
+  SkinnedMeshRenderer* body = g->GetComponent<AnimalBody>()->AnimalBodyMesh.get();
+  body->material()->mainTexture = SkinTexture(Species::Tiger, 3);
+  Step();
+  for (const char* part : {"Body/Head", "Body/Leg_FL", "Body/Leg_BR", "Body/Tail"}) {
+    const Renderer* r = g->transform()->Find(part)->gameObject()->GetComponent<Renderer>();
+    EXPECT_EQ(r->drawnMaterial()->mainTexture, SkinTexture(Species::Tiger, 3)) << part;
+  }
+}
+
+// One library holds every painted picture and the meshes: asked again, the same object; after a
+// reset, made afresh.
+TEST_F(ArtTest, ThePictureLibraryMakesEachPictureOnceUntilReset) {
+  auto skin = SkinTexture(Species::Lion, 2);
+  auto icon = SpeciesIcon(Species::Zebra);
+  auto portrait = SkinPortrait(Species::Lion, 2);
+  EXPECT_EQ(SkinTexture(Species::Lion, 2), skin);
+  EXPECT_EQ(ResolveSprite("icon-zebra"), icon);
+  EXPECT_EQ(ResolveSprite("lion-skin-2"), portrait);
+  EXPECT_EQ(ResolveSprite("attack-Claw Swipe"), AttackIcon("claw swipe"));
+  EXPECT_GT(PictureLibrary::Get().size(), 0u);
+  PictureLibrary::Get().Reset();
+  EXPECT_EQ(PictureLibrary::Get().size(), 0u);
+  EXPECT_NE(SkinTexture(Species::Lion, 2), skin);
+  EXPECT_NE(SpeciesIcon(Species::Zebra), icon);
+  EXPECT_EQ(SkinTexture(Species::Lion, 2)->pixels(), skin->pixels()) << "the same picture, painted again";
 }
 
 TEST_F(ArtTest, ContentNamesResolveToPicturesAndUnknownNamesToNothing) {

@@ -1,5 +1,5 @@
 // The demo scene driven as a player would, headless: widgets pressed by path do what they show.
-#include "platform/host/DemoScene.h"
+#include "content/DemoScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/host/DemoScene.h"
+#include "content/DemoScene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
-// The platform demo scene: a few lit objects under a day sky and a panel with every widget kind.
+// The demo scene (`--demo`): the platform at work, a few lit objects under a day sky and a panel
+// with every widget kind. Game content: the host only runs whatever scene main registers.
 #pragma once
 
 namespace bf {
