@@ -1,7 +1,8 @@
 // The pictures and models the menu shows, made in code: each playable animal's model template (a
 // low-poly body with an AnimalBody), its skins and skin swatches, the attack icons, and the menu's
-// small icons (coin, diamond, padlock, rounded panel). Catalogue entries whose art is already
-// resolved are left alone, so a fuller art library can resolve the catalogue first.
+// small icons (coin, diamond, browse arrows; panels and padlocks are the widget kit's). Catalogue
+// entries whose art is already resolved are left alone, so a fuller art library can resolve the
+// catalogue first.
 #pragma once
 
 #include <memory>
@@ -35,9 +36,6 @@ std::shared_ptr<Sprite> AttackIcon(std::string_view name);
 
 std::shared_ptr<Sprite> Coin();
 std::shared_ptr<Sprite> Diamond();
-std::shared_ptr<Sprite> Padlock();
-// White rounded rectangle, nine-sliced: tint it for panels and buttons.
-std::shared_ptr<Sprite> Rounded();
 // A left or right chevron for the browse buttons.
 std::shared_ptr<Sprite> Arrow(bool right);
 

@@ -1,7 +1,8 @@
-#include "content/PanelKit.h"
+#include "content/ui/KitArt.h"
 
 #include <cmath>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -9,7 +10,7 @@
 #include "content/art/Canvas.h"
 #include "content/art/Species.h"
 
-namespace bf::panelkit {
+namespace bf::kit {
 
 namespace {
 
@@ -46,6 +47,17 @@ std::shared_ptr<Sprite> Cached(const Key& key, Make make) {
   auto it = cache->find(key);
   if (it == cache->end()) it = cache->emplace(key, make()).first;
   return it->second;
+}
+
+// A 64x64 icon painted at 4x by `paint(canvas, u)` (u: pixels per icon unit), shrunk and kept.
+template <typename Paint>
+std::shared_ptr<Sprite> Icon64(const char* name, Paint paint) {
+  return Cached(std::string(name), [&] {
+    const int S = 64 * kSuper;
+    art::Canvas c(S, S);
+    paint(c, static_cast<float>(kSuper));
+    return ToSprite(c.Downsampled(kSuper), name);
+  });
 }
 
 }  // namespace
@@ -87,10 +99,7 @@ std::shared_ptr<Sprite> FrameSprite(int radius, int width) {
 }
 
 std::shared_ptr<Sprite> ClockIcon() {
-  return Cached(0, [&] {
-    const int S = 64 * kSuper;
-    const float u = kSuper;
-    art::Canvas c(S, S);
+  return Icon64("icon-time", [](art::Canvas& c, float u) {
     const Vector2 m{32 * u, 35 * u};
     c.FillPolygon({{27 * u, 3 * u}, {37 * u, 3 * u}, {37 * u, 9 * u}, {27 * u, 9 * u}},
                   Color(0.95f, 0.95f, 0.9f, 1));
@@ -100,50 +109,37 @@ std::shared_ptr<Sprite> ClockIcon() {
     c.Line(m, {32 * u, 21 * u}, 3.5f * u, Color(0.15f, 0.12f, 0.1f, 1));
     c.Line(m, {42 * u, 40 * u}, 3.5f * u, Color(0.15f, 0.12f, 0.1f, 1));
     c.FillCircle(m, 3 * u, Color(0.15f, 0.12f, 0.1f, 1));
-    return ToSprite(c.Downsampled(kSuper), "icon-time");
   });
 }
 
 std::shared_ptr<Sprite> DropIcon() {
-  return Cached(0, [&] {
-    const int S = 64 * kSuper;
-    const float u = kSuper;
-    art::Canvas c(S, S);
+  return Icon64("icon-drink", [](art::Canvas& c, float u) {
     const Color blue(0.25f, 0.62f, 0.95f, 1);
     c.FillCircle({32 * u, 40 * u}, 19 * u, blue);
     c.FillPolygon({{32 * u, 3 * u}, {49 * u, 31 * u}, {15 * u, 31 * u}}, blue);
     c.FillEllipse({25 * u, 40 * u}, {4 * u, 8 * u}, Color(0.85f, 0.95f, 1, 0.9f), -20);
-    return ToSprite(c.Downsampled(kSuper), "icon-drink");
   });
 }
 
 std::shared_ptr<Sprite> PawIcon() {
-  return Cached(0, [&] {
-    const int S = 64 * kSuper;
-    const float u = kSuper;
-    art::Canvas c(S, S);
+  return Icon64("icon-hunt", [](art::Canvas& c, float u) {
     const Color brown(0.93f, 0.62f, 0.16f, 1);
     c.FillEllipse({32 * u, 43 * u}, {15 * u, 12 * u}, brown);
     c.FillEllipse({13 * u, 27 * u}, {6 * u, 8 * u}, brown, -20);
     c.FillEllipse({25 * u, 15 * u}, {6 * u, 8 * u}, brown, -5);
     c.FillEllipse({39 * u, 15 * u}, {6 * u, 8 * u}, brown, 5);
     c.FillEllipse({51 * u, 27 * u}, {6 * u, 8 * u}, brown, 20);
-    return ToSprite(c.Downsampled(kSuper), "icon-hunt");
   });
 }
 
-std::shared_ptr<Sprite> PadlockIcon() {
-  return Cached(0, [&] {
-    const int S = 64 * kSuper;
-    const float u = kSuper;
-    art::Canvas c(S, S);
+std::shared_ptr<Sprite> PadlockSprite() {
+  return Icon64("icon-locked", [](art::Canvas& c, float u) {
     const Color steel(0.86f, 0.86f, 0.82f, 1);
     c.StrokeCircle({32 * u, 24 * u}, 13 * u, 6 * u, steel);
     c.FillPolygon(RoundedPath(12 * u, 26 * u, 52 * u, 60 * u, 5 * u), steel);
     c.FillCircle({32 * u, 40 * u}, 4.5f * u, Color(0.2f, 0.18f, 0.16f, 1));
     c.FillPolygon({{30 * u, 41 * u}, {34 * u, 41 * u}, {35 * u, 52 * u}, {29 * u, 52 * u}},
                   Color(0.2f, 0.18f, 0.16f, 1));
-    return ToSprite(c.Downsampled(kSuper), "icon-locked");
   });
 }
 
@@ -161,47 +157,13 @@ std::shared_ptr<Sprite> SpeciesBadge(int species, std::string_view name) {
   });
 }
 
-GameObject* Node(std::string name, Transform* parent, Vector2 at, Vector2 size, Vector2 position) {
-  GameObject* g = GameObject::CreateUI(std::move(name), parent);
-  g->rectTransform()->Anchor(at, size, position);
-  return g;
+std::shared_ptr<Sprite> CircleSprite(Color fill, Color rim) {
+  return Cached(std::tuple{fill.r, fill.g, fill.b, fill.a, rim.r, rim.g, rim.b, rim.a}, [&] {
+    art::Canvas c(96, 96);
+    c.FillCircle({48, 48}, 46, rim);
+    c.FillCircle({48, 48}, 41, fill);
+    return Sprite::Create(c.ToTexture("circle"), "circle");
+  });
 }
 
-GameObject* FillNode(std::string name, Transform* parent) {
-  GameObject* g = GameObject::CreateUI(std::move(name), parent);
-  g->rectTransform()->Fill();
-  return g;
-}
-
-Image* AddImage(GameObject* g, Color c, std::shared_ptr<Sprite> sprite) {
-  auto* img = g->AddComponent<Image>();
-  img->color = c;
-  if (sprite) {
-    img->type = sprite->border != Vector4(0, 0, 0, 0) ? Image::Type::Sliced : Image::Type::Simple;
-    img->sprite = std::move(sprite);
-  }
-  return img;
-}
-
-Text* AddText(GameObject* g, std::string text, int size, Color c, TextAnchor align, FontStyle style) {
-  auto* t = g->AddComponent<Text>();
-  t->text = std::move(text);
-  t->fontSize = size;
-  t->color = c;
-  t->alignment = align;
-  t->fontStyle = style;
-  t->raycastTarget = false;
-  return t;
-}
-
-Button* MakeButton(std::string name, Transform* parent, std::string label, Color colour, Vector2 at,
-                   Vector2 size, Vector2 position, int fontSize) {
-  GameObject* g = Node(std::move(name), parent, at, size, position);
-  AddImage(g, colour, RoundedSprite());
-  auto* b = g->AddComponent<Button>();
-  AddText(FillNode("Label", g->transform()), std::move(label), fontSize, kInk, TextAnchor::MiddleCenter,
-          FontStyle::Bold);
-  return b;
-}
-
-}  // namespace bf::panelkit
+}  // namespace bf::kit
