@@ -4,7 +4,6 @@
 #include <string>
 
 #include "content/MenuArt.h"
-#include "content/MenuScene.h"
 #include "core/SpecialAttackButton.h"
 #include "gameplay/AttackTimer.h"
 #include "menu/AnimalCutomization.h"
@@ -38,11 +37,12 @@ constexpr auto Call = ManagerCall;
 
 // The panels' builders share the scene, its manager and customisation, and the actions the scene wires.
 struct Panels {
-  MenuScene& menu;
+  const MenuPanelContext& menu;
   MainMenuManager* m;
   AnimalCutomization* custom;
   const MenuPanelActions& act;
   CustomizeViews views;
+  GameObject* skinPanel = nullptr;
 
   Button* Btn(Transform* parent, std::string name, std::string caption, Vector2 at, Vector2 size, Vector2 pos, Color col,
               std::function<void()> action, int fontSize = 24) {
@@ -85,7 +85,7 @@ struct Panels {
 
     Label(d, "AttacksTitle", "SPECIAL ATTACKS", kTopLeft, {300, 26}, {20, -284}, 18, TextAnchor::MiddleLeft, c::muted, true);
     size_t slots = 0;
-    for (const auto& a : menu.content->animals) slots = std::max(slots, a.CharacterAttack.size());
+    for (const auto& a : menu.animals) slots = std::max(slots, a.CharacterAttack.size());
     for (size_t i = 0; i < slots; ++i) {
       const Vector2 pos{20.0f + (i % 3) * 132.0f, -316.0f - static_cast<float>(i / 3) * 112.0f};
       GameObject* slot = Node(d, "Attack" + std::to_string(i), kTopLeft, {126, 104}, pos);
@@ -128,7 +128,7 @@ struct Panels {
   // The customisation panel's widgets: info and upgrade views on the right of the stand's camera.
   void Customize(Transform* screens) {
     GameObject* panel = Fill(screens, "CustomizePanel");
-    menu.customizePanel = panel;
+    views.panel = panel;
     Transform* p = panel->transform();
     Btn(p, "Back", "BACK", kTopLeft, {150, 52}, {24, -76}, c::neutral, act.closeCustomize);
     Image* box = Box(p, "Panel", kTopRight, {600, 630}, {-20, -76}, c::panel);
@@ -204,7 +204,7 @@ struct Panels {
     // the picker's backdrop, under the picker's own box.
     Box(panel->transform(), "Frame", kCentre, {0, 0}, {0, 0}, c::panel)->gameObject()->rectTransform()->Fill();
     ScreenBackdrop(panel->transform(), {0.07f, 0.09f, 0.11f, 1}, 0.64f);
-    menu.skinPanel = panel;
+    skinPanel = panel;
     m->WolfTexturePanel = panel;
     Transform* p = panel->transform();
     Label(p, "Title", "CHOOSE A SKIN", kTopLeft, {270, 44}, {24, -14}, 32, TextAnchor::MiddleLeft, c::accent, true);
@@ -213,7 +213,7 @@ struct Panels {
     Label(p, "Hint", "Tap a skin to try it on.", kTopLeft, {400, 26}, {24, -58}, 18, TextAnchor::MiddleLeft, c::muted);
     auto* picker = panel->AddComponent<SkinPicker>();
     size_t skins = 0;
-    for (const auto& a : menu.content->animals) skins = std::max(skins, a.CharacterTextures.size());
+    for (const auto& a : menu.animals) skins = std::max(skins, a.CharacterTextures.size());
     for (size_t i = 0; i < skins; ++i) {
       const Vector2 pos{24.0f + (i % 3) * 132.0f, -96.0f - static_cast<float>(i / 3) * 160.0f};
       const int index = static_cast<int>(i);
@@ -266,7 +266,7 @@ struct Panels {
                        "Brakenfell shows adverts and counts missions played. Do you accept our privacy policy?", kTop,
                        {540, 76}, {0, -70}, 20, TextAnchor::UpperCenter, c::text);
     body->resizeTextForBestFit = false;
-    if (const std::string policy = menu.links.privacyPolicy; policy.starts_with("https://")) {
+    if (const std::string policy = menu.privacyPolicy; policy.starts_with("https://")) {
       // A press shows where the policy opens, so that it is seen to do something where no browser
       // comes up in front of the game (a desktop window in full screen, a device without one).
       Text* note = Label(box, "PolicyNote", "", kTop, {580, 26}, {0, -208}, 16, TextAnchor::MiddleCenter, c::muted);
@@ -318,22 +318,24 @@ GameObject* BuildShortfallPanel(Transform* overlays, MainMenuManager* clicks, st
   return panel;
 }
 
-void BuildAnimalDetails(MenuScene& menu, Transform* parent) {
+void BuildAnimalDetails(const MenuPanelContext& menu, Transform* parent) {
   const MenuPanelActions none;
   Panels{menu, menu.manager, menu.customization, none, {}}.Details(parent);
 }
 
-CustomizeViews BuildCustomizePanel(MenuScene& menu, Transform* screens, const MenuPanelActions& actions) {
+CustomizeViews BuildCustomizePanel(const MenuPanelContext& menu, Transform* screens, const MenuPanelActions& actions) {
   Panels p{menu, menu.manager, menu.customization, actions, {}};
   p.Customize(screens);
   return p.views;
 }
 
-void BuildSkinPanel(MenuScene& menu, Transform* screens, const MenuPanelActions& actions) {
-  Panels{menu, menu.manager, menu.customization, actions, {}}.Skins(screens);
+GameObject* BuildSkinPanel(const MenuPanelContext& menu, Transform* screens, const MenuPanelActions& actions) {
+  Panels p{menu, menu.manager, menu.customization, actions, {}};
+  p.Skins(screens);
+  return p.skinPanel;
 }
 
-void BuildFirstRunPanels(MenuScene& menu, Transform* overlays, const MenuPanelActions& actions) {
+void BuildFirstRunPanels(const MenuPanelContext& menu, Transform* overlays, const MenuPanelActions& actions) {
   Panels{menu, menu.manager, menu.customization, actions, {}}.FirstRun(overlays);
 }
 

@@ -296,7 +296,7 @@ struct Builder {
     Label(locked->transform(), "Text", "LOCKED - VIEW ONLY", kCentre, {240, 24}, {0, 0}, 16, TextAnchor::MiddleCenter,
           c::text, true);
     nameplate->lockedBadge = locked->gameObject();
-    BuildAnimalDetails(menu, p);
+    BuildAnimalDetails(Context(), p);
     Button* back = Btn(p, "AnimalsBack", "BACK", kTopLeft, {150, 52}, {24, -76}, c::neutral, [w = w] { w->ShowMain(true); });
     back->gameObject()->SetActive(false);
     animalsBack = back->gameObject();
@@ -308,6 +308,8 @@ struct Builder {
     m->NoDiamondPanel = BuildShortfallPanel(overlays, m, "NoDiamondPanel", menuart::Diamond(), "Not enough diamonds",
                                             "Complete missions to earn diamonds.");
   }
+
+  MenuPanelContext Context() const { return {m, custom, menu.content->animals, menu.links.privacyPolicy}; }
 
   // What the panels' controls do, through the wiring.
   MenuPanelActions Actions() {
@@ -339,16 +341,17 @@ struct Builder {
     cam->farClipPlane = 60;
     customizeCamera->SetActive(false);
 
-    const CustomizeViews views = BuildCustomizePanel(menu, screens, Actions());
+    const CustomizeViews views = BuildCustomizePanel(Context(), screens, Actions());
+    menu.customizePanel = views.panel;
     infoView = views.infoView;
     upgradeView = views.upgradeView;
     infoTab = views.infoTab;
     upgradeTab = views.upgradeTab;
   }
 
-  void Skins(Transform* screens) { BuildSkinPanel(menu, screens, Actions()); }
+  void Skins(Transform* screens) { menu.skinPanel = BuildSkinPanel(Context(), screens, Actions()); }
 
-  void FirstRun(Transform* overlays) { BuildFirstRunPanels(menu, overlays, Actions()); }
+  void FirstRun(Transform* overlays) { BuildFirstRunPanels(Context(), overlays, Actions()); }
 };
 
 // Each press of a panel's buttons plays the menu's click, like the menu's own buttons.
