@@ -1,8 +1,5 @@
 #include "content/GameplayScene.h"
 
-#include "content/MenuWidgets.h"
-#include "content/MissionWorld.h"
-
 #include <fmt/format.h>
 
 #include <array>
@@ -11,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "camera/Compass.h"
 #include "camera/MyCamera.h"
 #include "content/Game.h"
+#include "content/MissionHud.h"
+#include "content/MissionWorld.h"
 #include "content/art/AnimalArt.h"
 #include "content/art/AnimalTemplates.h"
 #include "content/art/Canvas.h"
@@ -25,29 +23,16 @@
 #include "core/GlobalValues.h"
 #include "gameplay/AI_Relation.h"
 #include "gameplay/AiHealthSystem.h"
-#include "menu/TriggerOver.h"
-#include "gameplay/AttackTimer.h"
 #include "gameplay/Carcass.h"
-#include "gameplay/CompassWindow.h"
 #include "gameplay/CubFollow.h"
 #include "gameplay/GameManager.h"
-#include "platform/sdk/BannerSafeArea.h"
-#include "platform/ui/PadNavigationArea.h"
 #include "platform/ui/Slider.h"
 #include "gameplay/InitSpcialAttack.h"
 #include "gameplay/IntroFlyover.h"
 #include "gameplay/MeatPiece.h"
-#include "platform/packages/Minimap.h"
-#include "gameplay/MissionShortcuts.h"
 #include "gameplay/PlayerDeath.h"
 #include "gameplay/HitMarks.h"
-#include "gameplay/PlayerVitals.h"
-#include "platform/audio/AudioSource.h"
-#include "gameplay/QuestInfo.h"
-#include "platform/packages/TweenAnimation.h"
 #include "gameplay/SpecialAttackEffect.h"
-#include "gameplay/TouchJoystick.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 #include "levels/LevelManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -65,11 +50,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-#include "shell/Scorecounter.h"
 #include "shell/SaveNotice.h"
 
 namespace bf {
@@ -129,405 +109,6 @@ GameObject* OpponentTemplate(int species) {
     if (GameObject* g = m.get()) g->SetActive(true);
   });
   return t;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Widgets
-
-const Color kPanel{0.06f, 0.08f, 0.1f, 0.78f};
-const Vector2 kBiteCentre{-130, 130};  // from the bottom right corner; the attack buttons arc round it
-const Color kAccent{0.96f, 0.68f, 0.16f, 1};
-
-GameObject* MakeCanvas(const char* name, int order) {
-  GameObject* g = GameObject::CreateUI(name);
-  auto* c = g->AddComponent<Canvas>();
-  c->sortingOrder = order;
-  c->referenceResolution = {1280, 720};
-  g->AddComponent<menuui::FitReference>();  // the whole 1280x720 layout on any window
-  return g;
-}
-
-GameObject* Box(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 pos, Color color) {
-  GameObject* g = GameObject::CreateUI(name, parent);
-  g->rectTransform()->Anchor(anchor, size, pos);
-  g->AddComponent<Image>()->color = color;
-  return g;
-}
-
-Text* Label(const char* name, Transform* parent, std::string text, int size, Vector2 anchor, Vector2 box, Vector2 pos,
-            TextAnchor align = TextAnchor::MiddleCenter, Color color = Color::white(), FontStyle style = FontStyle::Normal) {
-  GameObject* g = GameObject::CreateUI(name, parent);
-  g->rectTransform()->Anchor(anchor, box, pos);
-  auto* t = g->AddComponent<Text>();
-  t->text = std::move(text);
-  t->fontSize = size;
-  t->alignment = align;
-  t->color = color;
-  t->fontStyle = style;
-  t->raycastTarget = false;
-  return t;
-}
-
-template <typename F>
-Button* MakeButton(const char* name, Transform* parent, const std::string& label, Vector2 anchor, Vector2 size, Vector2 pos,
-                   Color color, F&& onClick, int fontSize = 24) {
-  GameObject* g = Box(name, parent, anchor, size, pos, color);
-  auto* b = g->AddComponent<Button>();
-  b->onClick.AddPersistentListener(std::forward<F>(onClick));
-  if (!label.empty())
-    Label("Label", g->transform(), label, fontSize, {0.5f, 0.5f}, size, {0, 0}, TextAnchor::MiddleCenter, Color::white(),
-          FontStyle::Bold);
-  return b;
-}
-
-std::shared_ptr<Sprite> CircleSprite(Color fill, Color rim) {
-  art::Canvas c(96, 96);
-  c.FillCircle({48, 48}, 46, rim);
-  c.FillCircle({48, 48}, 41, fill);
-  return Sprite::Create(c.ToTexture("circle"), "circle");
-}
-
-std::shared_ptr<Sprite> CompassStrip() {
-  // Two turns, two pixels per degree, north at 0.
-  art::Canvas c(1440, 40);
-  const char* marks[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
-  for (int rep = 0; rep < 2; ++rep)
-    for (int k = 0; k < 8; ++k) {
-      float x = rep * 720 + k * 90.0f;
-      float w = art::Canvas::MeasureText(marks[k], 22);
-      c.Text(marks[k], x - w / 2, 29, 22, k == 0 ? Color(1, 0.4f, 0.3f) : Color::white());
-      c.Line({x + 45, 14}, {x + 45, 26}, 2, {1, 1, 1, 0.6f});
-    }
-  return Sprite::Create(c.ToTexture("compass"), "compass");
-}
-
-using GM = Ref<GameManager>;
-
-// ---------------------------------------------------------------------------------------------
-// The display
-
-// The player's vitals, bottom centre clear of the joystick and the attack buttons: health as a
-// bar with its number, stamina under it while it runs, and the red flash of a hit behind the whole
-// display.
-void BuildVitals(Transform* root) {
-  auto* vitals = root->gameObject()->AddComponent<PlayerVitals>();
-  GameObject* flash = Box("HurtFlash", root, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.85f, 0.05f, 0.05f, 0});
-  flash->rectTransform()->Fill();
-  flash->GetComponent<Image>()->raycastTarget = false;
-  flash->SetActive(false);
-  vitals->HurtFlash = flash->GetComponent<Image>();
-  vitals->HurtSound = root->gameObject()->AddComponent<AudioSource>();
-
-  auto bar = [&](const char* name, Vector2 size, float y, Color back, Color fill, Ref<Image>* out, Ref<Image>* trail) {
-    GameObject* b = Box(name, root, {0.5f, 0}, size, {0, y}, back);
-    b->GetComponent<Image>()->raycastTarget = false;
-    if (trail) {
-      GameObject* t = Box("Trail", b->transform(), {0.5f, 0.5f}, size - Vector2(6, 6), {0, 0}, {1, 0.85f, 0.6f, 1});
-      auto* img = t->GetComponent<Image>();
-      img->type = Image::Type::Filled;
-      img->fillMethod = Image::FillMethod::Horizontal;
-      img->raycastTarget = false;
-      *trail = img;
-    }
-    GameObject* f = Box("Fill", b->transform(), {0.5f, 0.5f}, size - Vector2(6, 6), {0, 0}, fill);
-    auto* img = f->GetComponent<Image>();
-    img->type = Image::Type::Filled;
-    img->fillMethod = Image::FillMethod::Horizontal;
-    img->raycastTarget = false;
-    *out = img;
-    return b;
-  };
-  GameObject* health = bar("HealthBar", {440, 34}, 78, {0.08f, 0.08f, 0.1f, 0.85f}, {0.85f, 0.18f, 0.16f, 1},
-                           &vitals->HealthFill, &vitals->HealthTrail);
-  vitals->HealthText = Label("HealthValue", health->transform(), "", 22, {0.5f, 0.5f}, {440, 34}, {0, 0},
-                             TextAnchor::MiddleCenter, Color::white(), FontStyle::Bold);
-  vitals->HealthText->raycastTarget = false;
-  GameObject* stamina = bar("StaminaBar", {440, 16}, 52, {0.08f, 0.08f, 0.1f, 0.85f}, {0.95f, 0.8f, 0.25f, 1},
-                            &vitals->StaminaFill, nullptr);
-  stamina->SetActive(false);
-  vitals->StaminaBar = stamina;
-}
-
-void BuildHud(GameManager* gm, int attackButtons) {
-  GM ref(gm);
-  GameObject* main = MakeCanvas("MainCanvas", 0);
-  gm->MainCanvas = main;
-  Transform* root = main->transform();
-  BuildVitals(root);
-  GameObject* marks = GameObject::CreateUI("HitMarks", root);
-  marks->rectTransform()->Fill();
-  marks->AddComponent<HitMarks>();
-
-  // Player panel, top left.
-  GameObject* panel = Box("PlayerPanel", root, {0, 1}, {380, 132}, {16, -16}, kPanel);
-  panel->rectTransform()->pivot = {0, 1};
-  Transform* p = panel->transform();
-  GameObject* portrait = Box("PlayerImage", p, {0, 1}, {104, 104}, {14, -14}, Color::white());
-  portrait->rectTransform()->pivot = {0, 1};
-  gm->PlayerImage = portrait->GetComponent<Image>();
-  // The name has the first row to itself (a long one shrinks to fit); the level shares the health row.
-  gm->PlayerName = Label("PlayerName", p, "", 24, {0, 1}, {236, 30}, {130, -12}, TextAnchor::MiddleLeft, Color::white(), FontStyle::Bold);
-  gm->PlayerName->rectTransform()->pivot = {0, 1};
-  gm->PlayerName->resizeTextForBestFit = true;
-  gm->PlayerName->resizeTextMinSize = 12;
-  gm->PlayerLevel = Label("PlayerLevel", p, "", 18, {0, 1}, {110, 26}, {256, -46}, TextAnchor::MiddleRight, kAccent, FontStyle::Bold);
-  gm->PlayerLevel->rectTransform()->pivot = {0, 1};
-  gm->SliderTextPlayerHealth = Label("HealthText", p, "", 20, {0, 1}, {124, 26}, {130, -46}, TextAnchor::MiddleLeft,
-                                     {0.55f, 1, 0.55f});
-  gm->SliderTextPlayerHealth->rectTransform()->pivot = {0, 1};
-  GameObject* xpBack = Box("XPSlider", p, {0, 1}, {236, 16}, {130, -80}, {0.2f, 0.2f, 0.25f, 1});
-  xpBack->rectTransform()->pivot = {0, 1};
-  GameObject* xpFill = Box("Fill", xpBack->transform(), {0.5f, 0.5f}, {236, 16}, {0, 0}, {0.3f, 0.65f, 1, 1});
-  auto* fillImage = xpFill->GetComponent<Image>();
-  fillImage->type = Image::Type::Filled;
-  fillImage->fillMethod = Image::FillMethod::Horizontal;
-  auto* xp = xpBack->AddComponent<Slider>();
-  xp->fillImage = fillImage;
-  xp->interactable = false;  // a display bar
-  gm->SliderPlayerXP = xp;
-  gm->SliderTextPlayerXP = Label("XPText", p, "", 16, {0, 1}, {236, 22}, {130, -100}, TextAnchor::MiddleLeft);
-  gm->SliderTextPlayerXP->rectTransform()->pivot = {0, 1};
-
-  // Compass strip, top centre: the compass slides an invisible strip, the window shows the part under the frame.
-  GameObject* compassFrame = Box("Compass", root, {0.5f, 1}, {380, 40}, {0, -34}, kPanel);
-  GameObject* strip = GameObject::CreateUI("Strip", compassFrame->transform());
-  strip->rectTransform()->Anchor({0.5f, 0.5f}, {360, 40});
-  GameObject* window = Box("Window", compassFrame->transform(), {0.5f, 0.5f}, {360, 40}, {0, 0}, Color::white());
-  window->GetComponent<Image>()->sprite = CompassStrip();
-  window->GetComponent<Image>()->raycastTarget = false;
-  GameObject* needle = Box("Needle", compassFrame->transform(), {0.5f, 0}, {4, 12}, {0, 0}, kAccent);
-  needle->GetComponent<Image>()->raycastTarget = false;
-  compassFrame->AddComponent<Compass>()->CompassImage = strip->rectTransform();
-  auto* compassWindow = compassFrame->AddComponent<CompassWindow>();
-  compassWindow->pixelsPerDegree = 2;
-  compassWindow->strip = strip->rectTransform();
-  compassWindow->window = window->GetComponent<Image>();
-
-  // Clock of timed missions, under the compass.
-  GameObject* timePanel = Box("TimePanel", root, {0.5f, 1}, {220, 48}, {0, -92}, kPanel);
-  gm->TimePanel = timePanel;
-  gm->TimeText = Label("TimeText", timePanel->transform(), "", 28, {0.5f, 0.5f}, {220, 48}, {0, 0},
-                       TextAnchor::MiddleCenter, kAccent, FontStyle::Bold);
-  timePanel->SetActive(false);
-
-  // Minimap, top right: north up round the player's animal, with the objective species as dots.
-  GameObject* mapFrame = GameObject::CreateUI("Minimap", root);
-  mapFrame->rectTransform()->Anchor({1, 1}, {236, 236}, {-16, -16});
-  auto* minimap = mapFrame->AddComponent<Minimap>();
-  minimap->worldRadius = 45;
-  minimap->raycastTarget = false;
-  minimap->panelColor = {0.1f, 0.16f, 0.11f, 1};
-  GameObject* rim = Box("Rim", mapFrame->transform(), {0.5f, 0.5f}, {236, 6}, {0, 115}, kAccent);
-  rim->GetComponent<Image>()->raycastTarget = false;
-  Box("RimB", mapFrame->transform(), {0.5f, 0.5f}, {236, 6}, {0, -115}, kAccent)->GetComponent<Image>()->raycastTarget = false;
-  Box("RimL", mapFrame->transform(), {0.5f, 0.5f}, {6, 236}, {-115, 0}, kAccent)->GetComponent<Image>()->raycastTarget = false;
-  Box("RimR", mapFrame->transform(), {0.5f, 0.5f}, {6, 236}, {115, 0}, kAccent)->GetComponent<Image>()->raycastTarget = false;
-
-  // Pause button at the top, left of the minimap: clear of the attack buttons whatever the banner.
-  GameObject* pauseCanvas = MakeCanvas("PauseCanvas", 10);
-  pauseCanvas->AddComponent<PadNavigationArea>();
-  gm->PauseCanvas = pauseCanvas;
-  Button* pause = MakeButton("PauseButton", root, "II", {1, 1}, {64, 64}, {-264, -16}, kPanel, [ref, pc = Ref<GameObject>(pauseCanvas)] {
-    if (GameObject* g = pc.get()) g->SetActive(true);
-    if (ref) ref->OnPause();
-  });
-
-  // The sliding objective list, left, with its open/close button.
-  GameObject* quest = Box("QuestPanel", root, {0, 1}, {300, 220}, {-320, -228}, kPanel);
-  TweenConfig open;
-  open.id = "Open";
-  open.duration = 0.35f;
-  open.ease = TweenEase::OutQuad;
-  open.fromPosition = {-320, -228};
-  open.toPosition = {16, -228};
-  quest->AddComponent<TweenAnimation>()->tweens = {open};
-  gm->QuestPanel = quest;
-  Label("Title", quest->transform(), "Objectives", 22, {0.5f, 1}, {280, 34}, {0, -20}, TextAnchor::MiddleCenter, kAccent, FontStyle::Bold);
-  GameObject* content = GameObject::CreateUI("QuestContent", quest->transform());
-  content->rectTransform()->Fill();
-  content->rectTransform()->sizeDelta = {0, -44};
-  content->rectTransform()->anchoredPosition = {0, -22};
-  auto* rows = content->AddComponent<VerticalLayoutGroup>();
-  rows->padding = {4, 4, 4, 4};
-  rows->spacing = 6;
-  rows->childControlWidth = true;
-  rows->childForceExpandWidth = true;
-  rows->childForceExpandHeight = false;
-  gm->QuestContent = content->transform();
-  Button* questButton = MakeButton("QuestButton", root, "", {0, 1}, {56, 56}, {16, -160}, kPanel, [ref] {
-    if (ref) ref->OpenQuestPanel();
-  });
-  gm->OpenImage = Label("OpenImage", questButton->transform(), ">", 30, {0.5f, 0.5f}, {56, 56}, {0, 0}, TextAnchor::MiddleCenter,
-                        Color::white(), FontStyle::Bold)->gameObject();
-  gm->CloseImage = Label("CloseImage", questButton->transform(), "<", 30, {0.5f, 0.5f}, {56, 56}, {0, 0}, TextAnchor::MiddleCenter,
-                         Color::white(), FontStyle::Bold)->gameObject();
-  gm->CloseImage->SetActive(false);
-
-  GameObject* row = GameObject::CreateTemplate("QuestInfo", true);
-  row->rectTransform()->sizeDelta = {280, 48};
-  row->AddComponent<Image>()->color = {1, 1, 1, 0.08f};
-  GameObject* icon = GameObject::CreateUI("AnimalImage", row->transform());
-  icon->rectTransform()->Anchor({0, 0.5f}, {40, 40}, {26, 0});
-  icon->AddComponent<Image>()->sprite = CircleSprite({0.5f, 0.5f, 0.5f}, Color::white());
-  GameObject* rowText = GameObject::CreateUI("KillDescription", row->transform());
-  rowText->rectTransform()->Anchor({0, 0.5f}, {200, 40}, {80, 0});
-  auto* killText = rowText->AddComponent<Text>();
-  killText->fontSize = 22;
-  killText->alignment = TextAnchor::MiddleLeft;
-  auto* info = row->AddComponent<QuestInfo>();
-  info->AnimalImage = icon->GetComponent<Image>();
-  info->KillDescription = killText;
-  gm->QuestInfoPrefab = row;
-
-  // Special-attack buttons, right, in an arc over the bite button.
-  auto* shortcuts = main->AddComponent<MissionShortcuts>();
-  shortcuts->pauseButton = pause;
-  shortcuts->pauseScreen = pauseCanvas;
-  auto ring = CircleSprite({0.85f, 0.35f, 0.1f}, {1, 0.9f, 0.7f});
-  for (int a = 0; a < attackButtons; ++a) {
-    const float angle = (90.0f + a * (110.0f / std::max(1, attackButtons - 1))) * Mathf::Deg2Rad;
-    // A radius at which six buttons of 84 stay apart.
-    Vector2 at{kBiteCentre.x + std::cos(angle) * 232, kBiteCentre.y + std::sin(angle) * 232};
-    GameObject* button = Box(fmt::format("AttackButton{}", a).c_str(), root, {1, 0}, {84, 84}, at, Color::white());
-    button->rectTransform()->pivot = {0.5f, 0.5f};
-    auto* img = button->GetComponent<Image>();
-    img->sprite = ring;
-    img->type = Image::Type::Filled;
-    img->fillMethod = Image::FillMethod::Radial360;
-    button->AddComponent<Button>();
-    auto* timer = button->AddComponent<AttackTimer>();
-    timer->AttackIndex = a;
-    auto* press = button->AddComponent<TriggerOver>();
-    press->onPointerDown.AddPersistentListener([a, t = Ref<AttackTimer>(timer)](PointerEventData&) {
-      // Only an attack that starts costs its cool-down: a press while another attack plays is lost.
-      AnimalController* c = PlayerController();
-      if (!c || !c->SpecialAttack(a)) return;
-      if (AttackTimer* timerOf = t.get()) timerOf->AttackCounter();
-    });
-    Label("Key", button->transform(), std::to_string(a + 1), 30, {0.5f, 0.5f}, {84, 84}, {0, 0}, TextAnchor::MiddleCenter,
-          Color::white(), FontStyle::Bold);
-    shortcuts->attackButtons.push_back(press);
-    gm->AttackButton.push_back(button);
-    button->SetActive(false);
-  }
-
-  // Pause screen.
-  Transform* pr = pauseCanvas->transform();
-  GameObject* shade = Box("Shade", pr, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.55f});
-  shade->rectTransform()->Fill();
-  GameObject* box = Box("Panel", pr, {0.5f, 0.5f}, {420, 300}, {0, 0}, kPanel);
-  Label("Title", box->transform(), "Paused", 44, {0.5f, 1}, {400, 70}, {0, -50}, TextAnchor::MiddleCenter, kAccent, FontStyle::Bold);
-  Button* resume = MakeButton("ResumeButton", box->transform(), "Resume", {0.5f, 0.5f}, {260, 64}, {0, 0}, {0.2f, 0.55f, 0.25f, 1},
-                              [ref, pc = Ref<GameObject>(pauseCanvas)] {
-                                if (ref) ref->OnResume();
-                                if (GameObject* g = pc.get()) g->SetActive(false);
-                              });
-  MakeButton("HomeButton", box->transform(), "Home", {0.5f, 0.5f}, {260, 64}, {0, -84}, {0.45f, 0.3f, 0.2f, 1}, [ref, pc = Ref<GameObject>(pauseCanvas)] {
-    if (GameObject* g = pc.get()) g->SetActive(false);
-    if (ref) ref->OnHome();
-  });
-  shortcuts->resumeButton = resume;
-  pauseCanvas->SetActive(false);
-
-  // The mission's banner sits along the top: the displays hanging from the top edge move under it.
-  for (int i = 0; i < root->childCount(); ++i) {
-    GameObject* child = root->GetChild(i)->gameObject();
-    if (RectTransform* rt = child->rectTransform(); rt && rt->anchorMin.y >= 1.0f && rt->anchorMax.y >= 1.0f)
-      child->AddComponent<BannerSafeArea>();
-  }
-}
-
-void BuildTouchControls(GameManager* gm) {
-  GameObject* mobile = MakeCanvas("MobileCanvas", 1);
-  gm->MobileCanvas = mobile;
-  GameObject* ring = Box("Joystick", mobile->transform(), {0, 0}, {220, 220}, {170, 150}, {1, 1, 1, 0.9f});
-  ring->rectTransform()->pivot = {0.5f, 0.5f};
-  ring->GetComponent<Image>()->sprite = CircleSprite({0.1f, 0.1f, 0.12f, 0.35f}, {1, 1, 1, 0.6f});
-  GameObject* knob = Box("Knob", ring->transform(), {0.5f, 0.5f}, {96, 96}, {0, 0}, Color::white());
-  knob->GetComponent<Image>()->sprite = CircleSprite({0.9f, 0.9f, 0.92f, 0.85f}, {1, 1, 1, 1});
-  knob->GetComponent<Image>()->raycastTarget = false;
-  ring->AddComponent<TouchJoystick>()->knob = knob->rectTransform();
-  Button* bite = MakeButton("BiteButton", mobile->transform(), "Bite", {1, 0}, {130, 130}, kBiteCentre, Color::white(), [] {
-    if (AnimalController* c = PlayerController()) c->Bite();
-  }, 28);
-  bite->gameObject()->rectTransform()->pivot = {0.5f, 0.5f};
-  bite->GetComponent<Image>()->sprite = CircleSprite({0.75f, 0.15f, 0.12f}, {1, 0.9f, 0.8f});
-}
-
-void BuildObjectivePanel(GameManager* gm) {
-  GM ref(gm);
-  GameObject* canvas = MakeCanvas("MissionObjectivePanel", 5);
-  canvas->AddComponent<PadNavigationArea>();
-  gm->MissionObjectivePanel = canvas;
-  GameObject* shade = Box("Shade", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.45f});
-  shade->rectTransform()->Fill();
-  GameObject* box = Box("Panel", canvas->transform(), {0.5f, 0.5f}, {640, 340}, {0, 0}, kPanel);
-  Label("Title", box->transform(), "Mission", 44, {0.5f, 1}, {600, 64}, {0, -46}, TextAnchor::MiddleCenter, kAccent, FontStyle::Bold);
-  gm->MissionObjectiveText =
-      Label("MissionObjectiveText", box->transform(), "", 28, {0.5f, 0.5f}, {580, 150}, {0, 10}, TextAnchor::MiddleCenter);
-  MakeButton("ContinueButton", box->transform(), "Hunt!", {0.5f, 0}, {240, 64}, {0, 60}, {0.2f, 0.55f, 0.25f, 1}, [ref] {
-    if (ref) ref->OnContinue();
-  });
-  // The controls, where every mission starts, for a player who has not found them yet.
-  GameObject* controls = Box("Controls", canvas->transform(), {0.5f, 0.5f}, {1080, 76}, {0, -222}, kPanel);
-  controls->GetComponent<Image>()->raycastTarget = false;
-  Label("ControlsHint", controls->transform(),
-        "Move: WASD, arrows, left stick or the on-screen stick   Run: Shift or right shoulder\n"
-        "Bite: F, X button or Bite   Special attacks: 1 to 5 or their buttons   Pause: Esc   Zoom: mouse wheel",
-        20, {0.5f, 0.5f}, {1060, 68}, {0, 0}, TextAnchor::MiddleCenter, Color(1, 1, 1, 0.95f));
-  canvas->SetActive(false);
-}
-
-void BuildEndScreens(GameManager* gm) {
-  GM ref(gm);
-  // Completion.
-  GameObject* done = MakeCanvas("CanvasGameCompleted", 20);
-  done->AddComponent<PadNavigationArea>();
-  gm->CanvasGameCompleted = done;
-  GameObject* box = Box("Panel", done->transform(), {0.72f, 0.5f}, {520, 380}, {0, -20}, kPanel);
-  Transform* b = box->transform();
-  Label("Title", b, "Mission Completed", 42, {0.5f, 1}, {500, 70}, {0, -48}, TextAnchor::MiddleCenter, kAccent, FontStyle::Bold);
-  Label("CoinsLabel", b, "Coins", 26, {0.5f, 0.5f}, {200, 40}, {-120, 50}, TextAnchor::MiddleRight);
-  Text* coins = Label("Scorecounter", b, "0", 40, {0.5f, 0.5f}, {220, 50}, {100, 50}, TextAnchor::MiddleLeft, {1, 0.85f, 0.2f}, FontStyle::Bold);
-  coins->gameObject()->AddComponent<Scorecounter>();
-  Label("DiamondsLabel", b, "Diamonds", 26, {0.5f, 0.5f}, {200, 40}, {-120, -5}, TextAnchor::MiddleRight);
-  gm->DiamondText = Label("DiamondText", b, "0", 40, {0.5f, 0.5f}, {220, 50}, {100, -5}, TextAnchor::MiddleLeft, {0.5f, 0.85f, 1}, FontStyle::Bold);
-  MakeButton("NextButton", b, "Next", {0.5f, 0}, {200, 64}, {110, 60}, {0.2f, 0.55f, 0.25f, 1}, [ref] {
-    if (ref) ref->OnNext();
-  });
-  MakeButton("HomeButton", b, "Home", {0.5f, 0}, {200, 64}, {-110, 60}, {0.45f, 0.3f, 0.2f, 1}, [ref] {
-    if (ref) ref->OnHome();
-  });
-  done->SetActive(false);
-
-  // Failure.
-  GameObject* failed = MakeCanvas("CanvasGameFailed", 20);
-  failed->AddComponent<PadNavigationArea>();
-  gm->CanvasGameFailed = failed;
-  GameObject* shade = Box("Shade", failed->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.25f, 0, 0, 0.4f});
-  shade->rectTransform()->Fill();
-  GameObject* fbox = Box("Panel", failed->transform(), {0.5f, 0.5f}, {560, 360}, {0, 0}, kPanel);
-  Transform* f = fbox->transform();
-  Label("Title", f, "Mission Failed", 44, {0.5f, 1}, {540, 70}, {0, -48}, TextAnchor::MiddleCenter, {1, 0.35f, 0.3f}, FontStyle::Bold);
-  gm->FailureReasonText = Label("Reason", f, "", 26, {0.5f, 1}, {540, 40}, {0, -106}, TextAnchor::MiddleCenter, Color::white());
-  MakeButton("RestartButton", f, "Restart", {0.5f, 0.5f}, {240, 60}, {-130, 10}, {0.2f, 0.55f, 0.25f, 1}, [ref] {
-    if (ref) ref->OnRestart();
-  });
-  MakeButton("HomeButton", f, "Home", {0.5f, 0.5f}, {240, 60}, {130, 10}, {0.45f, 0.3f, 0.2f, 1}, [ref] {
-    if (ref) ref->OnHome();
-  });
-  MakeButton("SkipButton", f, "Skip Level", {0.5f, 0}, {300, 60}, {0, 60}, {0.25f, 0.35f, 0.6f, 1}, [ref] {
-    if (ref) ref->RewardLevel();
-  });
-  failed->SetActive(false);
-
-  // Loading overlay.
-  GameObject* loading = MakeCanvas("LaodingGame", 30);
-  gm->LaodingGame = loading;
-  GameObject* back = Box("Back", loading->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.04f, 0.05f, 0.06f, 1});
-  back->rectTransform()->Fill();
-  Label("Text", loading->transform(), "Loading...", 48, {0.5f, 0.5f}, {600, 80}, {0, 0}, TextAnchor::MiddleCenter, kAccent, FontStyle::Bold);
-  loading->SetActive(false);
 }
 
 }  // namespace
@@ -627,10 +208,7 @@ void BuildGameplayScene(Scene&, const GameContent&) {
   int mostAttacks = 5;
   if (animals)
     for (const auto& c : animals->Characters) mostAttacks = std::max(mostAttacks, static_cast<int>(c.CharacterAttack.size()));
-  BuildHud(gm, mostAttacks);
-  BuildTouchControls(gm);
-  BuildObjectivePanel(gm);
-  BuildEndScreens(gm);
+  BuildMissionHud(gm, mostAttacks);
   SaveNotice::Add();
   GameObject* music = GameObject::Create("gameplaymusic");
   music->SetActive(false);

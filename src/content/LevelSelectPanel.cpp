@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "content/MenuWidgets.h"
-#include "content/PanelKit.h"
+#include "content/ui/Kit.h"
+#include "content/ui/KitArt.h"
 #include "levels/LevelButton.h"
 #include "levels/LevelGrid.h"
 #include "levels/LevelModeTabs.h"
@@ -13,7 +13,8 @@ namespace bf {
 
 namespace {
 
-using namespace panelkit;
+using namespace kit;
+namespace c = kit::colors;
 
 constexpr int kColumns = 5;
 constexpr Vector2 kCell{150, 106};
@@ -24,28 +25,33 @@ constexpr int kRowsInView = 3;
 GameObject* MakeLevelButtonTemplate() {
   GameObject* t = GameObject::CreateTemplate("LevelButton", true);
   t->rectTransform()->Fill();
-  AddImage(t, Color(0.30f, 0.24f, 0.15f, 1), RoundedSprite());
+  Image* face = t->AddComponent<Image>();
+  face->sprite = RoundedSprite();
+  face->type = Image::Type::Sliced;
+  face->color = c::neutral;
   t->AddComponent<Button>();
   auto* lb = t->AddComponent<LevelButton>();
 
-  GameObject* icon = Node("LevelImage", t->transform(), {0, 1}, {38, 38}, {8, -8});
-  lb->LevelImage = AddImage(icon, Color::white());
-  lb->LevelImage->raycastTarget = false;
-  lb->LevelImage->preserveAspect = true;
+  lb->LevelImage = Icon(t->transform(), "LevelImage", nullptr, kTopLeft, {38, 38}, {8, -8});
 
-  GameObject* label = FillNode("LevelNumber", t->transform());
-  label->rectTransform()->anchorMax = {1, 0.72f};
-  lb->LevelNumber = AddText(label, "Level", 24, kInk, TextAnchor::MiddleCenter, FontStyle::Bold);
+  lb->LevelNumber = Label(t->transform(), "LevelNumber", "Level", kCentre, {0, 0}, {0, 0}, 24,
+                          TextAnchor::MiddleCenter, c::text, true);
+  RectTransform* number = lb->LevelNumber->rectTransform();
+  number->Fill();
+  number->anchorMax = {1, 0.72f};
 
-  GameObject* selected = FillNode("Selected", t->transform());
-  AddImage(selected, kAccent, FrameSprite())->raycastTarget = false;
-  selected->SetActive(false);
-  lb->SelectedIcon = selected;
+  Image* selected = Plain(t->transform(), "Selected", kCentre, {0, 0}, {0, 0}, c::accent);
+  selected->sprite = FrameSprite();
+  selected->type = Image::Type::Sliced;
+  selected->rectTransform()->Fill();
+  selected->gameObject()->SetActive(false);
+  lb->SelectedIcon = selected->gameObject();
 
-  GameObject* locked = FillNode("Locked", t->transform());
-  AddImage(locked, Color(0.02f, 0.02f, 0.02f, 0.6f), RoundedSprite(14, false))->raycastTarget = false;
-  AddImage(Node("Padlock", locked->transform(), {1, 1}, {34, 34}, {-8, -8}), Color::white(), PadlockIcon())
-      ->raycastTarget = false;
+  Image* shade = Box(t->transform(), "Locked", kCentre, {0, 0}, {0, 0}, {0.02f, 0.02f, 0.02f, 0.6f});
+  shade->raycastTarget = false;
+  shade->rectTransform()->Fill();
+  GameObject* locked = shade->gameObject();
+  Padlock(locked->transform(), "Padlock", kTopRight, {34, 34}, {-8, -8});
   locked->SetActive(false);
   lb->lockedImage = locked;
   return t;
@@ -57,21 +63,21 @@ struct Page {
 };
 
 Page MakePage(std::string name, Transform* parent) {
-  GameObject* page = FillNode(std::move(name), parent);
+  GameObject* page = Fill(parent, std::move(name));
   const float width = kColumns * kCell.x + (kColumns - 1) * kSpacing.x;
   const float height = kRowsInView * kCell.y + (kRowsInView - 1) * kSpacing.y;
-  GameObject* view = Node("Grid", page->transform(), {0, 1}, {width, height}, {40, -178});
-  AddImage(view, Color::clear());  // catches drags between the buttons
+  GameObject* view = Node(page->transform(), "Grid", kTopLeft, {width, height}, {40, -178});
+  view->AddComponent<Image>()->color = Color::clear();  // catches drags between the buttons
   auto* grid = view->AddComponent<LevelGrid>();
   grid->columns = kColumns;
   grid->cellSize = kCell;
   grid->spacing = kSpacing;
-  grid->content = FillNode("Content", view->transform())->rectTransform();
+  grid->content = Fill(view->transform(), "Content")->rectTransform();
 
-  Button* up =
-      MakeButton("ScrollUp", page->transform(), "\u25B2", kIdle, {0, 1}, {52, 52}, {40 + width + 14, -178});
-  Button* down = MakeButton("ScrollDown", page->transform(), "\u25BC", kIdle, {0, 1}, {52, 52},
-                            {40 + width + 14, -178 - height + 52});
+  Button* up = MakeButton(page->transform(), "ScrollUp", "\u25B2", kTopLeft, {52, 52}, {40 + width + 14, -178},
+                          c::neutral, nullptr, {}, 26);
+  Button* down = MakeButton(page->transform(), "ScrollDown", "\u25BC", kTopLeft, {52, 52},
+                            {40 + width + 14, -178 - height + 52}, c::neutral, nullptr, {}, 26);
   up->gameObject()->AddComponent<CanvasGroup>();
   down->gameObject()->AddComponent<CanvasGroup>();
   up->onClick.AddPersistentListener([grid] { grid->ScrollUp(); });
@@ -82,18 +88,16 @@ Page MakePage(std::string name, Transform* parent) {
 }
 
 void LegendEntry(Transform* parent, float x, std::shared_ptr<Sprite> icon, std::string text) {
-  AddImage(Node("Icon", parent, {0, 0}, {34, 34}, {x, 30}), Color::white(), std::move(icon))->raycastTarget =
-      false;
-  AddText(Node("Text", parent, {0, 0}, {220, 34}, {x + 42, 30}), std::move(text), 20, kMuted,
-          TextAnchor::MiddleLeft);
+  Icon(parent, "Icon", std::move(icon), kBottomLeft, {34, 34}, {x, 30});
+  Label(parent, "Text", std::move(text), kBottomLeft, {220, 34}, {x + 42, 30}, 20, TextAnchor::MiddleLeft, c::muted);
 }
 
 }  // namespace
 
 GameObject* BuildLevelSelectionPanel(Transform* canvas, LevelManager* manager, const GameContent& content) {
   (void)content;  // the levels come from the manager, which holds its own copy of the catalogue
-  GameObject* root = FillNode("LevelSelection", canvas);
-  menuui::ScreenBackdrop(root->transform(), kBackdrop);  // to the screen's edges, under a banner too
+  GameObject* root = Fill(canvas, "LevelSelection");
+  ScreenBackdrop(root->transform(), c::screen);  // to the screen's edges, under a banner too
 
   manager->SpriteForTimeRace = ClockIcon();
   manager->SpriteForNoramlRace = DropIcon();
@@ -106,26 +110,27 @@ GameObject* BuildLevelSelectionPanel(Transform* canvas, LevelManager* manager, c
     *species[k] = SpeciesBadge(k, OpponentAnimalName(static_cast<LevelManager::OpponentAnimal>(k)));
   manager->ButtonPrefabs = MakeLevelButtonTemplate();
 
-  AddText(Node("Title", root->transform(), {0.5f, 1}, {700, 60}, {0, -22}), "Choose your hunt", 40, kInk,
-          TextAnchor::MiddleCenter, FontStyle::Bold);
-  Button* back = MakeButton("BackButton", root->transform(), "Back", kIdle, {0, 1}, {140, 54}, {24, -24});
-  back->onClick.AddPersistentListener([root] { root->SetActive(false); });
-  Button* tab1 = MakeButton("Mode1Tab", root->transform(), "Mode 1", kAccent, {0, 1}, {200, 54}, {40, -104});
-  Button* tab2 = MakeButton("Mode2Tab", root->transform(), "Mode 2", kIdle, {0, 1}, {200, 54}, {256, -104});
+  Label(root->transform(), "Title", "Choose your hunt", kTop, {700, 60}, {0, -22}, 40, TextAnchor::MiddleCenter, c::text,
+        true);
+  MakeButton(root->transform(), "BackButton", "Back", kTopLeft, {140, 54}, {24, -24}, c::neutral, nullptr,
+             [root] { root->SetActive(false); }, 26);
+  Button* tab1 = MakeButton(root->transform(), "Mode1Tab", "Mode 1", kTopLeft, {200, 54}, {40, -104}, c::accent,
+                            nullptr, {}, 26);
+  Button* tab2 = MakeButton(root->transform(), "Mode2Tab", "Mode 2", kTopLeft, {200, 54}, {256, -104}, c::neutral,
+                            nullptr, {}, 26);
 
   // The description card, shared by both modes; each page puts its own heading and start button on it.
   // Narrow enough to leave the grid's scroll arrows clear on the reference width.
-  GameObject* info = Node("Info", root->transform(), {1, 1}, {300, 520}, {-24, -104});
-  AddImage(info, kCard, RoundedSprite());
-  GameObject* detail = Node("TextRaceDetail", info->transform(), {0.5f, 1}, {256, 300}, {0, -96});
-  manager->TextRaceDetail = AddText(detail, "", 22, kInk, TextAnchor::UpperLeft);
+  Image* info = Box(root->transform(), "Info", kTopRight, {300, 520}, {-24, -104}, c::panelLight);
+  manager->TextRaceDetail =
+      Label(info->transform(), "TextRaceDetail", "", kTop, {256, 300}, {0, -96}, 22, TextAnchor::UpperLeft);
 
   auto startButton = [](Transform* page, const char* name) {
-    return MakeButton(name, page, "Start", kGo, {1, 1}, {256, 72}, {-46, -530}, 30);
+    return MakeButton(page, name, "Start", kTopRight, {256, 72}, {-46, -530}, c::go, nullptr, {}, 30);
   };
   auto heading = [](Transform* page, const char* name, std::string text) {
-    return AddText(Node(name, page, {1, 1}, {256, 56}, {-46, -124}), std::move(text), 32, kAccent,
-                   TextAnchor::MiddleLeft, FontStyle::Bold);
+    return Label(page, name, std::move(text), kTopRight, {256, 56}, {-46, -124}, 32, TextAnchor::MiddleLeft, c::accent,
+                 true);
   };
 
   Page first = MakePage("FirstMode", root->transform());
@@ -145,7 +150,7 @@ GameObject* BuildLevelSelectionPanel(Transform* canvas, LevelManager* manager, c
     level.SpawnedPosition.value = slot->transform();
   }
 
-  GameObject* legend = FillNode("Legend", root->transform());
+  GameObject* legend = Fill(root->transform(), "Legend");
   LegendEntry(legend->transform(), 40, manager->SpriteForTimeRace, "Against the clock");
   LegendEntry(legend->transform(), 300, manager->SpriteForNoramlRace, "Find water");
   LegendEntry(legend->transform(), 520, manager->SpriteForNoTrafficRace, "Hunt and feed");
@@ -156,8 +161,8 @@ GameObject* BuildLevelSelectionPanel(Transform* canvas, LevelManager* manager, c
   tabs->secondModePage = second.root;
   tabs->firstModeTab = tab1;
   tabs->secondModeTab = tab2;
-  tabs->activeTabColor = kAccent;
-  tabs->idleTabColor = kIdle;
+  tabs->activeTabColor = c::accent;
+  tabs->idleTabColor = c::neutral;
   tabs->noSelectionText = "Pick a level to see its hunt.";
   tab1->onClick.AddPersistentListener([tabs] { tabs->ShowFirstMode(); });
   tab2->onClick.AddPersistentListener([tabs] { tabs->ShowSecondMode(); });

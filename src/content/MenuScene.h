@@ -1,11 +1,11 @@
-// The main menu scene (build index 1): the showroom's 3D set (content/Showroom), the menu manager
-// and the customisation panel with every widget they drive, the coins-and-diamonds bar and the
-// first-run, exit and loading panels.
+// The main menu scene (build index 1): the showroom's 3D set (content/Showroom), the menu manager,
+// the main menu's column, the showroom's controls and the coins-and-diamonds bar; the panels they
+// open are built by MenuPanels, LevelSelectPanel and SettingsPanel.
 //
 // Adding a panel of another feature (level selection, settings, ...): write a function
 //   void BuildLevelSelectionPanel(MenuScene& menu, const GameContent& content);
 // that builds its widgets under `menu.screens` (full-screen views, hidden at first) or
-// `menu.overlays` (modals above everything), makes its buttons with menuui::MakeButton(...,
+// `menu.overlays` (modals above everything), makes its buttons with kit::MakeButton(...,
 // menu.manager, ...) so that they click, and adds its entry to the main menu with
 // `menu.AddMainMenuButton(...)`; then call it in the one place marked in BuildMenuScene
 // (MenuScene.cpp, AddFeaturePanels). To take over the play button (e.g. to open the level
@@ -17,7 +17,7 @@
 #include <string>
 
 #include "content/Game.h"
-#include "content/MenuWidgets.h"
+#include "content/ui/Kit.h"
 #include "platform/sdk/ReleaseSettings.h"
 
 namespace bf {
@@ -47,7 +47,7 @@ struct MenuScene {
   std::shared_ptr<std::function<void()>> playAction;
 
   // Appends a button to the main menu's column; it clicks, then runs `action`.
-  Button* AddMainMenuButton(std::string caption, std::function<void()> action, Color c = menuui::colors::neutral);
+  Button* AddMainMenuButton(std::string caption, std::function<void()> action, Color c = kit::colors::neutral);
   int mainMenuButtons = 0;
 };
 

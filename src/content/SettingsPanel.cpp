@@ -2,8 +2,16 @@
 
 #include <fmt/format.h>
 
-#include "content/MenuWidgets.h"
-#include "content/PanelKit.h"
+#include <array>
+#include <string>
+
+#include "content/ui/Kit.h"
+#include "content/ui/KitArt.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/render/QualitySettings.h"
 #include "shell/Setting.h"
 
@@ -11,7 +19,8 @@ namespace bf {
 
 namespace {
 
-using namespace panelkit;
+using namespace kit;
+namespace c = kit::colors;
 
 constexpr float kRowTop = -112, kRowPitch = 74;
 constexpr Vector2 kControlSize{300, 56};
@@ -22,52 +31,60 @@ float RowY(int row) {
 }
 
 void RowLabel(Transform* card, int row, std::string text) {
-  AddText(Node("Row" + std::to_string(row), card, {0, 1}, {320, kControlSize.y}, {48, RowY(row)}),
-          std::move(text), 26, kInk, TextAnchor::MiddleLeft);
+  Label(card, "Row" + std::to_string(row), std::move(text), kTopLeft, {320, kControlSize.y}, {48, RowY(row)}, 26);
 }
 
-Button* RowButton(Transform* card, int row, std::string name, std::string label, Color colour) {
-  return MakeButton(std::move(name), card, std::move(label), colour, {0, 1}, kControlSize,
-                    {kControlX, RowY(row)});
+Button* RowButton(Transform* card, int row, std::string name, std::string caption, Color colour) {
+  return MakeButton(card, std::move(name), std::move(caption), kTopLeft, kControlSize, {kControlX, RowY(row)}, colour,
+                    nullptr, {}, 26);
+}
+
+// A rounded image of `radius` (rimmed when `rim`) filling `g`.
+Image* Rounded(GameObject* g, Color colour, int radius, bool rim = false) {
+  auto* img = g->AddComponent<Image>();
+  img->color = colour;
+  img->sprite = RoundedSprite(radius, rim);
+  img->type = Image::Type::Sliced;
+  return img;
 }
 
 Slider* MakeSlider(Transform* card, int row, Text** valueText) {
-  GameObject* g =
-      Node("SteerSensitivity", card, {0, 1}, {kControlSize.x - 70, 20}, {kControlX, RowY(row) - 18});
-  AddImage(g, Color(0.08f, 0.07f, 0.05f, 1), RoundedSprite(8, false));
+  GameObject* g = Node(card, "SteerSensitivity", kTopLeft, {kControlSize.x - 70, 20}, {kControlX, RowY(row) - 18});
+  Rounded(g, c::track, 8);
   auto* slider = g->AddComponent<Slider>();
   slider->minValue = 0;
   slider->maxValue = 1;
-  GameObject* fill = FillNode("Fill", g->transform());
-  AddImage(fill, kAccent, RoundedSprite(8, false))->raycastTarget = false;
+  GameObject* fill = Fill(g->transform(), "Fill");
+  Rounded(fill, c::accent, 8)->raycastTarget = false;
   slider->fillRect = fill->rectTransform();
   // The handle spans the track's height (its anchors follow the value) and stands out by 2 units.
-  GameObject* handle = FillNode("Handle", g->transform());
+  GameObject* handle = Fill(g->transform(), "Handle");
   handle->rectTransform()->sizeDelta = {26, 2};
-  AddImage(handle, kInk, RoundedSprite(10, true));
+  Rounded(handle, c::text, 10, true);
   slider->handleRect = handle->rectTransform();
   slider->targetGraphic = handle->GetComponent<Image>();
-  *valueText =
-      AddText(Node("Value", card, {0, 1}, {60, kControlSize.y}, {kControlX + kControlSize.x - 56, RowY(row)}),
-              "0", 24, kInk, TextAnchor::MiddleRight);
+  *valueText = Label(card, "Value", "0", kTopLeft, {60, kControlSize.y}, {kControlX + kControlSize.x - 56, RowY(row)},
+                     24, TextAnchor::MiddleRight);
   return slider;
 }
 
 // The quality levels; the opened list is made by the drop-down over the whole canvas, in the
 // panel's colours.
 Dropdown* MakeDropdown(Transform* card, int row) {
-  GameObject* g = Node("QualityDrop", card, {0, 1}, kControlSize, {kControlX, RowY(row)});
-  AddImage(g, kIdle, RoundedSprite());
+  Image* face = Box(card, "QualityDrop", kTopLeft, kControlSize, {kControlX, RowY(row)}, c::neutral);
+  GameObject* g = face->gameObject();
   auto* drop = g->AddComponent<Dropdown>();
-  GameObject* caption = FillNode("Label", g->transform());
-  caption->rectTransform()->sizeDelta = {-40, 0};
-  caption->rectTransform()->anchoredPosition = {-8, 0};
-  drop->captionText = AddText(caption, "", 26, kInk, TextAnchor::MiddleCenter, FontStyle::Bold);
-  AddText(Node("Arrow", g->transform(), {1, 0.5f}, {40, 40}, {-8, 0}), "\u25BC", 20, kAccent);
-  drop->listColor = kCardEdge;
-  drop->itemColor = kCard;
-  drop->chosenItemColor = kAccent;
-  drop->itemTextColor = kInk;
+  drop->captionText = Label(g->transform(), "Label", "", kCentre, {0, 0}, {0, 0}, 26, TextAnchor::MiddleCenter, c::text,
+                            true);
+  RectTransform* caption = drop->captionText->rectTransform();
+  caption->Fill();
+  caption->sizeDelta = {-40, 0};
+  caption->anchoredPosition = {-8, 0};
+  Label(g->transform(), "Arrow", "\u25BC", kRight, {40, 40}, {-8, 0}, 20, TextAnchor::MiddleCenter, c::accent);
+  drop->listColor = c::neutral;
+  drop->itemColor = c::panelLight;
+  drop->chosenItemColor = c::accent;
+  drop->itemTextColor = c::text;
   drop->AddOptions(QualitySettings::names());
   drop->SetValueWithoutNotify(QualitySettings::GetQualityLevel());
   return drop;
@@ -92,33 +109,30 @@ std::string SensitivityText(float value) {
 }
 
 GameObject* BuildSettingsPanel(Transform* canvas, const SettingsLinks& links) {
-  GameObject* root = FillNode("Settings", canvas);
+  GameObject* root = Fill(canvas, "Settings");
   auto* setting = root->AddComponent<Setting>();
-  GameObject* panel = FillNode("Panel", root->transform());
-  menuui::ScreenBackdrop(panel->transform(), kBackdrop);  // to the screen's edges, under a banner too
-  GameObject* card = Node("Card", panel->transform(), {0.5f, 0.5f}, {760, 600});
-  AddImage(card, kCard, RoundedSprite());
-  Transform* c = card->transform();
-  AddText(Node("Title", c, {0.5f, 1}, {600, 60}, {0, -24}), "Settings", 40, kInk, TextAnchor::MiddleCenter,
-          FontStyle::Bold);
+  GameObject* panel = Fill(root->transform(), "Panel");
+  ScreenBackdrop(panel->transform(), c::screen);  // to the screen's edges, under a banner too
+  Transform* card = Box(panel->transform(), "Card", kCentre, {760, 600}, {0, 0}, c::panelLight)->transform();
+  Label(card, "Title", "Settings", kTop, {600, 60}, {0, -24}, 40, TextAnchor::MiddleCenter, c::text, true);
 
-  RowLabel(c, 0, "Music");
-  Button* musicOn = RowButton(c, 0, "MusicOn", "On", kGo);
-  Button* musicOff = RowButton(c, 0, "MusicOff", "Off", kIdle);
-  musicOn->onClick.AddPersistentListener([setting] { setting->MusicSystem(0); });
-  musicOff->onClick.AddPersistentListener([setting] { setting->MusicSystem(1); });
-  setting->MusicButton = {musicOn->gameObject(), musicOff->gameObject()};
+  // An on/off pair: "<name>On" (pressing it turns the thing off) over "<name>Off"; `pick` gets 0 for on, 1 for off.
+  auto onOff = [&](int row, const std::string& name, std::string caption, void (Setting::*pick)(int)) {
+    RowLabel(card, row, std::move(caption));
+    Button* on = RowButton(card, row, name + "On", "On", c::go);
+    Button* off = RowButton(card, row, name + "Off", "Off", c::neutral);
+    on->onClick.AddPersistentListener([setting, pick] { (setting->*pick)(0); });
+    off->onClick.AddPersistentListener([setting, pick] { (setting->*pick)(1); });
+    return std::array<Ref<GameObject>, 2>{on->gameObject(), off->gameObject()};
+  };
+  setting->MusicButton = onOff(0, "Music", "Music", &Setting::MusicSystem);
+  setting->SoundButton = onOff(1, "Sound", "Sound effects", &Setting::SoundSystem);
+  GameObject* musicOff = setting->MusicButton[1].get();
+  GameObject* soundOff = setting->SoundButton[1].get();
 
-  RowLabel(c, 1, "Sound effects");
-  Button* soundOn = RowButton(c, 1, "SoundOn", "On", kGo);
-  Button* soundOff = RowButton(c, 1, "SoundOff", "Off", kIdle);
-  soundOn->onClick.AddPersistentListener([setting] { setting->SoundSystem(0); });
-  soundOff->onClick.AddPersistentListener([setting] { setting->SoundSystem(1); });
-  setting->SoundButton = {soundOn->gameObject(), soundOff->gameObject()};
-
-  RowLabel(c, 2, "All audio");
-  Button* mute = RowButton(c, 2, "Mute", "Mute", kIdle);
-  Button* unmute = RowButton(c, 2, "Unmute", "Unmute", kAccent);
+  RowLabel(card, 2, "All audio");
+  Button* mute = RowButton(card, 2, "Mute", "Mute", c::neutral);
+  Button* unmute = RowButton(card, 2, "Unmute", "Unmute", c::accent);
   mute->onClick.AddPersistentListener([setting] { setting->soundoff(); });
   unmute->onClick.AddPersistentListener([setting] { setting->soundon(); });
   SwapOnClick(mute, unmute->gameObject());
@@ -127,12 +141,12 @@ GameObject* BuildSettingsPanel(Transform* canvas, const SettingsLinks& links) {
   setting->soundoffbutton = mute->gameObject();
   setting->Sounonbutton = unmute->gameObject();
   // Until the player picks one, each switch shows its "on" side.
-  musicOff->gameObject()->SetActive(false);
-  soundOff->gameObject()->SetActive(false);
+  musicOff->SetActive(false);
+  soundOff->SetActive(false);
 
-  RowLabel(c, 3, "Steering sensitivity");
+  RowLabel(card, 3, "Steering sensitivity");
   Text* value = nullptr;
-  Slider* slider = MakeSlider(c, 3, &value);
+  Slider* slider = MakeSlider(card, 3, &value);
   slider->onValueChanged.AddPersistentListener([setting, value](float v) {
     value->text = SensitivityText(v);
     setting->SensitivitySystem();
@@ -141,21 +155,21 @@ GameObject* BuildSettingsPanel(Transform* canvas, const SettingsLinks& links) {
 
   if (!links.privacyPolicy.empty()) {
     std::string url = links.privacyPolicy;
-    MakeButton("PrivacyPolicy", c, "Privacy policy", kIdle, {0, 0}, {300, 56}, {48, 40})
+    MakeButton(card, "PrivacyPolicy", "Privacy policy", kBottomLeft, {300, 56}, {48, 40}, c::neutral, nullptr, {}, 26)
         ->onClick.AddPersistentListener([setting, url] { setting->OpenLink(url); });
   }
   if (!links.moreGames.empty()) {
     std::string url = links.moreGames.front();
-    MakeButton("MoreGames", c, "More games", kIdle, {0, 0}, {300, 56}, {kControlX, 40})
+    MakeButton(card, "MoreGames", "More games", kBottomLeft, {300, 56}, {kControlX, 40}, c::neutral, nullptr, {}, 26)
         ->onClick.AddPersistentListener([setting, url] { setting->OpenLink(url); });
   }
 
-  RowLabel(c, 4, "Graphics quality");
-  Dropdown* drop = MakeDropdown(c, 4);
+  RowLabel(card, 4, "Graphics quality");
+  Dropdown* drop = MakeDropdown(card, 4);
   drop->onValueChanged.AddPersistentListener([setting](int) { setting->QualitySystem(); });
   setting->QualityDrop = drop;
 
-  Button* close = MakeButton("Close", c, "X", kIdle, {1, 1}, {56, 56}, {-20, -20});
+  Button* close = MakeButton(card, "Close", "X", kTopRight, {56, 56}, {-20, -20}, c::neutral, nullptr, {}, 26);
   close->onClick.AddPersistentListener([setting, drop, panel] {
     drop->Hide();
     setting->rectoff();

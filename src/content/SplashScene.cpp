@@ -9,6 +9,7 @@
 #include "content/art/Canvas.h"
 #include "content/art/CatalogueArt.h"
 #include "content/art/PictureCache.h"
+#include "content/ui/Kit.h"
 #include "core/CharacterManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -211,13 +212,6 @@ std::shared_ptr<Texture> BarFill() {
   return c.ToTexture("SplashBarFill");
 }
 
-GameObject* Widget(const char* name, Transform* parent, Vector2 at, Vector2 size, Vector2 position = {0, 0}) {
-  GameObject* g = GameObject::CreateUI(name, parent);
-  g->rectTransform()->Anchor(at, size, position);
-  g->rectTransform()->pivot = {0.5f, 0.5f};
-  return g;
-}
-
 ReleaseSettings ReadRelease(const GameContent& content) {
   if (content.releaseLoaded) return content.release;
   ReleaseSettings release;
@@ -251,26 +245,24 @@ void BuildSplashScene(Scene&, const GameContent& content) {
   canvasObject->AddComponent<bf::Canvas>();
   Transform* root = canvasObject->transform();
 
-  GameObject* backdrop = GameObject::CreateUI("Backdrop", root);
-  backdrop->rectTransform()->Fill();
-  auto* sky = backdrop->AddComponent<Image>();
+  auto* sky = kit::Fill(root, "Backdrop")->AddComponent<Image>();
   // The pictures are drawn once per run: a later splash (or a second engine) reuses them.
   static const std::shared_ptr<Texture> landscape = Landscape(), title = TitleLogo(), barFill = BarFill();
   sky->sprite = Sprite::Create(landscape, "SplashLandscape");
   sky->raycastTarget = false;
 
-  auto* logo = Widget("Logo", root, {0.5f, 0.58f}, {700, 322})->AddComponent<Image>();
+  auto* logo = kit::Node(root, "Logo", {0.5f, 0.58f}, {700, 322}, {0, 0}, kit::kCentre)->AddComponent<Image>();
   logo->sprite = Sprite::Create(title, "TitleLogo");
   logo->preserveAspect = true;
   logo->raycastTarget = false;
 
-  auto* frame = Widget("ProgressFrame", root, {0.5f, 0.16f}, {524, 22})->AddComponent<Image>();
+  auto* frame = kit::Node(root, "ProgressFrame", {0.5f, 0.16f}, {524, 22}, {0, 0}, kit::kCentre)->AddComponent<Image>();
   frame->color = Color(1.0f, 0.78f, 0.5f, 0.45f);
   frame->raycastTarget = false;
-  auto* slot = Widget("ProgressBar", root, {0.5f, 0.16f}, {520, 18})->AddComponent<Image>();
+  auto* slot = kit::Node(root, "ProgressBar", {0.5f, 0.16f}, {520, 18}, {0, 0}, kit::kCentre)->AddComponent<Image>();
   slot->color = Color(0.07f, 0.05f, 0.12f, 0.92f);
   slot->raycastTarget = false;
-  GameObject* fillObject = Widget("Fill", slot->transform(), {0.5f, 0.5f}, {512, 10});
+  GameObject* fillObject = kit::Node(slot->transform(), "Fill", {0.5f, 0.5f}, {512, 10}, {0, 0}, kit::kCentre);
   auto* fill = fillObject->AddComponent<Image>();
   fill->sprite = Sprite::Create(barFill, "SplashBarFill");
   fill->type = Image::Type::Filled;
@@ -279,7 +271,7 @@ void BuildSplashScene(Scene&, const GameContent& content) {
   fill->fillAmount = 0;
   fill->raycastTarget = false;
 
-  auto* label = Widget("Loading", root, {0.5f, 0.16f}, {520, 30}, {0, -30})->AddComponent<Text>();
+  auto* label = kit::Node(root, "Loading", {0.5f, 0.16f}, {520, 30}, {0, -30}, kit::kCentre)->AddComponent<Text>();
   label->text = "Loading";
   label->fontSize = 20;
   label->alignment = TextAnchor::MiddleCenter;

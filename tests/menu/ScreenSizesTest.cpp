@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "content/Game.h"
-#include "content/MenuWidgets.h"
+#include "content/ui/Kit.h"
 #include "core/GlobalValues.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelGrid.h"
@@ -204,7 +204,7 @@ class ScreenSizesTest : public ::testing::TestWithParam<Size> {
     }
     // Backdrops that stand for the whole screen reach its edges (a banner shrinks their layers).
     for (GameObject* root : engine_->activeScene()->GetRootGameObjects())
-      for (menuui::CoverScreen* cover : root->GetComponentsInChildren<menuui::CoverScreen>()) {
+      for (kit::CoverScreen* cover : root->GetComponentsInChildren<kit::CoverScreen>()) {
         const Rect r = es_->ScreenRect(cover->gameObject()->rectTransform());
         const float left = cover->fromX * s.width;
         EXPECT_TRUE(r.x <= left + 1 && r.y <= 1 && r.x + r.width >= s.width - 1 && r.y + r.height >= s.height - 1)

@@ -1,7 +1,5 @@
 #include "content/art/MenuIcons.h"
 
-#include <algorithm>
-#include <cmath>
 
 #include "content/art/Canvas.h"
 #include "content/art/PictureLibrary.h"
@@ -35,28 +33,6 @@ std::shared_ptr<Sprite> Diamond() {
     c.FillPolygon({{14, 22}, {50, 22}, {32, 56}}, {0.1f, 0.42f, 0.9f, 1});
     c.FillPolygon({{24, 10}, {40, 10}, {32, 22}}, {0.7f, 0.9f, 1.0f, 1});
   });
-}
-
-std::shared_ptr<Sprite> Padlock() {
-  return Icon("padlock", [](Canvas& c) {
-    c.StrokeCircle({32, 26}, 13, 6, {0.85f, 0.85f, 0.88f, 1});
-    c.FillPolygon({{12, 28}, {52, 28}, {52, 58}, {12, 58}}, {0.98f, 0.75f, 0.15f, 1});
-    c.FillCircle({32, 41}, 5, {0.35f, 0.22f, 0.05f, 1});
-    c.FillPolygon({{29, 42}, {35, 42}, {34, 52}, {30, 52}}, {0.35f, 0.22f, 0.05f, 1});
-  });
-}
-
-std::shared_ptr<Sprite> Rounded() {
-  return Icon("rounded", [](Canvas& c) {
-    const float r = 16;
-    for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 64; ++x) {
-        const float px = x + 0.5f, py = y + 0.5f;
-        const float cx = std::clamp(px, r, 64 - r), cy = std::clamp(py, r, 64 - r);
-        const float d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
-        c.Blend(x, y, Color::white(), std::clamp(r - d, 0.0f, 1.0f));
-      }
-  }, Vector4(16, 16, 16, 16));
 }
 
 std::shared_ptr<Sprite> Arrow(bool right) {

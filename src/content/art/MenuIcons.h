@@ -1,6 +1,6 @@
 // The menu's small pictures, painted in code and kept in the picture library: the coin and the
-// diamond of the wallet and the prices, the padlock of what is still locked, the rounded panel and
-// the browse chevrons.
+// diamond of the wallet and the prices, and the browse chevrons (panels and
+// padlocks are the widget kit's, content/ui/KitArt).
 #pragma once
 
 #include <memory>
@@ -11,9 +11,6 @@ namespace bf::art {
 
 std::shared_ptr<Sprite> Coin();
 std::shared_ptr<Sprite> Diamond();
-std::shared_ptr<Sprite> Padlock();
-// White rounded rectangle, nine-sliced: tint it for panels and buttons.
-std::shared_ptr<Sprite> Rounded();
 // A left or right chevron for the browse buttons.
 std::shared_ptr<Sprite> Arrow(bool right);
 

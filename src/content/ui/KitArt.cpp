@@ -1,15 +1,17 @@
-#include "content/PanelKit.h"
+#include "content/ui/KitArt.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
-#include <map>
-#include <tuple>
+#include <string>
 #include <vector>
 
 #include "content/art/AnimalArt.h"
 #include "content/art/Canvas.h"
+#include "content/art/PictureLibrary.h"
 #include "content/art/Species.h"
 
-namespace bf::panelkit {
+namespace bf::kit {
 
 namespace {
 
@@ -27,32 +29,38 @@ std::vector<Vector2> RoundedPath(float x0, float y0, float x1, float y1, float r
   return pts;
 }
 
-std::shared_ptr<Sprite> ToSprite(const art::Canvas& c, std::string name, float border = 0) {
-  auto tex = c.ToTexture(name);
-  tex->repeat = false;
-  auto s = Sprite::Create(tex, std::move(name));
-  s->border = {border, border, border, border};
-  return s;
-}
-
 // Drawn at 4x and shrunk, for smooth edges.
 constexpr int kSuper = 4;
 
-// The pictures never change, so each is drawn once per run and shared by every panel made later.
-// The cache is never torn down: its textures must not outlive the renderer's own statics at exit.
-template <typename Key, typename Make>
-std::shared_ptr<Sprite> Cached(const Key& key, Make make) {
-  static auto* cache = new std::map<Key, std::shared_ptr<Sprite>>;
-  auto it = cache->find(key);
-  if (it == cache->end()) it = cache->emplace(key, make()).first;
-  return it->second;
+// The pictures never change: each is painted when first shown and kept in the art library's
+// picture library (and its cache on disk) under `key`, shared by every panel made later.
+// `paint` fills a canvas of `size` x `size` pixels.
+template <typename Paint>
+std::shared_ptr<Sprite> Painted(std::string name, std::string key, int size, float border, Paint paint) {
+  return art::PaintedSprite(std::move(name), "kit", std::move(key), size, size, [size, paint] {
+    art::Canvas c(size, size);
+    paint(c);
+    return c.ToRgba();
+  }, Vector4(border, border, border, border));
+}
+
+// A 64x64 icon painted at 4x by `paint(canvas, u)` (u: pixels per icon unit) and shrunk.
+template <typename Paint>
+std::shared_ptr<Sprite> Icon64(const char* name, Paint paint) {
+  return Painted(name, name, 64, 0, [paint](art::Canvas& out) {
+    art::Canvas c(64 * kSuper, 64 * kSuper);
+    paint(c, static_cast<float>(kSuper));
+    out = c.Downsampled(kSuper);
+  });
 }
 
 }  // namespace
 
 std::shared_ptr<Sprite> RoundedSprite(int radius, bool rim) {
-  return Cached(std::pair{radius, rim}, [&] {
-    const int size = radius * 2 + 4, S = size * kSuper;
+  const int size = radius * 2 + 4;
+  return Painted("rounded", fmt::format("rounded {} {}", radius, rim), size, static_cast<float>(radius + 1),
+                 [radius, rim, size](art::Canvas& out) {
+    const int S = size * kSuper;
     art::Canvas c(S, S);
     const float r = static_cast<float>(radius * kSuper), e = static_cast<float>(S);
     if (rim) {
@@ -62,13 +70,15 @@ std::shared_ptr<Sprite> RoundedSprite(int radius, bool rim) {
     } else {
       c.FillPolygon(RoundedPath(0, 0, e, e, r), Color::white());
     }
-    return ToSprite(c.Downsampled(kSuper), "rounded", static_cast<float>(radius + 1));
+    out = c.Downsampled(kSuper);
   });
 }
 
 std::shared_ptr<Sprite> FrameSprite(int radius, int width) {
-  return Cached(std::pair{radius, width}, [&] {
-    const int size = radius * 2 + 4, S = size * kSuper;
+  const int size = radius * 2 + 4;
+  return Painted("frame", fmt::format("frame {} {}", radius, width), size, static_cast<float>(radius + 1),
+                 [radius, width, size](art::Canvas& out) {
+    const int S = size * kSuper;
     art::Canvas c(S, S);
     const float r = static_cast<float>(radius * kSuper), e = static_cast<float>(S),
                 w = static_cast<float>(width * kSuper);
@@ -82,15 +92,12 @@ std::shared_ptr<Sprite> FrameSprite(int radius, int width) {
         px.a *= 1.0f - hole.At(x, y).a;
         c.Set(x, y, px);
       }
-    return ToSprite(c.Downsampled(kSuper), "frame", static_cast<float>(radius + 1));
+    out = c.Downsampled(kSuper);
   });
 }
 
 std::shared_ptr<Sprite> ClockIcon() {
-  return Cached(0, [&] {
-    const int S = 64 * kSuper;
-    const float u = kSuper;
-    art::Canvas c(S, S);
+  return Icon64("icon-time", [](art::Canvas& c, float u) {
     const Vector2 m{32 * u, 35 * u};
     c.FillPolygon({{27 * u, 3 * u}, {37 * u, 3 * u}, {37 * u, 9 * u}, {27 * u, 9 * u}},
                   Color(0.95f, 0.95f, 0.9f, 1));
@@ -100,108 +107,62 @@ std::shared_ptr<Sprite> ClockIcon() {
     c.Line(m, {32 * u, 21 * u}, 3.5f * u, Color(0.15f, 0.12f, 0.1f, 1));
     c.Line(m, {42 * u, 40 * u}, 3.5f * u, Color(0.15f, 0.12f, 0.1f, 1));
     c.FillCircle(m, 3 * u, Color(0.15f, 0.12f, 0.1f, 1));
-    return ToSprite(c.Downsampled(kSuper), "icon-time");
   });
 }
 
 std::shared_ptr<Sprite> DropIcon() {
-  return Cached(0, [&] {
-    const int S = 64 * kSuper;
-    const float u = kSuper;
-    art::Canvas c(S, S);
+  return Icon64("icon-drink", [](art::Canvas& c, float u) {
     const Color blue(0.25f, 0.62f, 0.95f, 1);
     c.FillCircle({32 * u, 40 * u}, 19 * u, blue);
     c.FillPolygon({{32 * u, 3 * u}, {49 * u, 31 * u}, {15 * u, 31 * u}}, blue);
     c.FillEllipse({25 * u, 40 * u}, {4 * u, 8 * u}, Color(0.85f, 0.95f, 1, 0.9f), -20);
-    return ToSprite(c.Downsampled(kSuper), "icon-drink");
   });
 }
 
 std::shared_ptr<Sprite> PawIcon() {
-  return Cached(0, [&] {
-    const int S = 64 * kSuper;
-    const float u = kSuper;
-    art::Canvas c(S, S);
+  return Icon64("icon-hunt", [](art::Canvas& c, float u) {
     const Color brown(0.93f, 0.62f, 0.16f, 1);
     c.FillEllipse({32 * u, 43 * u}, {15 * u, 12 * u}, brown);
     c.FillEllipse({13 * u, 27 * u}, {6 * u, 8 * u}, brown, -20);
     c.FillEllipse({25 * u, 15 * u}, {6 * u, 8 * u}, brown, -5);
     c.FillEllipse({39 * u, 15 * u}, {6 * u, 8 * u}, brown, 5);
     c.FillEllipse({51 * u, 27 * u}, {6 * u, 8 * u}, brown, 20);
-    return ToSprite(c.Downsampled(kSuper), "icon-hunt");
   });
 }
 
-std::shared_ptr<Sprite> PadlockIcon() {
-  return Cached(0, [&] {
-    const int S = 64 * kSuper;
-    const float u = kSuper;
-    art::Canvas c(S, S);
+std::shared_ptr<Sprite> PadlockSprite() {
+  return Icon64("icon-locked", [](art::Canvas& c, float u) {
     const Color steel(0.86f, 0.86f, 0.82f, 1);
     c.StrokeCircle({32 * u, 24 * u}, 13 * u, 6 * u, steel);
     c.FillPolygon(RoundedPath(12 * u, 26 * u, 52 * u, 60 * u, 5 * u), steel);
     c.FillCircle({32 * u, 40 * u}, 4.5f * u, Color(0.2f, 0.18f, 0.16f, 1));
     c.FillPolygon({{30 * u, 41 * u}, {34 * u, 41 * u}, {35 * u, 52 * u}, {29 * u, 52 * u}},
                   Color(0.2f, 0.18f, 0.16f, 1));
-    return ToSprite(c.Downsampled(kSuper), "icon-locked");
   });
 }
 
 std::shared_ptr<Sprite> SpeciesBadge(int species, std::string_view name) {
   // The art library's painted portrait of the species; a name it does not know keeps a plain badge.
   if (auto s = art::OpponentSpecies(species)) return art::SpeciesIcon(*s);
-  return Cached(std::string(name) + std::to_string(species), [&] {
+  return Painted("species-" + std::string(name), fmt::format("species {} {}", species, name), 64,
+                 0, [](art::Canvas& out) {
     const int S = 64 * kSuper;
     const float u = kSuper;
     art::Canvas c(S, S);
     const Color tint(0.5f, 0.5f, 0.5f, 1);
     c.RadialBadge({32 * u, 32 * u}, 30 * u, art::Shade(tint, 1.25f), art::Shade(tint, 0.7f),
                   Color(1, 1, 1, 0.9f), 3 * u);
-    return ToSprite(c.Downsampled(kSuper), "species-" + std::string(name));
+    out = c.Downsampled(kSuper);
   });
 }
 
-GameObject* Node(std::string name, Transform* parent, Vector2 at, Vector2 size, Vector2 position) {
-  GameObject* g = GameObject::CreateUI(std::move(name), parent);
-  g->rectTransform()->Anchor(at, size, position);
-  return g;
+std::shared_ptr<Sprite> CircleSprite(Color fill, Color rim) {
+  const std::string key = fmt::format("circle {} {} {} {} {} {} {} {}", fill.r, fill.g, fill.b, fill.a, rim.r, rim.g,
+                                      rim.b, rim.a);
+  return Painted("circle", key, 96, 0, [fill, rim](art::Canvas& c) {
+    c.FillCircle({48, 48}, 46, rim);
+    c.FillCircle({48, 48}, 41, fill);
+  });
 }
 
-GameObject* FillNode(std::string name, Transform* parent) {
-  GameObject* g = GameObject::CreateUI(std::move(name), parent);
-  g->rectTransform()->Fill();
-  return g;
-}
-
-Image* AddImage(GameObject* g, Color c, std::shared_ptr<Sprite> sprite) {
-  auto* img = g->AddComponent<Image>();
-  img->color = c;
-  if (sprite) {
-    img->type = sprite->border != Vector4(0, 0, 0, 0) ? Image::Type::Sliced : Image::Type::Simple;
-    img->sprite = std::move(sprite);
-  }
-  return img;
-}
-
-Text* AddText(GameObject* g, std::string text, int size, Color c, TextAnchor align, FontStyle style) {
-  auto* t = g->AddComponent<Text>();
-  t->text = std::move(text);
-  t->fontSize = size;
-  t->color = c;
-  t->alignment = align;
-  t->fontStyle = style;
-  t->raycastTarget = false;
-  return t;
-}
-
-Button* MakeButton(std::string name, Transform* parent, std::string label, Color colour, Vector2 at,
-                   Vector2 size, Vector2 position, int fontSize) {
-  GameObject* g = Node(std::move(name), parent, at, size, position);
-  AddImage(g, colour, RoundedSprite());
-  auto* b = g->AddComponent<Button>();
-  AddText(FillNode("Label", g->transform()), std::move(label), fontSize, kInk, TextAnchor::MiddleCenter,
-          FontStyle::Bold);
-  return b;
-}
-
-}  // namespace bf::panelkit
+}  // namespace bf::kit

@@ -1,6 +1,6 @@
-#include "content/MenuWidgets.h"
+#include "content/ui/Kit.h"
 
-#include "content/art/MenuIcons.h"
+#include "content/ui/KitArt.h"
 #include "menu/MainMenuManager.h"
 #include "platform/ui/Slider.h"
 #include "platform/engine/GameObject.h"
@@ -12,11 +12,26 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-namespace bf::menuui {
+namespace bf::kit {
+
+GameObject* MakeCanvas(std::string name, int order) {
+  GameObject* g = GameObject::CreateUI(std::move(name));
+  auto* c = g->AddComponent<Canvas>();
+  c->sortingOrder = order;
+  c->referenceResolution = {1280, 720};
+  g->AddComponent<FitReference>();  // the whole 1280x720 layout on any window
+  return g;
+}
 
 GameObject* Node(Transform* parent, std::string name, Vector2 at, Vector2 size, Vector2 pos) {
   GameObject* g = GameObject::CreateUI(std::move(name), parent);
   g->rectTransform()->Anchor(at, size, pos);
+  return g;
+}
+
+GameObject* Node(Transform* parent, std::string name, Vector2 at, Vector2 size, Vector2 pos, Vector2 pivot) {
+  GameObject* g = Node(parent, std::move(name), at, size, pos);
+  g->rectTransform()->pivot = pivot;
   return g;
 }
 
@@ -28,9 +43,16 @@ GameObject* Fill(Transform* parent, std::string name) {
 
 Image* Box(Transform* parent, std::string name, Vector2 at, Vector2 size, Vector2 pos, Color c) {
   auto* img = Node(parent, std::move(name), at, size, pos)->AddComponent<Image>();
-  img->sprite = art::Rounded();
+  img->sprite = RoundedSprite();
   img->type = Image::Type::Sliced;
   img->color = c;
+  return img;
+}
+
+Image* Plain(Transform* parent, std::string name, Vector2 at, Vector2 size, Vector2 pos, Color c) {
+  auto* img = Node(parent, std::move(name), at, size, pos)->AddComponent<Image>();
+  img->color = c;
+  img->raycastTarget = false;
   return img;
 }
 
@@ -40,6 +62,10 @@ Image* Icon(Transform* parent, std::string name, std::shared_ptr<Sprite> sprite,
   img->preserveAspect = true;
   img->raycastTarget = false;
   return img;
+}
+
+Image* Padlock(Transform* parent, std::string name, Vector2 at, Vector2 size, Vector2 pos) {
+  return Icon(parent, std::move(name), PadlockSprite(), at, size, pos);
 }
 
 Text* Label(Transform* parent, std::string name, std::string text, Vector2 at, Vector2 size, Vector2 pos, int fontSize,
@@ -74,8 +100,19 @@ Button* MakeButton(Transform* parent, std::string name, std::string caption, Vec
   return b;
 }
 
+Button* RoundButton(Transform* parent, std::string name, std::string caption, Vector2 at, float diameter, Vector2 pos,
+                    Color fill, Color rim, std::function<void()> action, int fontSize) {
+  Button* b = MakeButton(parent, std::move(name), std::move(caption), at, {diameter, diameter}, pos, Color::white(),
+                         nullptr, std::move(action), fontSize);
+  b->gameObject()->rectTransform()->pivot = {0.5f, 0.5f};
+  auto* img = b->GetComponent<Image>();
+  img->sprite = CircleSprite(fill, rim);
+  img->type = Image::Type::Simple;
+  return b;
+}
+
 Slider* Bar(Transform* parent, std::string name, Vector2 at, Vector2 size, Vector2 pos, Color fill) {
-  Image* track = Box(parent, std::move(name), at, size, pos, {0.02f, 0.03f, 0.05f, 0.85f});
+  Image* track = Box(parent, std::move(name), at, size, pos, colors::track);
   track->raycastTarget = false;
   auto* fillImage = Fill(track->transform(), "Fill")->AddComponent<Image>();
   fillImage->type = Image::Type::Filled;
@@ -89,12 +126,16 @@ Slider* Bar(Transform* parent, std::string name, Vector2 at, Vector2 size, Vecto
   return s;
 }
 
-GameObject* Modal(Transform* parent, std::string name, Vector2 boxSize, Transform** box) {
-  GameObject* layer = Fill(parent, std::move(name));
-  ScreenBackdrop(layer->transform(), colors::dim);  // catches presses meant for what lies below
+Image* Dialog(Transform* layer, std::string name, Vector2 size, Color dim) {
+  ScreenBackdrop(layer, dim);  // catches presses meant for what lies below
   Color opaque = colors::panelLight;
   opaque.a = 1;  // a modal over another shows nothing of the one below
-  Image* b = Box(layer->transform(), "Box", {0.5f, 0.5f}, boxSize, {0, 0}, opaque);
+  return Box(layer, std::move(name), kCentre, size, {0, 0}, opaque);
+}
+
+GameObject* Modal(Transform* parent, std::string name, Vector2 boxSize, Transform** box) {
+  GameObject* layer = Fill(parent, std::move(name));
+  Image* b = Dialog(layer->transform(), "Box", boxSize);
   if (box) *box = b->transform();
   return layer;
 }
@@ -139,6 +180,4 @@ void FitReference::Update() {
   canvas->matchWidthOrHeight = aspect >= reference ? 1.0f : 0.0f;
 }
 
-Text* CaptionOf(Button* b) { return b ? b->gameObject()->GetComponentInChildren<Text>(true) : nullptr; }
-
-}  // namespace bf::menuui
+}  // namespace bf::kit
