@@ -662,14 +662,15 @@ void BuildGameplayScene(Scene&, const GameContent&) {
   // entries are left as they are.
   if (animals) ResolveCatalogueArt(*animals);
   if (LevelManager* levels = LevelManager::Instance.get()) ResolveLevelArt(*levels);
-  const LevelManager::Levels* level = LevelManager::Instance ? LevelManager::Instance->LevelAt(GlobalValues::CurrentLevel) : nullptr;
-  const bool snowMap = level && level->Enironment == LevelManager::Enironment::Snow;
+  Mission mission = Mission::FromStore(LevelManager::Instance.get());
+  const bool snowMap = mission.known && mission.level.Enironment == LevelManager::Enironment::Snow;
 
   RenderSettings::Reset();
   RenderSettings::ambientLight = {0.42f, 0.44f, 0.5f, 1};
 
   GameObject* managerObject = GameObject::Create("GameManager");
   auto* gm = managerObject->AddComponent<GameManager>();
+  gm->mission = std::move(mission);
   gm->Setting.resize(2);
   gm->Setting[0] = {GameManager::Times::Day, {"DaySky", SkyMaterial(false)}, 50, -35, 0, {1.0f, 0.96f, 0.88f, 1}};
   gm->Setting[1] = {GameManager::Times::Night, {"NightSky", SkyMaterial(true)}, 35, 150, 0, {0.45f, 0.52f, 0.8f, 1}};
