@@ -315,7 +315,7 @@ void Autoplay::Gameplay() {
       hunting_ = true;
       outcomeSeen_ = false;
       mission_ = {};
-      mission_.level = GlobalValues::CurrentLevel;
+      mission_.level = gm->mission.index;
     }
     return;
   }
@@ -346,11 +346,11 @@ void Autoplay::Hunt() {
 
   // The species the level still asks for.
   std::vector<LevelManager::OpponentAnimal> wanted;
-  LevelManager* levels = LevelManager::Instance.get();
-  const int index = GlobalValues::CurrentLevel;
-  if (levels && index >= 0 && index < static_cast<int>(levels->_Levels.size()))
-    for (const auto& o : levels->_Levels[static_cast<size_t>(index)].Opponents)
-      if (o.CurrentKill < o.NoOfKills) wanted.push_back(o.Animal);
+  if (const GameManager* gm = GameManager::Instance.get()) {
+    const Mission& m = gm->mission;
+    for (size_t i = 0; i < m.level.Opponents.size() && i < m.CurrentKill.size(); ++i)
+      if (m.CurrentKill[i] < m.level.Opponents[i].NoOfKills) wanted.push_back(m.level.Opponents[i].Animal);
+  }
 
   CreatureAI* prey = nullptr;
   float best = Mathf::Infinity;

@@ -119,14 +119,15 @@ void BuildGameplayScene(Scene&, const GameContent&) {
   // entries are left as they are.
   if (animals) ResolveCatalogueArt(*animals);
   if (LevelManager* levels = LevelManager::Instance.get()) ResolveLevelArt(*levels);
-  const LevelManager::Levels* level = LevelManager::Instance ? LevelManager::Instance->LevelAt(GlobalValues::CurrentLevel) : nullptr;
-  const MissionLook look = LookOf(level);
+  Mission mission = Mission::FromStore(LevelManager::Instance.get());
+  const MissionLook look = LookOf(mission.known ? &mission.level : nullptr);
 
   RenderSettings::Reset();
   ApplyAmbientAndFog(look);
 
   GameObject* managerObject = GameObject::Create("GameManager");
   auto* gm = managerObject->AddComponent<GameManager>();
+  gm->mission = std::move(mission);
   gm->Setting.resize(2);
   gm->Setting[0] = {GameManager::Times::Day, {"DaySky", SkyMaterial(false, look.weather)}, 50, -35, 0,
                     SunColour(false, look.weather)};

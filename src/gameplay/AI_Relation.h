@@ -1,5 +1,5 @@
-// The death report of an opponent: counts its death against the first objective of its species in
-// the level being played, and either refreshes that objective's row or completes the mission.
+// The death report of an opponent: counts its death into the mission being played (against the
+// first objective of its species), and either refreshes that objective's row or completes the mission.
 #pragma once
 
 #include "levels/LevelManager.h"

@@ -1,5 +1,7 @@
-// The gameplay scene's mission controller: sets up the mission of the current level (the player's
-// animal, the display, the opponents, the clock), and holds the lighting of each time of day.
+// The gameplay scene's mission controller: sets up the mission it is handed (the player's animal,
+// the display, the opponents, the clock), shows its objectives, outcome and end screens, and holds
+// the lighting of each time of day. Start-up, weather and look-ups are in GameManager.cpp, the
+// display's updates in GameManagerHud.cpp, the clock, outcome and navigation in GameManagerOutcome.cpp.
 #pragma once
 
 #include <memory>
@@ -9,6 +11,7 @@
 
 #include "core/ArtRef.h"
 #include "core/CharacterManager.h"
+#include "gameplay/Mission.h"
 #include "levels/LevelManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -43,8 +46,6 @@ class GameManager : public Component {
   Ref<GameObject> SpawnedCharacterModel;
   std::vector<Ref<GameObject>> AttackButton;
   Ref<Transform> AnimalSpawnPoint;
-  int currentTotalKill = 0;
-  int wantedTotalKill = 0;
   float timeLeft = 0;
   bool isTimeLevel = false;
   bool isFinished = false;
@@ -75,10 +76,7 @@ class GameManager : public Component {
   Ref<GameObject> CanvasGameCompleted, CanvasGameFailed;
   Ref<GameObject> TimePanel;
   Ref<Text> TimeText;
-  // Why the mission failed ("Killed by a hyena", "Time ran out"), shown on the failure screen in
-  // `FailureReasonText`; empty until a failure starts.
-  std::string failureReason;
-  Ref<Text> FailureReasonText;
+  Ref<Text> FailureReasonText;  // shows the mission's `failureReason` on the failure screen
   int QuestCounter = 0;
   Ref<GameObject> QuestPanel, OpenImage, CloseImage;
   Ref<GameObject> QuestInfoPrefab;
@@ -89,6 +87,9 @@ class GameManager : public Component {
   Ref<GameObject> RefButton;
   bool abc = false;
   float timer = 0;
+  // The mission being played, with its kill counts and outcome; handed over by the scene's builder
+  // (Mission::FromStore) before the first frame.
+  Mission mission;
 
   // --- mission start-up ---
   void Awake() override;
@@ -115,7 +116,6 @@ class GameManager : public Component {
   void OnGameCompleted(float wait);
   Routine GameComplete(float wait);
   void completedelay();
-  void LevelSystem();
   void RewardLevel();
 
   // --- navigation buttons ---
@@ -133,8 +133,8 @@ class GameManager : public Component {
   void SetupWeatherSystem();
   void AttackCounter(GameObject* button);
 
-  // The level being played, or null when the stored level index is outside the catalogue.
-  LevelManager::Levels* CurrentLevelRecord();
+  // The level being played, or null when the mission's level is outside the catalogue.
+  const LevelManager::Levels* CurrentLevelRecord();
   // The played animal's record, or null when its index is outside the catalogue.
   CharacterManager::Character* PlayedCharacter();
   // The opponent template of a species value, or null outside 0..10.
@@ -149,13 +149,15 @@ class GameManager : public Component {
   bool Paused() const;
 
  private:
+  static void Show(const Ref<GameObject>& g, bool on);
+  static void SetText(const Ref<Text>& t, std::string s);
   int StoredSkinIndex() const;
   const CharacterManager::CharacterTexture* PlayedSkin();
   void GoHome();
   // Stores what the mission of `level` reads when its scene starts, with the level selection's own
   // start (time of day, weather, the menu flag); false when the catalogue has no such level.
   static bool PrepareLevelStart(int level);
-  bool outcomeStarted_ = false;  // a completion or failure sequence runs for this level
+  bool introDue_ = false;  // the first mission of the installation: the intro plays
   std::set<std::string> reported_;
 };
 

@@ -33,8 +33,7 @@ class LevelManager : public Component {
 
   struct Opponent {
     OpponentAnimal Animal = OpponentAnimal::Buffalo;
-    int NoOfKills = 0;
-    int CurrentKill = 0;  // run-time count of the running mission; never stored
+    int NoOfKills = 0;  // the mission being played counts its kills (gameplay/Mission.h)
   };
 
   struct Levels {

@@ -6,8 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "core/GlobalValues.h"
-#include "levels/LevelManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
@@ -42,9 +40,8 @@ void Scorecounter::Start() {
   currentvalue = targetvalue = Numbertext ? ParseShown(Numbertext->text) : 0.0f;
 }
 
-void Scorecounter::AddValue() {
-  const LevelManager::Levels* level = LevelManager::Instance ? LevelManager::Instance->LevelAt(GlobalValues::CurrentLevel) : nullptr;
-  targetvalue += level ? static_cast<float>(level->Prize) : 0.0f;
+void Scorecounter::AddValue(int prize) {
+  targetvalue += static_cast<float>(prize);
   if (_C2T) StopCoroutine(_C2T);
   _C2T = StartCoroutine(CountTo(targetvalue));
 }

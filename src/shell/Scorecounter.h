@@ -1,5 +1,5 @@
-// The mission-complete panel's prize counter: counts its number up by the level's coin prize at a
-// constant speed over a fixed time.
+// The mission-complete panel's prize counter: counts its number up by the coin prize it is given at
+// a constant speed over a fixed time.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -19,8 +19,8 @@ class Scorecounter : public Component {
 
   void Awake() override;
   void Start() override;
-  // Adds the current level's prize to the count and starts it again from the value on show.
-  void AddValue();
+  // Adds `prize` to the count and starts it again from the value on show.
+  void AddValue(int prize);
 
  private:
   Routine CountTo(float target);

@@ -43,7 +43,7 @@ inline LevelManager::Levels MakeLevel(std::vector<std::pair<Species, int>> objec
   l.XP = 50;
   l.LevelTime = time;
   l.LevelType = type;
-  for (auto [animal, kills] : objectives) l.Opponents.push_back({animal, kills, 0});
+  for (auto [animal, kills] : objectives) l.Opponents.push_back({animal, kills});
   return l;
 }
 

@@ -286,7 +286,9 @@ TEST_F(MissionOutcomeTest, NavigationButtons) {
   for (const Case& c : cases) {
     Fresh();
     StartMission(std::vector<LevelManager::Levels>(static_cast<size_t>(c.levels), MakeLevel({{Species::Zebra, 1}})));
+    // The level the mission goes on to, as a completion (or none) leaves it.
     GlobalValues::CurrentLevel = c.current;
+    gm().mission.nextLevel = c.current;
     Time::SetTimeScale(0.1f);
     ads.clear();
     const uint64_t before = gm().GetInstanceID();
@@ -310,6 +312,39 @@ TEST_F(MissionOutcomeTest, NavigationButtons) {
     }
     EXPECT_EQ(std::vector<AdCall>(ads.begin(), ads.begin() + std::min(ads.size(), c.ads.size())), c.ads) << c.name;
   }
+}
+
+// The mission reads the current level from the store once, when it starts: the kills, the win,
+// the reward and Next go by the mission's own value, and the next mission's start reads it again.
+TEST_F(MissionOutcomeTest, TheCurrentLevelIsReadFromTheStoreOncePerMissionStart) {
+  int reads = 0;
+  store_->onRead = [&reads](std::string_view key) {
+    if (key == GlobalValues::_CurrentLevel || key == GlobalValues::_CurrentLevel1) ++reads;
+  };
+  StartMission({MakeLevel({{Species::Zebra, 2}}), MakeLevel({{Species::Gazelle, 1}})}, 0);
+  EXPECT_EQ(reads, 1);
+  Click("MissionObjectivePanel", "Panel/ContinueButton");
+  StepSeconds(1.5f);
+  Kill(Species::Zebra);
+  EXPECT_EQ(Row(0), "Kill 1 Zebra");
+  StepSeconds(0.5f);
+  Kill(Species::Zebra);
+  StepSeconds(8.2f);
+  ASSERT_TRUE(Shown(gm().CanvasGameCompleted));
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(gm().mission.outcome, Mission::Outcome::Won);
+  EXPECT_NEAR(gm().mission.timeTaken, 2.0f, 2 * kFrame);
+  EXPECT_EQ(gm().mission.nextLevel, 1);
+  const uint64_t before = gm().GetInstanceID();
+  Click("CanvasGameCompleted", "Panel/NextButton");
+  ASSERT_TRUE(StepUntilNewMission(before, 5));
+  Step();
+  EXPECT_EQ(reads, 2);
+  EXPECT_EQ(gm().mission.index, 1);
+  EXPECT_EQ(gm().mission.CurrentKill, std::vector<int>{0});
+  EXPECT_EQ(Row(0), "Kill 1 Gazelle");
+  store_->onRead = nullptr;
+  EXPECT_EQ(GlobalValues::CurrentLevel, 1);
 }
 
 TEST_F(MissionOutcomeTest, NextSetsUpTheNewLevelBehindTheOverlayThenReloads) {

@@ -99,9 +99,9 @@ TEST_F(MissionRunTest, LevelZeroFromAFreshInstallationToItsRewards) {
   ASSERT_TRUE(hunter);
   std::vector<Ref<CreatureAI>> prey;
   for (auto* r : FindObjectsOfType<AI_Relation>()) prey.push_back(r->GetComponent<CreatureAI>());
-  ASSERT_EQ(static_cast<int>(prey.size()), gm.wantedTotalKill);
+  ASSERT_EQ(static_cast<int>(prey.size()), gm.mission.wantedTotalKill);
   for (auto& p : prey) ASSERT_TRUE(Hunt(hunter, p.get()));
-  EXPECT_EQ(gm.currentTotalKill, gm.wantedTotalKill);
+  EXPECT_EQ(gm.mission.currentTotalKill, gm.mission.wantedTotalKill);
 
   ASSERT_TRUE(StepUntil([&] { return gm.CanvasGameCompleted->activeSelf(); }, 9));
   EXPECT_FALSE(gm.CanvasGameFailed->activeSelf());

@@ -37,7 +37,7 @@ TEST_F(MissionStartTest, SpawnCountsAreRunningTotals) {
   for (const Case& c : cases) {
     Fresh();
     StartMission({MakeLevel(c.objectives)});
-    EXPECT_EQ(gm().wantedTotalKill, c.wanted);
+    EXPECT_EQ(gm().mission.wantedTotalKill, c.wanted);
     int total = 0;
     for (auto [species, count] : c.spawned) {
       EXPECT_EQ(static_cast<int>(Opponents(species).size()), count) << static_cast<int>(species);
@@ -128,7 +128,7 @@ TEST_F(MissionStartTest, IndicesOutsideTheCataloguesAreRefused) {
   EXPECT_TRUE(Logged("Animal 0 has no skin -3 for the cub (it has 3)"));
   Spawn(Species::Zebra);
   Kill(Species::Zebra);  // counted against no level, and no crash on the way
-  EXPECT_EQ(gm().currentTotalKill, 0);
+  EXPECT_EQ(gm().mission.currentTotalKill, 0);
   gm().UpdateQuestPanel(5);
   gm().OnNext();  // past the catalogue: the way on is home
   StepSeconds(6.2f);
@@ -140,7 +140,7 @@ TEST_F(MissionStartTest, TimedLevelShowsItsClockOthersHideIt) {
   EXPECT_TRUE(gm().isTimeLevel);
   EXPECT_EQ(gm().timeLeft, 60);
   EXPECT_TRUE(Shown(gm().TimePanel));
-  GlobalValues::CurrentLevel = 1;
+  gm().mission = Mission::Of(levels, 1);
   gm().LevelSetUp();
   EXPECT_FALSE(gm().isTimeLevel);
   EXPECT_FALSE(Shown(gm().TimePanel));
@@ -163,14 +163,28 @@ TEST_F(MissionStartTest, IntroPlaysOnceElevenSecondsAfterThePanelCloses) {
   EXPECT_FALSE(Shown(gm().cameraanim));
 }
 
+// The sensitivity and the intro's key, written by a first mission start, are saved as one.
+TEST_F(MissionStartTest, TheStartsWritesAreSavedAsOne) {
+  levels->_Levels = {MakeLevel({{Species::Zebra, 1}})};
+  GlobalValues::CurrentLevel = 0;
+  GlobalValues::Sensitivity = 0.7f;
+  const int before = store_->commits();
+  engine_->LoadSceneNow(2);
+  Step();
+  EXPECT_EQ(store_->commits() - before, 1);
+  EXPECT_FLOAT_EQ(GlobalValues::Sensitivity, 0.1f);
+  EXPECT_EQ(PlayerPrefs::GetInt("anim"), 1);
+  EXPECT_TRUE(Shown(gm().cameraanim));
+}
+
 TEST_F(MissionStartTest, ReplayStartsEveryKillCountAtZero) {
   StartMission({MakeLevel({{Species::Zebra, 3}})});
   Kill(Species::Zebra);
-  EXPECT_EQ(levels->_Levels[0].Opponents[0].CurrentKill, 1);
+  EXPECT_EQ(gm().mission.CurrentKill.at(0), 1);
   engine_->LoadSceneNow(2);
   Step();
-  EXPECT_EQ(levels->_Levels[0].Opponents[0].CurrentKill, 0);
-  EXPECT_EQ(gm().currentTotalKill, 0);
+  EXPECT_EQ(gm().mission.CurrentKill.at(0), 0);
+  EXPECT_EQ(gm().mission.currentTotalKill, 0);
 }
 
 class ObjectivesTest : public GameplayFixture {};
@@ -239,7 +253,7 @@ TEST_F(ObjectivesTest, KillRule) {
       if (Opponents(s).size() <= static_cast<size_t>(std::count(c.kills.begin(), c.kills.end(), s))) Spawn(s);
       Kill(s);
     }
-    EXPECT_EQ(gm().currentTotalKill, c.total) << c.name;
+    EXPECT_EQ(gm().mission.currentTotalKill, c.total) << c.name;
     EXPECT_EQ(Shown(gm().MainCanvas), !c.completed) << c.name;
     StepSeconds(8.2f);
     EXPECT_EQ(Shown(gm().CanvasGameCompleted), c.completed) << c.name;
@@ -251,7 +265,7 @@ TEST_F(ObjectivesTest, WinningKillLeavesItsRowAndStrangersChangeNothing) {
   Instantiate(gm().Hippo.get(), gm().MannualAISpawn[0].get());
   Step();
   Kill(Species::Hippo);
-  EXPECT_EQ(gm().currentTotalKill, 0);
+  EXPECT_EQ(gm().mission.currentTotalKill, 0);
   EXPECT_EQ(Row(0), "Kill 2 Buffalo");
   EXPECT_TRUE(Shown(gm().MainCanvas));
   Kill(Species::Buffalo);

@@ -39,7 +39,7 @@ class LevelScreenFixture : public EngineFixture {
     l.LevelType = static_cast<LevelManager::LevelType>(i % 5);
     l.Time = i % 3 == 1 ? LevelManager::Time::Night : LevelManager::Time::Day;
     l.Wheather = static_cast<LevelManager::Wheather>(i % 6);
-    l.Opponents = {{LevelManager::OpponentAnimal::Zebra, 1, 0}};
+    l.Opponents = {{LevelManager::OpponentAnimal::Zebra, 1}};
     l.SpawnedPosition.name = "LevelSlot" + std::to_string(i);
     return l;
   }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/GlobalValues.h"
-#include "levels/LevelManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
 #include "shell/CoinsAndGemUpdate.h"
@@ -16,15 +15,6 @@ namespace {
 
 class ScorecounterTest : public ShellFixture {
  protected:
-  // Levels paying 250, 0 and 10000 coins; the current level is `level`.
-  void SetUpLevels(int level) {
-    auto* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-    levels->_Levels.resize(3);
-    levels->_Levels[0].Prize = 250;
-    levels->_Levels[1].Prize = 0;
-    levels->_Levels[2].Prize = 10000;
-    GlobalValues::CurrentLevel = level;
-  }
   // The counter on the completion panel, showing `shown`; its start-up runs with the next frame.
   Scorecounter* MakeCounter(const std::string& shown, float duration) {
     GameObject* panel = GameObject::CreateUI("Numbertext");
@@ -42,21 +32,20 @@ class ScorecounterTest : public ShellFixture {
 TEST_F(ScorecounterTest, ACountCoversAnyDistanceInItsDurationShowingWholeNumbers) {
   struct Case {
     const char* shown;
-    int level;
+    int prize;
     float duration;
     const char* end;
   } cases[] = {
-      {"0", 0, 1, "250"},         {"100", 0, 1, "350"},   {"0", 2, 2, "10000"},
-      {"0", 2, 0.5f, "10000"},    {"12.9", 0, 1, "262"},  {"gold", 0, 1, "250"},  // not a number: from 0
+      {"0", 250, 1, "250"},         {"100", 250, 1, "350"},   {"0", 10000, 2, "10000"},
+      {"0", 10000, 0.5f, "10000"},  {"12.9", 250, 1, "262"},  {"gold", 250, 1, "250"},  // not a number: from 0
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.shown) + " + level " + std::to_string(c.level));
+    SCOPED_TRACE(std::string(c.shown) + " + " + std::to_string(c.prize));
     Restart();
-    SetUpLevels(c.level);
     Scorecounter* counter = MakeCounter(c.shown, c.duration);
     Step();
     const float from = counter->currentvalue;
-    counter->AddValue();
+    counter->AddValue(c.prize);
     const float to = counter->targetvalue;
     Run(c.duration * 0.5);
     // A constant speed: half the distance at half the time, give or take the step taken at once.
@@ -73,27 +62,25 @@ TEST_F(ScorecounterTest, ACountCoversAnyDistanceInItsDurationShowingWholeNumbers
 }
 
 TEST_F(ScorecounterTest, AFractionOnShowIsTruncatedTowardZero) {
-  SetUpLevels(0);
   Scorecounter* counter = MakeCounter("12.9", 1000);
   Step();
-  counter->AddValue();
+  counter->AddValue(250);
   EXPECT_EQ(Shown(counter), "12");
   Scorecounter* below = MakeCounter("-3.7", 1000);
   Step();
-  below->AddValue();
+  below->AddValue(250);
   EXPECT_EQ(Shown(below), "-3");
 }
 
 TEST_F(ScorecounterTest, ASecondPrizeCountsOnFromTheValueOnShowInAFullDuration) {
-  SetUpLevels(0);
   Scorecounter* counter = MakeCounter("0", 1);
   Step();
-  counter->AddValue();
+  counter->AddValue(250);
   Run(0.5);
   const float onShow = counter->currentvalue;
   ASSERT_GT(onShow, 100);
   ASSERT_LT(onShow, 150);
-  counter->AddValue();
+  counter->AddValue(250);
   EXPECT_FLOAT_EQ(counter->targetvalue, 500);
   Run(0.5);
   // The first count is stopped: the speed is now (500 - onShow) per second, not 250.
@@ -103,17 +90,11 @@ TEST_F(ScorecounterTest, ASecondPrizeCountsOnFromTheValueOnShowInAFullDuration) 
 }
 
 TEST_F(ScorecounterTest, NothingToCountEndsAtOnceLeavingTheText) {
-  struct Case {
-    int level;
-    bool levels;
-  } cases[] = {{1, true}, {7, true}, {-1, true}, {0, false}};  // prize 0, outside the list both ways, no list
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
-    Restart();
-    if (c.levels) SetUpLevels(c.level);
+  {
+    // A prize of 0 (the mission of a level outside the catalogue pays none either).
     Scorecounter* counter = MakeCounter("37", 1);
     Step();
-    counter->AddValue();
+    counter->AddValue(0);
     EXPECT_EQ(counter->runningRoutines(), 0u);
     EXPECT_EQ(Shown(counter), "37");
     EXPECT_FLOAT_EQ(counter->targetvalue, 37);
@@ -123,10 +104,9 @@ TEST_F(ScorecounterTest, NothingToCountEndsAtOnceLeavingTheText) {
 TEST_F(ScorecounterTest, AZeroDurationShowsTheTargetAtOnce) {
   for (float duration : {0.0f, -1.0f}) {
     Restart();
-    SetUpLevels(0);
     Scorecounter* counter = MakeCounter("0", duration);
     Step();
-    counter->AddValue();
+    counter->AddValue(250);
     EXPECT_EQ(Shown(counter), "250");
     Step();
     EXPECT_EQ(counter->runningRoutines(), 0u);
@@ -134,12 +114,11 @@ TEST_F(ScorecounterTest, AZeroDurationShowsTheTargetAtOnce) {
 }
 
 TEST_F(ScorecounterTest, APrizeAddedBeforeTheStartUpStillEndsOnItsTarget) {
-  SetUpLevels(0);
   Scorecounter* counter = MakeCounter("40", 1);
   Step();
   // The panel is shown and the prize added in the same frame, before the counter's start-up.
   Scorecounter* fresh = MakeCounter("0", 1);
-  fresh->AddValue();
+  fresh->AddValue(250);
   Step();
   // The count's first step showed 250 x 1/60 = "4"; the start-up then read that number.
   EXPECT_FLOAT_EQ(fresh->targetvalue, 4);

@@ -605,6 +605,7 @@ PreferenceStore::~PreferenceStore() {
 }
 
 const PreferenceStore::Value* PreferenceStore::Find(std::string_view key) const {
+  if (onRead) onRead(key);
   const auto it = values_.find(key);
   return it == values_.end() ? nullptr : &it->second;
 }

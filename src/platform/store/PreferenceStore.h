@@ -87,6 +87,8 @@ class PreferenceStore {
   // Called after every write that could not be saved, once the store has logged it; the host uses
   // it to tell the player.
   std::function<void(std::string_view key)> onWriteFailure;
+  // Called with the key of every read (HasKey too); tests count the reads of a key through it.
+  std::function<void(std::string_view key)> onRead;
 
   bool persistent() const { return db_ != nullptr; }
   // Why progress is not being saved, in one line for the player ("another copy of the game is
