@@ -24,8 +24,8 @@
 #include "core/GlobalValues.h"
 #include "gameplay/AI_Relation.h"
 #include "gameplay/AiHealthSystem.h"
-#include "menu/TriggerOver.h"
-#include "gameplay/AttackTimer.h"
+#include "core/TriggerOver.h"
+#include "core/AttackTimer.h"
 #include "gameplay/CompassWindow.h"
 #include "gameplay/CubFollow.h"
 #include "gameplay/GameManager.h"
@@ -421,7 +421,11 @@ void BuildHud(GameManager* gm, int attackButtons) {
   window->GetComponent<Image>()->raycastTarget = false;
   GameObject* needle = Box("Needle", compassFrame->transform(), {0.5f, 0}, {4, 12}, {0, 0}, kAccent);
   needle->GetComponent<Image>()->raycastTarget = false;
-  compassFrame->AddComponent<Compass>()->CompassImage = strip->rectTransform();
+  auto* compass = compassFrame->AddComponent<Compass>();
+  compass->CompassImage = strip->rectTransform();
+  gm->onAnimalSpawned.AddPersistentListener([c = Ref<Compass>(compass)](Transform* animal) {
+    if (c) c->SetTarget(animal);
+  });
   auto* compassWindow = compassFrame->AddComponent<CompassWindow>();
   compassWindow->pixelsPerDegree = 2;
   compassWindow->strip = strip->rectTransform();
@@ -718,6 +722,9 @@ void BuildGameplayScene(Scene&, const GameContent&) {
   auto* companion = cub->AddComponent<CubFollow>();
   companion->walkArea = {-kPlayArea, -kPlayArea, 2 * kPlayArea, 2 * kPlayArea};
   companion->offset = {-1.5f, 0, 0.4f};  // at the animal's side, in view of the camera behind it
+  gm->onAnimalSpawned.AddPersistentListener([c = Ref<CubFollow>(companion)](Transform* animal) {
+    if (c) c->SetTarget(animal);
+  });
 
   GameObject* intro = GameObject::Create("cameraanim");
   auto* flyover = intro->AddComponent<IntroFlyover>();

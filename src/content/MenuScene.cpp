@@ -18,14 +18,14 @@
 #include "core/SpecialAttackButton.h"
 #include "levels/LevelManager.h"
 #include "menu/AnimalCutomization.h"
-#include "gameplay/AttackTimer.h"
+#include "core/AttackTimer.h"
 #include "menu/MainMenuManager.h"
 #include "menu/MenuBackKey.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/EventTrigger.h"
 #include "menu/SkinPicker.h"
 #include "platform/ui/Slider.h"
-#include "menu/TriggerOver.h"
+#include "core/TriggerOver.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -369,7 +369,10 @@ struct Builder {
       slot->AddComponent<Image>()->color = Color::clear();
       slot->AddComponent<Button>();
       slot->AddComponent<AttackTimer>()->AttackIndex = static_cast<int>(i);
-      slot->AddComponent<TriggerOver>();
+      // The slots show the attacks of the animal on show, so a selection is for that animal.
+      slot->AddComponent<TriggerOver>()->onShopPress.AddPersistentListener([mr = Ref<MainMenuManager>(m)](int attack) {
+        if (mr) mr->OnAttackButton(mr->currentIndex, attack);
+      });
       m->Attacks.push_back(slot);
     }
 
@@ -726,6 +729,7 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
   auto* assigner = cub->AddComponent<Assigner>();
   assigner->babyWolf = true;
   if (auto* body = cub->GetComponent<AnimalBody>()) assigner->babyWolfMesh = body->AnimalBodyMesh;
+  m->babyWolf = cub;
 
   // The menu camera orbits a point above the stand.
   GameObject* target = GameObject::Create("CameraTarget");

@@ -11,6 +11,7 @@
 #include "core/CharacterManager.h"
 #include "levels/LevelManager.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/render/Material.h"
 
@@ -89,6 +90,9 @@ class GameManager : public Component {
   Ref<GameObject> RefButton;
   bool abc = false;
   float timer = 0;
+  // Raised with the player's animal once it is spawned; the scene builder hands it on to the
+  // components that follow the animal (the compass, the cub).
+  Event<Transform*> onAnimalSpawned;
 
   // --- mission start-up ---
   void Awake() override;

@@ -463,7 +463,6 @@ Routine MainMenuManager::StartUp() {
     ads->InitOrlinAd();
   }
   Debug::Log(std::to_string(static_cast<int>(GlobalValues::CurrentLevel)));
-  GlobalValues::isMenu = true;
   SyncStoredLevels();
   SpawnedCharacter();
   PlayerPanelForFirstTime();
