@@ -2,14 +2,13 @@
 
 #include <cmath>
 
-#include "gameplay/GameManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/render/Camera.h"
 
 namespace bf {
 
-float Compass::Heading(GameObject* animal) {
+float Compass::Heading(Transform* animal) {
   // The strip reads what the player looks at: the main camera's view, which the follow camera
   // may turn away from the animal's own heading. Degrees clockwise from north (+z), east is +x.
   if (Camera* view = Camera::main()) {
@@ -20,18 +19,12 @@ float Compass::Heading(GameObject* animal) {
       return h >= 360 ? h - 360 : h;
     }
   }
-  return animal->transform()->eulerAngles().y;
+  return animal->eulerAngles().y;
 }
 
-void Compass::Start() { manager = GameManager::Instance; }
-
 void Compass::Update() {
-  GameObject* animal = manager ? manager->SpawnedCharacterModel.get() : nullptr;
-  if (!animal) {
-    manager = GameManager::Instance;  // the mission may not have spawned its animal yet
-    return;
-  }
-  if (!CompassImage) return;
+  Transform* animal = target.get();
+  if (!animal || !CompassImage) return;
   CompassImage->anchoredPosition.x = Heading(animal) * (CompassImage->sizeDelta.x / 360.0f);
 }
 

@@ -1,24 +1,25 @@
 // Slides the compass strip of the gameplay screen so that its offset follows the heading of the
-// view: the main camera's, or the player's animal's while there is no main camera.
+// view: the main camera's, or the player's animal's (its `target`) while there is no main camera.
+// The mission hands it the animal once it is spawned; until then the strip stays where it is.
 #pragma once
 
 #include "platform/engine/Component.h"
 
 namespace bf {
 
-class GameManager;
 class RectTransform;
-class GameObject;
+class Transform;
 
 class Compass : public Component {
  public:
   Ref<RectTransform> CompassImage;
-  Ref<GameManager> manager;
+  // The player's animal.
+  Ref<Transform> target;
+  void SetTarget(Transform* t) { target = t; }
 
-  void Start() override;
   void Update() override;
   // Degrees from north (+z) clockwise (east +x), 0 up to 360.
-  static float Heading(GameObject* animal);
+  static float Heading(Transform* animal);
 };
 
 }  // namespace bf

@@ -170,6 +170,9 @@ void BuildGameplayScene(Scene&, const GameContent&) {
   auto* companion = cub->AddComponent<CubFollow>();
   companion->walkArea = {-kPlayArea, -kPlayArea, 2 * kPlayArea, 2 * kPlayArea};
   companion->offset = {-1.5f, 0, 0.4f};  // at the animal's side, in view of the camera behind it
+  gm->onAnimalSpawned.AddPersistentListener([c = Ref<CubFollow>(companion)](Transform* animal) {
+    if (c) c->SetTarget(animal);
+  });
 
   GameObject* intro = GameObject::Create("cameraanim");
   auto* flyover = intro->AddComponent<IntroFlyover>();

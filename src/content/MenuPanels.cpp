@@ -5,11 +5,11 @@
 
 #include "content/art/MenuIcons.h"
 #include "core/SpecialAttackButton.h"
-#include "gameplay/AttackTimer.h"
+#include "core/AttackTimer.h"
+#include "core/TriggerOver.h"
 #include "menu/AnimalCutomization.h"
 #include "menu/MainMenuManager.h"
 #include "menu/SkinPicker.h"
-#include "menu/TriggerOver.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -109,7 +109,10 @@ struct Panels {
       slot->AddComponent<Image>()->color = Color::clear();
       slot->AddComponent<Button>();
       slot->AddComponent<AttackTimer>()->AttackIndex = static_cast<int>(i);
-      slot->AddComponent<TriggerOver>();
+      // The slots show the attacks of the animal on show, so a selection is for that animal.
+      slot->AddComponent<TriggerOver>()->onShopPress.AddPersistentListener([mr = Ref<MainMenuManager>(m)](int attack) {
+        if (mr) mr->OnAttackButton(mr->currentIndex, attack);
+      });
       m->Attacks.push_back(slot);
     }
 

@@ -15,14 +15,14 @@
 #include "core/SpecialAttackButton.h"
 #include "levels/LevelManager.h"
 #include "menu/AnimalCutomization.h"
-#include "gameplay/AttackTimer.h"
+#include "core/AttackTimer.h"
 #include "menu/MainMenuManager.h"
-#include "menu/MenuBackKey.h"
+#include "menu/MenuFlow.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/EventTrigger.h"
 #include "menu/SkinPicker.h"
 #include "platform/ui/Slider.h"
-#include "menu/TriggerOver.h"
+#include "core/TriggerOver.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Debug.h"
@@ -51,86 +51,13 @@ namespace c = kit::colors;
 
 // --- widgets of the menu manager ---
 
-// What the panels' controls do between the manager's own handlers: opening and closing views.
-// Held by the controls' listeners, so it lives as long as the scene's buttons.
-struct Wiring {
-  Ref<MainMenuManager> m;
-  Ref<AnimalCutomization> custom;
-  Ref<GameObject> mainMenuPanels, animalPanel, customizePanel, skinPanel, customizeCamera, infoView, upgradeView;
-  Ref<CoinsAndGemUpdate> wallet;
-  Ref<Image> infoTab, upgradeTab;
-  Ref<GameObject> animalsBack;  // the way back from the animal browser
-
-  void ShowTab(bool upgrade) {
-    if (upgrade && custom) custom->LoadCustomzationPanel();
-    if (infoView) infoView->SetActive(!upgrade);
-    if (upgradeView) upgradeView->SetActive(upgrade);
-    if (infoTab) infoTab->color = upgrade ? c::neutral : c::accent;
-    if (upgradeTab) upgradeTab->color = upgrade ? c::accent : c::neutral;
-  }
-  void ShowMain(bool on) {
-    if (mainMenuPanels) mainMenuPanels->SetActive(on);
-    if (animalPanel) animalPanel->SetActive(on);
-    if (animalsBack) animalsBack->SetActive(false);
-  }
-  // The animal browser: the showroom alone, its details and shop, with a way back to the menu.
-  void OpenAnimals() {
-    if (mainMenuPanels) mainMenuPanels->SetActive(false);
-    if (animalPanel) animalPanel->SetActive(true);
-    if (animalsBack) animalsBack->SetActive(true);
-  }
-  void OpenCustomize() {
-    if (!m || !customizePanel) return;
-    ShowMain(false);
-    customizePanel->SetActive(true);
-    if (customizeCamera) customizeCamera->SetActive(true);
-    m->LoadCustomizepanel();
-    ShowTab(false);
-  }
-  void CloseCustomize() {
-    if (custom) custom->DestroyPanelModel();
-    if (customizePanel) customizePanel->SetActive(false);
-    if (customizeCamera) customizeCamera->SetActive(false);
-    ShowMain(true);
-    // Upgrades change what the details panel shows.
-    if (m) m->ShowCharacterDeatil(m->currentIndex);
-  }
-  void OpenSkins() {
-    if (!skinPanel || !m) return;
-    // The picker sells the player's animal's skins, so that animal takes the stand again.
-    const int n = m->_CharacterManager ? static_cast<int>(m->_CharacterManager->Characters.size()) : 0;
-    for (int step = 0; step < n && m->currentIndex != m->SpawnedCharacterIndex; ++step) m->NextCharacter();
-    ShowMain(false);
-    m->OpenSkinPicker();
-    // The animal stands in the free part of the screen, left of the picker.
-    if (auto* cam = m && m->MyCamera ? m->MyCamera->GetComponent<Camera>() : nullptr) cam->rect = {0, 0, 0.64f, 1};
-  }
-  void SaveName() {
-    if (custom) custom->EnterPlayerName();
-    if (m) m->ShowCharacterDeatil(m->currentIndex);
-  }
-  void BuySkin() {
-    if (m) m->OnTexturePurchase();
-    if (wallet) wallet->UpdateTextsFunc();
-  }
-  void ConfirmName() {
-    if (!m) return;
-    const bool firstSkin = GlobalValues::WolfTexturePanelFirstTime == 0;
-    m->EnterPlayerName();
-    m->OnButtonConfirm();
-    m->ShowCharacterDeatil(m->currentIndex);
-    // A new player picks the first skin right after naming themself.
-    if (firstSkin) OpenSkins();
-  }
-};
-
 constexpr auto Call = ManagerCall;  // a control's action that calls one handler of the manager
 
 struct Builder {
   MenuScene& menu;
   MainMenuManager* m;
   AnimalCutomization* custom;
-  std::shared_ptr<Wiring> w = std::make_shared<Wiring>();
+  Ref<MenuFlow> w;  // the screen flow, which the views' controls drive
   GameObject* customizeCamera = nullptr;
   GameObject* infoView = nullptr;
   GameObject* upgradeView = nullptr;
@@ -168,10 +95,7 @@ struct Builder {
     GameObject* group = Node(screens, "MainMenuPanels", kLeft, {260, 580}, {24, -20});
     menu.mainMenuPanels = group;
     m->MainMenuPanels = group;
-    menu.playAction = std::make_shared<std::function<void()>>([menuRef = Ref<MainMenuManager>(m)] {
-      if (menuRef) menuRef->OnPlay();
-    });
-    menu.AddMainMenuButton("PLAY", [action = menu.playAction] { (*action)(); }, c::go);
+    menu.AddMainMenuButton("PLAY", [w = w] { w->Play(); }, c::go);
     menu.AddMainMenuButton("CUSTOMISE", [w = w] { w->OpenCustomize(); });
     menu.AddMainMenuButton("SKINS", [w = w] { w->OpenSkins(); });
     menu.AddMainMenuButton("ANIMALS", [w = w] { w->OpenAnimals(); });
@@ -274,17 +198,7 @@ void AddLevelSelection(MenuScene& menu, const GameContent& content) {
     if (mr) mr->PlaySoundOnClick(clip);
   };
   levels->LoadingScreen = m->LoadingScreen;
-  for (Button* start : {levels->ButtonRace.get(), levels->ButtonRace2.get()})
-    if (start) start->onClick.AddPersistentListener([mr] {
-        if (mr) mr->OnPlay();
-      });
-  const Ref<GameObject> screen(root);
-  *menu.playAction = [screen] {
-    if (screen) screen->SetActive(true);
-  };
-  m->onNoLevelToPlay.AddListener(m, [screen] {
-    if (screen) screen->SetActive(true);
-  });
+  menu.flow->ConnectLevelSelection(root, levels);
 }
 
 void AddSettings(MenuScene& menu) {
@@ -368,7 +282,8 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
   menu.canvas = canvas;
   menu.screens = Fill(canvas->transform(), "Screens")->transform();
 
-  Builder b{menu, m, menu.customization};
+  menu.flow = managerObject->AddComponent<MenuFlow>();
+  Builder b{menu, m, menu.customization, menu.flow};
   b.MainMenu(menu.screens);
   b.Showroom(menu.screens);
   b.Customize(menu.screens);
@@ -381,9 +296,20 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
   if (Transform* bar = canvas->transform()->Find("TopBar")) bar->gameObject()->AddComponent<BannerSafeArea>();
   b.NotEnoughCoins(menu.overlays);
   b.FirstRun(menu.overlays);
-  *b.w = Wiring{m, menu.customization, menu.mainMenuPanels, menu.animalPanel, menu.customizePanel, menu.skinPanel,
-                b.customizeCamera, b.infoView, b.upgradeView, b.wallet,
-                b.infoTab->GetComponent<Image>(), b.upgradeTab->GetComponent<Image>(), b.animalsBack};
+  MenuFlow* flow = menu.flow;
+  flow->manager = m;
+  flow->custom = menu.customization;
+  flow->customizePanel = menu.customizePanel;
+  flow->skinPanel = menu.skinPanel;
+  flow->customizeCamera = b.customizeCamera;
+  flow->infoView = b.infoView;
+  flow->upgradeView = b.upgradeView;
+  flow->wallet = b.wallet;
+  flow->infoTab = b.infoTab->GetComponent<Image>();
+  flow->upgradeTab = b.upgradeTab->GetComponent<Image>();
+  flow->tabOn = c::accent;
+  flow->tabOff = c::neutral;
+  flow->animalsBack = b.animalsBack;
   if (!menu.links.storeAppPrefix.empty()) m->storeLinkPrefix = menu.links.storeAppPrefix;
   if (!menu.links.storePagePrefix.empty()) m->storePagePrefix = menu.links.storePagePrefix;
 
@@ -396,12 +322,10 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
   menu.AddMainMenuButton("EXIT", Call(m, &MainMenuManager::ShowExit), c::danger);
   // A controller walks the menu's widgets.
   if (EventSystem* events = EventSystem::current()) events->padNavigation = true;
-  auto* back = managerObject->AddComponent<MenuBackKey>();
-  back->menu = m;
   for (const char* screen : {"Overlays/NoShopPanel", "Overlays/NoDiamondPanel", "Overlays/Settings/Panel", "Overlays/LevelSelection"})
-    if (Transform* t = canvas->transform()->Find(screen)) back->screens.emplace_back(t->gameObject());
+    if (Transform* t = canvas->transform()->Find(screen)) flow->screens.emplace_back(t->gameObject());
   for (const char* button : {"Screens/CustomizePanel/Back", "Screens/AnimalPanel/AnimalsBack", "Screens/WolfTexturePanel/Back"})
-    if (Transform* t = canvas->transform()->Find(button)) back->backButtons.emplace_back(t->GetComponent<Button>());
+    if (Transform* t = canvas->transform()->Find(button)) flow->backButtons.emplace_back(t->GetComponent<Button>());
   SaveNotice::Add(530, {-83, 104});  // between the menu column and the details, above the animal's name
   return menu;
 }

@@ -8,8 +8,8 @@
 // `menu.overlays` (modals above everything), makes its buttons with kit::MakeButton(...,
 // menu.manager, ...) so that they click, and adds its entry to the main menu with
 // `menu.AddMainMenuButton(...)`; then call it in the one place marked in BuildMenuScene
-// (MenuScene.cpp, AddFeaturePanels). To take over the play button (e.g. to open the level
-// selection first), assign `*menu.playAction`.
+// (MenuScene.cpp, AddFeaturePanels). What opens and closes which view is the screen flow's
+// (`menu.flow`, menu/MenuFlow).
 #pragma once
 
 #include <functional>
@@ -27,6 +27,7 @@ class Button;
 class GameObject;
 class LevelManager;
 class MainMenuManager;
+class MenuFlow;
 class Scene;
 class Transform;
 
@@ -43,8 +44,7 @@ struct MenuScene {
   GameObject* skinPanel = nullptr;
   LevelManager* levelManager = nullptr;  // this scene's own (the first one of a run is the catalogue)
   ReleaseSettings::Links links;          // store prefixes, more games and the privacy policy
-  // What the main menu's play button does; by default the play sequence of the current level.
-  std::shared_ptr<std::function<void()>> playAction;
+  MenuFlow* flow = nullptr;              // the screen flow: which view is up, the back key
 
   // Appends a button to the main menu's column; it clicks, then runs `action`.
   Button* AddMainMenuButton(std::string caption, std::function<void()> action, Color c = kit::colors::neutral);

@@ -9,7 +9,8 @@
 #include "content/art/Canvas.h"
 #include "content/ui/Kit.h"
 #include "content/ui/KitArt.h"
-#include "gameplay/AttackTimer.h"
+#include "core/AttackTimer.h"
+#include "core/TriggerOver.h"
 #include "gameplay/CompassWindow.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/HitMarks.h"
@@ -17,7 +18,6 @@
 #include "gameplay/PlayerVitals.h"
 #include "gameplay/QuestInfo.h"
 #include "gameplay/TouchJoystick.h"
-#include "menu/TriggerOver.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -110,13 +110,17 @@ void BuildPlayerPanel(GameManager* gm, Transform* root) {
 }
 
 // Compass strip, top centre: the compass slides an invisible strip, the window shows the part under the frame.
-void BuildCompass(Transform* root) {
+void BuildCompass(GameManager* gm, Transform* root) {
   Image* frame = Box(root, "Compass", kTop, {380, 40}, {0, -34}, c::panel);
   GameObject* strip = Node(frame->transform(), "Strip", kCentre, {360, 40});
   Image* window = Plain(frame->transform(), "Window", kCentre, {360, 40}, {0, 0}, Color::white());
   window->sprite = CompassStrip();
   Plain(frame->transform(), "Needle", kBottom, {4, 12}, {0, 0}, c::accent);
-  frame->gameObject()->AddComponent<Compass>()->CompassImage = strip->rectTransform();
+  auto* compass = frame->gameObject()->AddComponent<Compass>();
+  compass->CompassImage = strip->rectTransform();
+  gm->onAnimalSpawned.AddPersistentListener([c = Ref<Compass>(compass)](Transform* animal) {
+    if (c) c->SetTarget(animal);
+  });
   auto* compassWindow = frame->gameObject()->AddComponent<CompassWindow>();
   compassWindow->pixelsPerDegree = 2;
   compassWindow->strip = strip->rectTransform();
@@ -223,7 +227,7 @@ void BuildHud(GameManager* gm, int attackButtons) {
   BuildVitals(root);
   Fill(root, "HitMarks")->AddComponent<HitMarks>();
   BuildPlayerPanel(gm, root);
-  BuildCompass(root);
+  BuildCompass(gm, root);
 
   // Clock of timed missions, under the compass.
   Image* timePanel = Box(root, "TimePanel", kTop, {220, 48}, {0, -92}, c::panel);

@@ -175,6 +175,7 @@ void BuildShowroomStage(MainMenuManager& m) {
   assigner->babyWolf = true;
   cub->AddComponent<AnimalBody>();
   cub->AddComponent<ShowroomCub>()->Build(art::Species::Wolf);
+  m.babyWolf = cub;
 
   // The menu camera orbits a point above the stand.
   GameObject* target = GameObject::Create("CameraTarget");

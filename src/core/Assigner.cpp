@@ -1,16 +1,10 @@
 #include "core/Assigner.h"
 
-#include "menu/MainMenuManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
 namespace bf {
-
-void Assigner::Start() {
-  if (babyWolf)
-    if (MainMenuManager* menu = MainMenuManager::Instance.get()) menu->babyWolf = gameObject();
-}
 
 void Assigner::UpdateBaby(SkinnedMeshRenderer* shown) {
   if (shown && babyWolfMesh) {

@@ -1,5 +1,5 @@
-// The companion cub: its body renderer, and whether it is the menu's cub. The cub wears the skin of
-// the animal on show.
+// The companion cub: its body renderer, and whether it is the menu's cub (the menu builder hands
+// that one to the menu manager). The cub wears the skin of the animal on show.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -16,9 +16,6 @@ class Assigner : public Component {
   // The cub takes the material (and so the skin) of `shown`.
   void UpdateBaby(SkinnedMeshRenderer* shown);
   void UpdateBabyTexturePref() {}
-
-  // The menu's cub registers itself with the menu manager on its first frame.
-  void Start() override;
 };
 
 }  // namespace bf

@@ -62,9 +62,6 @@ std::string IndexedKey(std::string_view prefix, int index);
 std::string IndexedKey(std::string_view prefix, int first, int second);
 
 struct GlobalValues {
-  // True while the menu scene runs; false once a mission has been started. Not saved.
-  static inline bool isMenu = true;
-
   static inline const std::string _Coins = "CC";
   static inline const std::string _Diamonds = "DD";
   static inline const std::string _FirstRun = "FirstRun";

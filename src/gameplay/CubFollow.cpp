@@ -7,12 +7,8 @@
 namespace bf {
 
 void CubFollow::Update() {
-  if (!target_) {
-    GameObject* player = GameObject::FindWithTag("Player");
-    if (!player) return;
-    target_ = player->transform();
-  }
-  Transform* t = target_.get();
+  Transform* t = target.get();
+  if (!t) return;
   Vector3 goal = t->TransformPoint(offset);
   Vector3 d = goal - transform()->position();
   d.y = 0;

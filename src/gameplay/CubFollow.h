@@ -1,4 +1,5 @@
-// The companion cub trots after the player's animal, keeping beside and a little behind it.
+// The companion cub trots after the player's animal (its `target`, which the mission hands it once
+// the animal is spawned), keeping beside and a little behind it.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -15,10 +16,10 @@ class CubFollow : public Component {
   float radius = 0.35f;
   Rect walkArea{};
 
-  void Update() override;
+  Ref<Transform> target;
+  void SetTarget(Transform* t) { target = t; }
 
- private:
-  Ref<Transform> target_;
+  void Update() override;
 };
 
 }  // namespace bf

@@ -160,6 +160,7 @@ void GameManager::SpawnedPlayer() {
       mesh->material()->mainTexture = skin->AnimalTexture.value;
   }
   if (Minimap* minimap = Minimap::Instance.get()) minimap->SetTarget(spawned->transform());
+  onAnimalSpawned.Invoke(spawned->transform());
   if (auto* camera = FindObjectOfType<MyCamera>()) {
     camera->Rotation.targetObject = spawned->transform();
     camera->Rotation.Arrange = true;

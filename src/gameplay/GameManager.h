@@ -14,6 +14,7 @@
 #include "gameplay/Mission.h"
 #include "levels/LevelManager.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/render/Material.h"
 
@@ -90,6 +91,9 @@ class GameManager : public Component {
   // The mission being played, with its kill counts and outcome; handed over by the scene's builder
   // (Mission::FromStore) before the first frame.
   Mission mission;
+  // Raised with the player's animal once it is spawned; the scene builder hands it on to the
+  // components that follow the animal (the compass, the cub).
+  Event<Transform*> onAnimalSpawned;
 
   // --- mission start-up ---
   void Awake() override;

@@ -1,7 +1,7 @@
 #include "gameplay/MissionShortcuts.h"
 
 #include "gameplay/GameManager.h"
-#include "menu/TriggerOver.h"
+#include "core/TriggerOver.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/packages/AnimalController.h"

@@ -206,7 +206,6 @@ void LevelManager::StartLevel(int levelNumber) {
                                   _Levels.size()));
     return;
   }
-  GlobalValues::isMenu = false;
   PreferenceStore::Batch save;  // the level's time of day and weather together
   GlobalValues::Time = static_cast<int>(level->Time);
   GlobalValues::Weather = static_cast<int>(level->Wheather);

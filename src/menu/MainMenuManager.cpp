@@ -13,6 +13,7 @@
 #include "core/SpecialAttackButton.h"
 #include "levels/LevelManager.h"
 #include "menu/AnimalCutomization.h"
+#include "menu/MenuParts.h"
 #include "platform/ui/Slider.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Debug.h"
@@ -29,62 +30,8 @@
 #include "shell/Setting.h"
 
 namespace bf {
-namespace {
 
-using Character = CharacterManager::Character;
-
-// Floats as the player reads them: shortest form, no trailing zeros (120, 41.5).
-std::string Number(float v) { return fmt::format("{}", v); }
-
-void SetText(const Ref<Text>& t, const std::string& s) {
-  if (Text* w = t.get()) w->text = s;
-}
-
-void SetBar(const Ref<Slider>& s, float max, float value) {
-  if (Slider* w = s.get()) {
-    w->SetMaxValue(max);
-    w->SetValue(value);
-  }
-}
-
-void Show(const Ref<GameObject>& g, bool on) {
-  if (GameObject* o = g.get()) o->SetActive(on);
-}
-
-GameObject* ObjectOf(const Ref<Button>& b) { return b ? b->gameObject() : nullptr; }
-
-int CatalogueSize(const Ref<CharacterManager>& m) { return m ? static_cast<int>(m->Characters.size()) : 0; }
-
-Character* AnimalAt(const Ref<CharacterManager>& m, int index, const char* operation) {
-  Character* c = m ? m->CharacterAt(index) : nullptr;
-  if (!c) Debug::LogErrorf("{}: no animal at index {} (the catalogue has {})", operation, index, CatalogueSize(m));
-  return c;
-}
-
-CharacterManager::CharacterSpecailAttack* AttackOf(Character& c, int animal, int attack, const char* operation) {
-  if (attack < 0 || attack >= static_cast<int>(c.CharacterAttack.size())) {
-    Debug::LogErrorf("{}: animal {} has no attack {} (it has {})", operation, animal, attack, c.CharacterAttack.size());
-    return nullptr;
-  }
-  return &c.CharacterAttack[static_cast<size_t>(attack)];
-}
-
-CharacterManager::CharacterTexture* SkinOf(Character& c, int animal, int skin, const char* operation) {
-  if (skin < 0 || skin >= static_cast<int>(c.CharacterTextures.size())) {
-    Debug::LogErrorf("{}: animal {} has no skin {} (it has {})", operation, animal, skin, c.CharacterTextures.size());
-    return nullptr;
-  }
-  return &c.CharacterTextures[static_cast<size_t>(skin)];
-}
-
-bool AttackOwned(int animal, int attack) {
-  return PlayerPrefs::GetInt(IndexedKey(GlobalValues::_CharacterSpecialAttack, animal, attack)) != 0;
-}
-
-const std::string kTextureIndexNew = "TextureIndexNew";
-const std::string kTexture = "Texture";
-
-}  // namespace
+using namespace menuparts;
 
 void MainMenuManager::Awake() {
   Instance = this;
@@ -328,123 +275,6 @@ void MainMenuManager::BuyButtonAttack(int CharacterIndex, int AttackIndex) {
   Show(BuyButtonSpecialAttack, false);
 }
 
-// --- skins ---
-
-void MainMenuManager::AnimalTextureApply(int TextureIndex) {
-  Character* player = AnimalAt(_CharacterManager, SpawnedCharacterIndex, "AnimalTextureApply");
-  Character* shown = AnimalAt(_CharacterManager, currentIndex, "AnimalTextureApply");
-  if (!player || !shown) return;
-  if (!SkinOf(*player, SpawnedCharacterIndex, TextureIndex, "AnimalTextureApply")) return;
-  CharacterManager::CharacterTexture* skin = SkinOf(*shown, currentIndex, TextureIndex, "AnimalTextureApply");
-  if (!skin) return;
-  PreferenceStore::Batch save;
-  SkinModel(SpawnedCharacterModel.get(), SpawnedCharacterIndex, TextureIndex, "AnimalTextureApply");
-  SkinModel(babyWolf.get(), SpawnedCharacterIndex, TextureIndex, "AnimalTextureApply");
-  TexturePurchaseButtonUpdate(TextureIndex);
-  currentTexture = TextureIndex;
-  PlayerPrefs::SetInt(kTextureIndexNew, TextureIndex);
-  if (skin->isLock != 0) {
-    if (GameObject* g = ObjectOf(createButton)) g->SetActive(true);
-    if (Button* b = createButton.get()) b->interactable = true;
-    if (GameObject* g = ObjectOf(texturePurchaseButton)) g->SetActive(false);
-    PlayerPrefs::SetInt(IndexedKey(GlobalValues::_CharacterTextureIndex, SpawnedCharacterIndex), currentTexture);
-  } else {
-    if (GameObject* g = ObjectOf(createButton)) g->SetActive(false);
-    if (GameObject* g = ObjectOf(texturePurchaseButton)) g->SetActive(true);
-  }
-}
-
-void MainMenuManager::TexturePurchaseButtonUpdate(int index) {
-  Character* c = AnimalAt(_CharacterManager, currentIndex, "TexturePurchaseButtonUpdate");
-  CharacterManager::CharacterTexture* skin = c ? SkinOf(*c, currentIndex, index, "TexturePurchaseButtonUpdate") : nullptr;
-  if (!skin) return;
-  SetText(texturePriceText, std::to_string(skin->TexturePrice));
-  if (Button* b = texturePurchaseButton.get()) b->interactable = GlobalValues::Diamonds >= skin->TexturePrice;
-}
-
-void MainMenuManager::OnTexturePurchase() {
-  Character* c = AnimalAt(_CharacterManager, currentIndex, "OnTexturePurchase");
-  CharacterManager::CharacterTexture* skin = c ? SkinOf(*c, currentIndex, currentTexture, "OnTexturePurchase") : nullptr;
-  if (!skin) return;
-  // The button is the usual guard; a press that slips past it must not buy twice or run into debt.
-  if (skin->isLock != 0) return;
-  if (GlobalValues::Diamonds < skin->TexturePrice) {
-    Show(NoDiamondPanel, true);
-    return;
-  }
-  PreferenceStore::Batch save;  // the price, the ownership and the skin worn together
-  skin->isLock = 1;
-  GlobalValues::Diamonds -= skin->TexturePrice;
-  Debug::Log("On Texture Purchase Working");
-  TexturePurchaseButtonUpdate(currentTexture);
-  AnimalTextureApply(currentTexture);
-  SaveTexturesPurchase();
-}
-
-void MainMenuManager::OnCreateButton() {
-  PreferenceStore::Batch save;
-  Character* c = AnimalAt(_CharacterManager, SpawnedCharacterIndex, "OnCreateButton");
-  if (c && SkinOf(*c, SpawnedCharacterIndex, currentTexture, "OnCreateButton"))
-    PlayerPrefs::SetInt(IndexedKey(GlobalValues::_CharacterTextureIndex, SpawnedCharacterIndex), currentTexture);
-  GlobalValues::WolfTexturePanelFirstTime = 1;
-  Show(WolfTexturePanel, false);
-  Show(MainMenuPanels, true);
-  Show(AnimalPanel, true);
-  SetFullViewport();
-}
-
-void MainMenuManager::OpenSkinPicker() {
-  Character* c = AnimalAt(_CharacterManager, SpawnedCharacterIndex, "OpenSkinPicker");
-  if (!c) return;
-  const int saved = PlayerPrefs::GetInt(IndexedKey(GlobalValues::_CharacterTextureIndex, SpawnedCharacterIndex));
-  CharacterManager::CharacterTexture* skin = saved >= 0 && saved < static_cast<int>(c->CharacterTextures.size())
-                                                 ? &c->CharacterTextures[static_cast<size_t>(saved)]
-                                                 : nullptr;
-  // A saved skin the animal does not have (or no longer owns) gives way to its first one.
-  currentTexture = skin && skin->isLock != 0 ? saved : 0;
-  TexturePurchaseButtonUpdate(currentTexture);
-  if (GameObject* g = ObjectOf(createButton)) g->SetActive(true);
-  if (Button* b = createButton.get()) b->interactable = true;
-  if (GameObject* g = ObjectOf(texturePurchaseButton)) g->SetActive(false);
-  Show(WolfTexturePanel, true);
-}
-
-void MainMenuManager::CloseSkinPicker() {
-  // A skin tried on but not bought comes off again: the models wear the saved choice.
-  const int k = PlayerPrefs::GetInt(IndexedKey(GlobalValues::_CharacterTextureIndex, SpawnedCharacterIndex));
-  SkinModel(SpawnedCharacterModel.get(), SpawnedCharacterIndex, k, "CloseSkinPicker");
-  SkinModel(babyWolf.get(), SpawnedCharacterIndex, k, "CloseSkinPicker");
-  currentTexture = k;
-  Show(NoDiamondPanel, false);
-  Show(WolfTexturePanel, false);
-  Show(MainMenuPanels, true);
-  Show(AnimalPanel, true);
-  SetFullViewport();
-}
-
-// The four ownership keys belong to the player's animal: the one on show when they were loaded.
-// Saving them from an animal browsed to later would overwrite the player's purchases with that
-// animal's catalogue values.
-void MainMenuManager::SaveTexturesPurchase() {
-  Character* c = AnimalAt(_CharacterManager, SpawnedCharacterIndex, "SaveTexturesPurchase");
-  if (c) {
-    for (int n = 1; n <= 4; ++n)
-      if (CharacterManager::CharacterTexture* skin = SkinOf(*c, SpawnedCharacterIndex, n, "SaveTexturesPurchase"))
-        PlayerPrefs::SetInt(IndexedKey(kTexture, n), skin->isLock);
-  }
-  Debug::Log("Textures Should Save");
-}
-
-void MainMenuManager::LoadTexturesPurchase() {
-  Character* c = AnimalAt(_CharacterManager, SpawnedCharacterIndex, "LoadTexturesPurchase");
-  if (c) {
-    for (int n = 1; n <= 4; ++n)
-      if (CharacterManager::CharacterTexture* skin = SkinOf(*c, SpawnedCharacterIndex, n, "LoadTexturesPurchase"))
-        skin->isLock = PlayerPrefs::GetInt(IndexedKey(kTexture, n));
-    texturesLoaded_ = true;
-  }
-  Debug::Log("Textures Should Reload");
-}
 
 void MainMenuManager::LoadCustomizepanel() {
   if (AnimalCutomization* panel = AnimalCutomization::Instance.get()) panel->LoadInfoPanelData();
@@ -463,7 +293,6 @@ Routine MainMenuManager::StartUp() {
     ads->InitOrlinAd();
   }
   Debug::Log(std::to_string(static_cast<int>(GlobalValues::CurrentLevel)));
-  GlobalValues::isMenu = true;
   SyncStoredLevels();
   SpawnedCharacter();
   PlayerPanelForFirstTime();
@@ -563,71 +392,6 @@ Routine MainMenuManager::LoadingWait() {
                    levels ? levels->_Levels.size() : size_t{0});
   Show(LoadingScreen, false);
   onNoLevelToPlay.Invoke();
-}
-
-// --- counts ---
-
-void MainMenuManager::StartCount(int start, int Target, Ref<Text> txt, float duration) {
-  // One count at a time on the coin total: a later one takes over from an earlier one.
-  const bool coins = txt && txt == TotalCoins;
-  if (coins) StopCoroutine(coinCount_);
-  Coroutine c = StartCoroutine(CountTo(start, Target, std::move(txt), duration));
-  if (coins) coinCount_ = std::move(c);
-}
-
-void MainMenuManager::ShowCoinTotal() {
-  StopCoroutine(coinCount_);
-  coinCount_ = nullptr;
-  if (Text* t = TotalCoins.get()) {
-    t->text = std::to_string(static_cast<int>(GlobalValues::Coins));
-    t->color = Color::white();
-  }
-}
-void MainMenuManager::StartCountAdd(int start, int Target, Ref<Text> txt, float duration) {
-  StartCoroutine(CountToAdd(start, Target, std::move(txt), duration));
-}
-void MainMenuManager::StartCountAddForSlider(float start, float Target, Ref<Slider> slider, float duration) {
-  StartCoroutine(CountToSliderAdd(start, Target, std::move(slider), duration));
-}
-
-Routine MainMenuManager::CountTo(int start, int target, Ref<Text> txt, float duration) {
-  return Count(start, target, std::move(txt), duration, false);
-}
-Routine MainMenuManager::CountToAdd(int start, int target, Ref<Text> txt, float duration) {
-  return Count(start, target, std::move(txt), duration, true);
-}
-
-Routine MainMenuManager::Count(int start, int target, Ref<Text> txt, float duration, bool adding) {
-  if (Text* t = txt.get()) t->color = adding ? Color(0, 1, 0, 1) : Color(1, 0, 0, 1);
-  float elapsed = 0;
-  while (elapsed <= duration) {
-    const double f = duration > 0 ? std::clamp(static_cast<double>(elapsed) / duration, 0.0, 1.0) : 1.0;
-    score = static_cast<int>(std::trunc(start + (static_cast<double>(target) - start) * f));
-    if (Text* t = txt.get()) t->text = std::to_string(score);
-    co_await NextFrame{};
-    elapsed += Time::deltaTime();
-  }
-  score = target;
-  if (Text* t = txt.get()) {
-    t->text = std::to_string(target);
-    t->color = Color::white();
-  }
-}
-
-Routine MainMenuManager::CountToSliderAdd(float start, float target, Ref<Slider> slider, float duration) {
-  auto fill = [&slider]() -> Image* { return slider ? slider->fillImage.get() : nullptr; };
-  if (Image* img = fill()) img->color = Color(0, 1, 0, 1);
-  float elapsed = 0;
-  while (elapsed <= duration) {
-    const float f = duration > 0 ? std::clamp(elapsed / duration, 0.0f, 1.0f) : 1.0f;
-    SliderScore = start + (target - start) * f;
-    if (Slider* s = slider.get()) s->SetValue(SliderScore);
-    co_await NextFrame{};
-    elapsed += Time::deltaTime();
-  }
-  SliderScore = target;
-  if (Slider* s = slider.get()) s->SetValue(target);
-  if (Image* img = fill()) img->color = Color(1, 0.92156863f, 0.015686275f, 1);
 }
 
 // --- rewards, links, exit, adverts ---

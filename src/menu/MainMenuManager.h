@@ -1,7 +1,8 @@
 // The main menu's manager: the showroom (one animal at a time on a stand, browsed with next and
-// previous, its details panel), the special-attack shop, the skin picker, the first-run flow, the
-// play sequence, the number counts and the menu's small utility handlers. The rest of the menu
-// reaches it through `Instance`.
+// previous, its details panel), the special-attack shop, the skin picker (MenuSkins.cpp), the
+// first-run flow, the play sequence, the number counts (MenuCounts.cpp) and the menu's small
+// utility handlers. The rest of the menu reaches it through `Instance`; which view is up is the
+// screen flow's (MenuFlow).
 #pragma once
 
 #include <string>

@@ -8,7 +8,6 @@
 #include "camera/Compass.h"
 #include "camera/Movement.h"
 #include "gameplay/CompassWindow.h"
-#include "gameplay/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -77,8 +76,6 @@ TEST(CameraRotationTest, ZoomPlacesTheMainCameraWithinItsLimits) {
 
 TEST(CompassTest, StripFollowsTheAnimalsHeading) {
   Engine engine;
-  auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
-  GameManager::Instance = manager;
   auto* compass = GameObject::Create("Compass")->AddComponent<Compass>();
   GameObject* strip = GameObject::CreateUI("Strip");
   strip->rectTransform()->sizeDelta = {1000, 40};
@@ -87,17 +84,20 @@ TEST(CompassTest, StripFollowsTheAnimalsHeading) {
   engine.Frame(0.02f);  // no animal yet: the strip stays
   EXPECT_FLOAT_EQ(strip->rectTransform()->anchoredPosition.x, 12);
   compass->CompassImage = nullptr;  // unset: nothing to move, and no fault
-  manager->SpawnedCharacterModel = GameObject::Create("Early");
+  compass->SetTarget(GameObject::Create("Early")->transform());
   engine.Frame(0.02f);
   compass->CompassImage = strip->rectTransform();
   EXPECT_FLOAT_EQ(strip->rectTransform()->anchoredPosition.x, 12);
 
   GameObject* animal = GameObject::Create("Wolf");
   animal->transform()->SetEulerAngles({0, 180, 0});
-  manager->SpawnedCharacterModel = animal;
+  compass->SetTarget(animal->transform());
   engine.Frame(0.02f);
   EXPECT_NEAR(strip->rectTransform()->anchoredPosition.x, 500, 1e-2f);
   EXPECT_FLOAT_EQ(strip->rectTransform()->anchoredPosition.y, 7);
+  Destroy(animal);  // a destroyed animal leaves the strip where it was
+  engine.Frame(0.02f);
+  EXPECT_NEAR(strip->rectTransform()->anchoredPosition.x, 500, 1e-2f);
 }
 
 // The window on the strip shows the heading of the view (the main camera's, which may look away
@@ -105,10 +105,7 @@ TEST(CompassTest, StripFollowsTheAnimalsHeading) {
 // picture holds two turns of marks, north at its left edge, one mark every 45 degrees.
 TEST(CompassTest, WindowShowsTheViewsHeadingWithEveryMarkOnce) {
   Engine engine;
-  auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
-  GameManager::Instance = manager;
-  GameObject* animal = GameObject::Create("Wolf");
-  manager->SpawnedCharacterModel = animal;  // faces north throughout
+  GameObject* animal = GameObject::Create("Wolf");  // faces north throughout
   GameObject* view = GameObject::Create("Main Camera");
   view->SetTag("MainCamera");
   view->AddComponent<Camera>();
@@ -120,7 +117,9 @@ TEST(CompassTest, WindowShowsTheViewsHeadingWithEveryMarkOnce) {
   GameObject* window = GameObject::CreateUI("Window", frame->transform());
   auto* image = window->AddComponent<Image>();
   image->sprite = Sprite::Create(std::make_shared<Texture>(1440, 40, std::vector<uint8_t>(1440 * 40 * 4, 255)));
-  frame->AddComponent<Compass>()->CompassImage = strip->rectTransform();
+  auto* needle = frame->AddComponent<Compass>();
+  needle->CompassImage = strip->rectTransform();
+  needle->SetTarget(animal->transform());
   auto* compass = frame->AddComponent<CompassWindow>();
   compass->strip = strip->rectTransform();
   compass->window = image;

@@ -21,7 +21,6 @@ class CoreFixture : public ::testing::Test {
   void SetUp() override {
     engine_ = std::make_unique<Engine>();
     OpenStore();
-    GlobalValues::isMenu = true;
   }
   void TearDown() override {
     CloseStore();

@@ -21,7 +21,6 @@ TEST_F(SavedValuesTest, EveryPropertyReadsTheDefaultOnAFreshStore) {
   }
   EXPECT_EQ(static_cast<float>(GlobalValues::Sensitivity), 0.0f);
   EXPECT_EQ(GlobalValues::PlayerName.get(), "");
-  EXPECT_TRUE(GlobalValues::isMenu);
 }
 
 // The stored keys are the save format: a changed spelling would lose every player's progress.

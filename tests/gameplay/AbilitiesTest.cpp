@@ -1,12 +1,12 @@
 // The attack buttons' cool-down and shortcuts, the special attack's effect, the opponents' health
 // bars, the meat pickup and the player's death, in the gameplay scene.
 #include "gameplay/AiHealthSystem.h"
-#include "gameplay/AttackTimer.h"
+#include "core/AttackTimer.h"
 #include "gameplay/GameplayFixture.h"
 #include "gameplay/InitSpcialAttack.h"
 #include "gameplay/SkyControlPanel.h"
 #include "gameplay/SpecialAttackEffect.h"
-#include "menu/TriggerOver.h"
+#include "core/TriggerOver.h"
 #include "platform/packages/SkyController.h"
 #include "platform/packages/WorldHealthBar.h"
 #include "platform/ui/EventSystem.h"

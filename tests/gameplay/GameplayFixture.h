@@ -57,7 +57,6 @@ class GameplayFixture : public ::testing::Test {
     store_ = PreferenceStore::Open(dir_ / ("prefs" + std::to_string(stores_++) + ".sqlite"), &error);
     ASSERT_TRUE(store_) << error;
     PreferenceStore::current = store_.get();
-    GlobalValues::isMenu = false;
     RenderSettings::Reset();
     InstallUI(*engine_);
     engine_->AddSubsystem(std::make_unique<PhysicsWorld>());

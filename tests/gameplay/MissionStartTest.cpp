@@ -3,7 +3,9 @@
 
 #include "gameplay/GameplayFixture.h"
 #include "core/AnimalBody.h"
+#include "camera/Compass.h"
 #include "camera/MyCamera.h"
+#include "gameplay/CubFollow.h"
 #include "platform/packages/Minimap.h"
 #include "platform/packages/TweenAnimation.h"
 #include "platform/render/MeshRenderer.h"
@@ -283,9 +285,9 @@ namespace {
 
 class FollowViewTest : public GameplayFixture {};
 
-// The follow camera and the minimap take the spawned animal; the minimap shows the hunted species
+// The follow camera, the minimap, the compass and the cub take the spawned animal; the minimap shows the hunted species
 // only; a tree moved between the camera and the animal fades, and comes back once moved away.
-TEST_F(FollowViewTest, CameraAndMinimapFollowTheAnimalAndTreesInTheWayFade) {
+TEST_F(FollowViewTest, CameraMinimapCompassAndCubFollowTheAnimalAndTreesInTheWayFade) {
   StartMission({MakeLevel({{Species::Zebra, 1}, {Species::Hippo, 1}})});
   Click("MissionObjectivePanel", "Panel/ContinueButton");
   Transform* animal = gm().SpawnedCharacterModel->transform();
@@ -294,6 +296,11 @@ TEST_F(FollowViewTest, CameraAndMinimapFollowTheAnimalAndTreesInTheWayFade) {
   EXPECT_EQ(camera->Rotation.targetObject.get(), animal);
   ASSERT_TRUE(Minimap::Instance);
   EXPECT_EQ(Minimap::Instance->target.get(), animal);
+  // The compass reads the animal's heading and the cub trots after it.
+  ASSERT_TRUE(FindObjectOfType<Compass>());
+  EXPECT_EQ(FindObjectOfType<Compass>()->target.get(), animal);
+  ASSERT_TRUE(FindObjectOfType<CubFollow>());
+  EXPECT_EQ(FindObjectOfType<CubFollow>()->target.get(), animal);
   EXPECT_EQ(Minimap::Instance->shownGroups, (std::vector<int>{static_cast<int>(Species::Zebra), static_cast<int>(Species::Hippo)}));
 
   StepSeconds(1.5f);  // the camera settles behind the animal

@@ -139,7 +139,6 @@ TEST_F(LevelScreenTest, LockedLevelsAreSelectableButNotStartable) {
   Click(start);
   EXPECT_FALSE(playPressed);
   EXPECT_EQ(static_cast<int>(GlobalValues::Time), 7);
-  EXPECT_TRUE(GlobalValues::isMenu);
   EXPECT_FALSE(loading->activeSelf());
 
   ClickLevel(4);  // night, light snow
@@ -153,7 +152,6 @@ TEST_F(LevelScreenTest, LockedLevelsAreSelectableButNotStartable) {
   EXPECT_EQ(static_cast<int>(GlobalValues::Time), 0);
   EXPECT_EQ(static_cast<int>(GlobalValues::Weather), 0);
   EXPECT_EQ(static_cast<int>(GlobalValues::CurrentLevel), 0);
-  EXPECT_FALSE(GlobalValues::isMenu);
   EXPECT_TRUE(loading->activeSelf());
 
   ClickLevel(4);
@@ -212,7 +210,6 @@ TEST_F(LevelScreenTest, IndicesOutsideTheCatalogueAreRefused) {
   EXPECT_EQ(manager->TextRaceType->text, "Level # 1");
   EXPECT_TRUE(manager->ButtonRace->interactable);
   EXPECT_EQ(static_cast<int>(GlobalValues::Time), 7);
-  EXPECT_TRUE(GlobalValues::isMenu);
 }
 
 // On start both start buttons wait for a selection and a slowed clock runs at normal speed again.

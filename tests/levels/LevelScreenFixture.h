@@ -24,12 +24,10 @@ class LevelScreenFixture : public EngineFixture {
  protected:
   LevelScreenFixture() : store_(PreferenceStore::OpenInMemory()) {
     PreferenceStore::current = store_.get();
-    GlobalValues::isMenu = true;
     events_ = InstallUI(engine());
   }
   ~LevelScreenFixture() override {
     if (PreferenceStore::current == store_.get()) PreferenceStore::current = nullptr;
-    GlobalValues::isMenu = true;
   }
 
   // Level i: type i % 5, night when i % 3 == 1, weather i % 6.

@@ -1,6 +1,6 @@
 // The attack button's cool-down: greyed out and empty on a press, filling over MaxTime seconds of
 // game time, pressable again afterwards.
-#include "gameplay/AttackTimer.h"
+#include "core/AttackTimer.h"
 #include "support/EngineFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -59,7 +59,6 @@ class MenuFixture : public ::testing::Test {
     OpenStore();
     es_ = InstallUI(*engine_);
     engine_->AddSubsystem(std::make_unique<AudioMixer>());
-    GlobalValues::isMenu = true;
     MainMenuManager::menureward = false;
     content_.animals = {Animal("wolf", false, {0, 300, 600, 0, 0, 1200}, {0, 20, 40, 60, 80}),
                         Animal("fox", true, {0, 150, 250}, {0, 10, 20, 30, 40}, 80),

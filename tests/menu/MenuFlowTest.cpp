@@ -1,7 +1,7 @@
 // The menu's flow around the shop: the first run (consent, name, first skin), a later launch, the
 // count routine, the click of every button, the menu reward and the play control.
 #include "menu/MenuFixture.h"
-#include "menu/TriggerOver.h"
+#include "core/TriggerOver.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"

@@ -2,7 +2,9 @@
 // pressed, the press filter, and attack or slot indices outside the catalogue or the panel.
 #include "core/SpecialAttackButton.h"
 #include "menu/MenuFixture.h"
-#include "menu/TriggerOver.h"
+#include "core/AttackTimer.h"
+#include "core/TriggerOver.h"
+#include "platform/ui/Image.h"
 
 namespace bf::test {
 namespace {
@@ -169,11 +171,15 @@ TEST_F(ShopTest, ThePressFilterDropsPressesOnAButtonThatCoolsDown) {
   EXPECT_EQ(forwarded, 1);
   EXPECT_EQ(manager().AbilityPrice->text, "300");
   EXPECT_TRUE(Logged("On Down"));
-  // Outside the menu (a mission) the press only runs the button's own actions.
-  GlobalValues::isMenu = false;
-  auto* other = manager().Attacks[2]->GetComponent<TriggerOver>();
+  // A button the menu does not listen to (a mission's) only runs its own actions.
+  GameObject* missionButton = GameObject::CreateUI("MissionAttack", manager().Attacks[2]->transform()->parent());
+  missionButton->AddComponent<Image>();
+  missionButton->AddComponent<Button>();
+  missionButton->AddComponent<AttackTimer>()->AttackIndex = 2;
+  auto* other = missionButton->AddComponent<TriggerOver>();
   other->onPointerDown.AddListener([&](PointerEventData&) { ++forwarded; });
-  Press(Slot(2));
+  PointerEventData e;
+  other->OnPointerDown(e);
   EXPECT_EQ(forwarded, 2);
   EXPECT_EQ(manager().AbilityPrice->text, "300");
   EXPECT_FALSE(other->Timer) << "the cool-down is looked up for shop presses only";

@@ -1,8 +1,6 @@
-#include "menu/TriggerOver.h"
+#include "core/TriggerOver.h"
 
-#include "core/GlobalValues.h"
-#include "gameplay/AttackTimer.h"
-#include "menu/MainMenuManager.h"
+#include "core/AttackTimer.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
@@ -16,11 +14,9 @@ Button* TriggerOver::button() {
 
 void TriggerOver::OnPointerDown(PointerEventData& e) {
   if (Button* b = button(); b && !b->interactable) return;
-  if (GlobalValues::isMenu) {
+  if (onShopPress.GetPersistentEventCount() + onShopPress.GetRuntimeListenerCount() > 0) {
     Timer = GetComponent<AttackTimer>();
-    // The slots show the attacks of the animal on show, so a purchase is booked for that animal.
-    if (MainMenuManager* menu = MainMenuManager::Instance.get(); menu && Timer)
-      menu->OnAttackButton(menu->currentIndex, Timer->AttackIndex);
+    if (Timer) onShopPress.Invoke(Timer->AttackIndex);
   }
   onPointerDown.Invoke(e);
   Debug::Log("On Down");

@@ -1,4 +1,4 @@
-#include "gameplay/AttackTimer.h"
+#include "core/AttackTimer.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
