@@ -666,14 +666,14 @@ void BuildGameplayScene(Scene&, const GameContent&) {
   const bool snowMap = level && level->Enironment == LevelManager::Enironment::Snow;
 
   RenderSettings::Reset();
-  RenderSettings::ambientLight = {0.42f, 0.44f, 0.5f, 1};
+  RenderSettings::Get().ambientLight = {0.42f, 0.44f, 0.5f, 1};
 
   GameObject* managerObject = GameObject::Create("GameManager");
   auto* gm = managerObject->AddComponent<GameManager>();
   gm->Setting.resize(2);
   gm->Setting[0] = {GameManager::Times::Day, {"DaySky", SkyMaterial(false)}, 50, -35, 0, {1.0f, 0.96f, 0.88f, 1}};
   gm->Setting[1] = {GameManager::Times::Night, {"NightSky", SkyMaterial(true)}, 35, 150, 0, {0.45f, 0.52f, 0.8f, 1}};
-  RenderSettings::skybox = gm->Setting[0]._SkyBox.value;
+  RenderSettings::Get().skybox = gm->Setting[0]._SkyBox.value;
 
   GameObject* sun = GameObject::Create("DirectionLight");
   sun->AddComponent<Light>();
