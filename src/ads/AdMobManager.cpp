@@ -10,7 +10,7 @@
 
 namespace bf {
 
-Ref<AdMobManager> AdMobManager::Instance;
+Published<AdMobManager> AdMobManager::Instance;
 AdMobManager::MenuLink AdMobManager::Menu;
 
 namespace {

@@ -45,7 +45,7 @@ class AdMobManager : public Component,
   int lowMemoryMB = 1024;
   int appOpenMemoryMB = 2000;
 
-  static Ref<AdMobManager> Instance;
+  static Published<AdMobManager> Instance;
 
   // The seam to the main menu's reward, so that this component does not depend on the menu. The
   // menu sets both once (its flag is static, so the link outlives the menu scene):

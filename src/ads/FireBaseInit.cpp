@@ -5,7 +5,7 @@
 
 namespace bf {
 
-Ref<FireBaseInit> FireBaseInit::instance;
+Published<FireBaseInit> FireBaseInit::instance;
 
 void FireBaseInit::Awake() { instance = this; }
 

@@ -9,7 +9,7 @@ namespace bf {
 
 class FireBaseInit : public Component {
  public:
-  static Ref<FireBaseInit> instance;
+  static Published<FireBaseInit> instance;
 
   void Awake() override;
   // Sends the event named `custom` (no parameters) and writes the name to the log; never throws.

@@ -150,13 +150,13 @@ void BuildWorld() {
   auto sky = std::make_shared<Material>(ShaderKind::Sky, Color(0.22f, 0.45f, 0.85f));
   sky->secondaryColor = {0.78f, 0.87f, 0.96f};
   sky->SetFloat("_SunSize", 2.5f);
-  RenderSettings::skybox = sky;
-  RenderSettings::ambientLight = {0.42f, 0.45f, 0.52f};
-  RenderSettings::fog = true;
-  RenderSettings::fogMode = FogMode::Linear;
-  RenderSettings::fogColor = {0.78f, 0.87f, 0.96f};
-  RenderSettings::fogStartDistance = 25;
-  RenderSettings::fogEndDistance = 90;
+  RenderSettings::Get().skybox = sky;
+  RenderSettings::Get().ambientLight = {0.42f, 0.45f, 0.52f};
+  RenderSettings::Get().fog = true;
+  RenderSettings::Get().fogMode = FogMode::Linear;
+  RenderSettings::Get().fogColor = {0.78f, 0.87f, 0.96f};
+  RenderSettings::Get().fogStartDistance = 25;
+  RenderSettings::Get().fogEndDistance = 90;
 
   GameObject* sun = GameObject::Create("Sun");
   sun->transform()->SetRotation(Quat::LookRotation(Vector3(-0.5f, -0.8f, 0.6f)));

@@ -133,7 +133,7 @@ void BuildGameplayScene(Scene&, const GameContent&) {
                     SunColour(false, look.weather)};
   gm->Setting[1] = {GameManager::Times::Night, {"NightSky", SkyMaterial(true, look.weather)}, 35, 150, 0,
                     SunColour(true, look.weather)};
-  RenderSettings::skybox = gm->Setting[0]._SkyBox.value;
+  RenderSettings::Get().skybox = gm->Setting[0]._SkyBox.value;
 
   GameObject* sun = GameObject::Create("DirectionLight");
   sun->AddComponent<Light>();

@@ -311,13 +311,13 @@ MissionLook LookOf(const LevelManager::Levels* level) {
 
 void ApplyAmbientAndFog(const MissionLook& look) {
   const SkyLook s = LookOfSky(look.night, look.weather);
-  RenderSettings::ambientLight = s.ambient;
+  RenderSettings::Get().ambientLight = s.ambient;
   // The far hills fade into the horizon's colour, so the world has no visible end.
-  RenderSettings::fog = true;
-  RenderSettings::fogMode = FogMode::Linear;
-  RenderSettings::fogColor = s.horizon;
-  RenderSettings::fogStartDistance = s.fogStart;
-  RenderSettings::fogEndDistance = s.fogEnd;
+  RenderSettings::Get().fog = true;
+  RenderSettings::Get().fogMode = FogMode::Linear;
+  RenderSettings::Get().fogColor = s.horizon;
+  RenderSettings::Get().fogStartDistance = s.fogStart;
+  RenderSettings::Get().fogEndDistance = s.fogEnd;
 }
 
 void BuildWeatherEffects(GameManager& gm, const MissionLook& look) {

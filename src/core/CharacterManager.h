@@ -52,7 +52,7 @@ class CharacterManager : public Component {
     std::vector<CharacterTexture> CharacterTextures;
   };
 
-  static inline Ref<CharacterManager> Instance;
+  static inline Published<CharacterManager> Instance;
 
   std::vector<Character> Characters;
   int LockStatus = 0;

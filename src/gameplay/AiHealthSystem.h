@@ -12,7 +12,7 @@ class Slider;
 class AiHealthSystem : public Component {
  public:
   Ref<Slider> HealthBAr;
-  static inline Ref<AiHealthSystem> Instence;
+  static inline Published<AiHealthSystem> Instence;
 
   void Awake() override;
   void Start() override;

@@ -259,7 +259,7 @@ void GameManager::SetupWeatherSystem() {
   if (t == 0 || t == 1) {
     if (t < static_cast<int>(Setting.size())) {
       const TimeSetting& e = Setting[static_cast<size_t>(t)];
-      if (e._SkyBox) RenderSettings::skybox = e._SkyBox.value;
+      if (e._SkyBox) RenderSettings::Get().skybox = e._SkyBox.value;
       if (GameObject* sun = DirectionLight.get()) {
         sun->transform()->SetEulerAngles({e.DLAngleX, e.DLAngleY, e.DLAngleZ});
         if (auto* light = sun->GetComponent<Light>()) light->color = e.DLColor;

@@ -40,7 +40,7 @@ class GameManager : public Component {
     Color DLColor{0, 0, 0, 0};
   };
 
-  static inline Ref<GameManager> Instance;
+  static inline Published<GameManager> Instance;
 
   Ref<CharacterManager> _CharacterManager;
   int SpawnedCharacterIndex = 0;

@@ -12,7 +12,7 @@
 
 namespace bf {
 
-Ref<HitMarks> HitMarks::Instance;
+Published<HitMarks> HitMarks::Instance;
 
 void HitMarks::Awake() {
   Instance = this;

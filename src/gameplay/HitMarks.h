@@ -13,7 +13,7 @@ class GameObject;
 
 class HitMarks : public Component {
  public:
-  static Ref<HitMarks> Instance;
+  static Published<HitMarks> Instance;
 
   float lifetime = 0.9f;    // real seconds a number stays up
   float rise = 70.0f;       // canvas units it climbs over its life

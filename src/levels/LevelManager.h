@@ -55,7 +55,7 @@ class LevelManager : public Component {
   static constexpr int kSecondModeFirstLevel = 15;
   static constexpr int kSecondModeLastLevel = 28;  // the end of the second mode's plain list
 
-  static inline Ref<LevelManager> Instance;
+  static inline Published<LevelManager> Instance;
 
   std::vector<Levels> _Levels;
   std::shared_ptr<Sprite> Buffalo, Cheetah, Elephant, Gazelle, Geraffe, Hippo, Hyena, Loin, Rhino, Tiger, Zebra;

@@ -16,8 +16,8 @@ class Transform;
 
 class AnimalCutomization : public Component {
  public:
-  static inline Ref<MainMenuManager> manager;
-  static inline Ref<AnimalCutomization> Instance;
+  static inline Published<MainMenuManager> manager;
+  static inline Published<AnimalCutomization> Instance;
 
   // Longest name the field takes, in characters (code points).
   static constexpr int kNameLimit = 24;

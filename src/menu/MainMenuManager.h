@@ -25,7 +25,7 @@ class Transform;
 
 class MainMenuManager : public Component {
  public:
-  static inline Ref<MainMenuManager> Instance;
+  static inline Published<MainMenuManager> Instance;
   static inline bool menureward = false;
 
   Ref<Transform> CharacterSpawnPosition;

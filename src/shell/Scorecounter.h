@@ -15,7 +15,7 @@ class Scorecounter : public Component {
   float currentvalue = 0;
   float targetvalue = 0;
   Coroutine _C2T;
-  static inline Ref<Scorecounter> instance;
+  static inline Published<Scorecounter> instance;
 
   void Awake() override;
   void Start() override;

@@ -24,7 +24,7 @@ class Setting : public Component {
   Ref<GameObject> Sounonbutton;    // the master-mute control that turns audio on
   Ref<GameObject> soundoffbutton;  // the master-mute control that turns audio off
 
-  static inline Ref<Setting> instance;
+  static inline Published<Setting> instance;
 
   // The menu's music source (the menu manager's `Music`), wired by the menu scene.
   Ref<AudioSource> MenuMusic;

@@ -46,7 +46,7 @@ class ObstacleFadePictureTest : public ::testing::Test {
 
     auto sky = std::make_shared<Material>(ShaderKind::Sky, Color(0.36f, 0.56f, 0.86f));
     sky->secondaryColor = Color(0.86f, 0.9f, 0.94f);
-    RenderSettings::skybox = sky;
+    RenderSettings::Get().skybox = sky;
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Quat::LookRotation(Vector3(0.4f, -0.8f, 0.5f)));
     sun->AddComponent<Light>();
@@ -64,9 +64,9 @@ class ObstacleFadePictureTest : public ::testing::Test {
     for (const Vector3& at : rocks)
       Place("Rock", Primitives::Sphere(0.5f, 7, Color(0.55f, 0.53f, 0.5f)), std::make_shared<Material>(ShaderKind::Lit), at)
           ->transform()->SetLocalScale({1.2f, 0.6f, 0.9f});
-    RenderSettings::fog = true;
-    RenderSettings::fogColor = Color(0.8f, 0.86f, 0.92f);
-    RenderSettings::fogDensity = 0.02f;
+    RenderSettings::Get().fog = true;
+    RenderSettings::Get().fogColor = Color(0.8f, 0.86f, 0.92f);
+    RenderSettings::Get().fogDensity = 0.02f;
 
     tree = Place("Tree", TreeMesh(), std::make_shared<Material>(ShaderKind::Obstacle), {0, 0, 7.5f});
     tree->SetTag("obstacle");

@@ -269,7 +269,7 @@ void TemplateSkinShown(BadStoredValuesTest& t) {
 // The sky and the sun keep the scene's own state: neither the day's nor the night's lighting.
 void SceneLighting(BadStoredValuesTest& t) {
   EXPECT_EQ(t.gm().currentTime, static_cast<int>(GlobalValues::Time));
-  EXPECT_EQ(RenderSettings::skybox, t.gm().Setting[0]._SkyBox.value) << "the scene starts under the day sky";
+  EXPECT_EQ(RenderSettings::Get().skybox, t.gm().Setting[0]._SkyBox.value) << "the scene starts under the day sky";
   const Color sun = t.gm().DirectionLight->GetComponent<Light>()->color;
   EXPECT_EQ(sun, Color::white()) << "a lighting of the catalogue was applied";
 }

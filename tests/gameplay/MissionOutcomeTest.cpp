@@ -178,7 +178,7 @@ TEST_F(MissionOutcomeTest, LevelSkipStartsTheNextLevelAfresh) {
     EXPECT_EQ(Opponents(Species::Gazelle).size(), 2u);
     EXPECT_EQ(Opponents(Species::Hyena).size(), 3u);
     EXPECT_TRUE(Opponents(Species::Zebra).empty()) << "the failed level's opponents went with its scene";
-    EXPECT_EQ(RenderSettings::skybox->name, "NightSky");
+    EXPECT_EQ(RenderSettings::Get().skybox->name, "NightSky");
     EXPECT_TRUE(Shown(gm().Rain));
     ASSERT_TRUE(Player()->IsAlive());
     Click("MissionObjectivePanel", "Panel/ContinueButton");
@@ -223,7 +223,7 @@ TEST_F(MissionOutcomeTest, NextAndRestartStartTheirLevelUnderItsOwnSky) {
     EXPECT_EQ(GlobalValues::CurrentLevel, 1);
     EXPECT_EQ(GlobalValues::Time, 1);
     EXPECT_EQ(GlobalValues::Weather, 3);
-    EXPECT_EQ(RenderSettings::skybox->name, "NightSky");
+    EXPECT_EQ(RenderSettings::Get().skybox->name, "NightSky");
     EXPECT_TRUE(Shown(gm().Rain));
   }
 }
@@ -383,7 +383,7 @@ TEST_F(MissionOutcomeTest, WeatherAndTimeOfDay) {
     GlobalValues::Weather = c.weather;
     StartMission({MakeLevel({{Species::Zebra, 1}})});
     EXPECT_EQ(gm().currentTime, c.time);
-    EXPECT_EQ(RenderSettings::skybox->name, c.sky) << c.time << "/" << c.weather;
+    EXPECT_EQ(RenderSettings::Get().skybox->name, c.sky) << c.time << "/" << c.weather;
     const auto& e = gm().Setting[static_cast<size_t>(c.time)];
     EXPECT_EQ(gm().DirectionLight->GetComponent<Light>()->color, e.DLColor);
     EXPECT_EQ(Shown(gm().Rain), c.rain) << c.weather;
@@ -393,10 +393,10 @@ TEST_F(MissionOutcomeTest, WeatherAndTimeOfDay) {
   GlobalValues::Time = 7;
   GlobalValues::Weather = -1;
   gm().Rain->SetActive(true);
-  auto sky = RenderSettings::skybox;
+  auto sky = RenderSettings::Get().skybox;
   const Color light = gm().DirectionLight->GetComponent<Light>()->color;
   gm().SetupWeatherSystem();
-  EXPECT_EQ(RenderSettings::skybox, sky);
+  EXPECT_EQ(RenderSettings::Get().skybox, sky);
   EXPECT_EQ(gm().DirectionLight->GetComponent<Light>()->color, light);
   EXPECT_TRUE(Shown(gm().Rain));
   EXPECT_FALSE(Shown(gm().Snow));

@@ -1,8 +1,10 @@
-// The ear of the scene. Its static `volume` is the master gain of everything the mixer plays
-// (0 silences all, music included); it is read by the mixer thread, hence atomic.
+// The ear of the scene. Its static `volume` is the master gain of everything the current engine's
+// mixer plays (0 silences all, music included); each engine has its own, which its mixer thread
+// reads, hence atomic.
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include "platform/engine/Component.h"
 
@@ -22,10 +24,20 @@ class SharedFloat {
   std::atomic<float> v_;
 };
 
+// The current engine's master gain: reads 1 when no engine is current; writing needs one.
+class MasterVolume {
+ public:
+  // The gain itself, shared with the engine's mixer (made at the first ask).
+  static std::shared_ptr<SharedFloat> Gain(EngineContext& ctx);
+  operator float() const;
+  MasterVolume& operator=(float v);
+};
+
 class AudioListener : public Component {
  public:
-  // Master volume, 0..1 (values outside are clamped when mixing). A new AudioMixer resets it to 1.
-  static inline SharedFloat volume{1.0f};
+  // Master volume, 0..1 (values outside are clamped when mixing). A new engine, and a new
+  // AudioMixer, start it at 1.
+  static inline MasterVolume volume;
 };
 
 }  // namespace bf

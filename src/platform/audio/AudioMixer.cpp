@@ -12,8 +12,30 @@
 
 namespace bf {
 
-AudioMixer::AudioMixer(int outputRate) : rate_(std::clamp(outputRate, 1000, 384000)) {
-  AudioListener::volume = 1.0f;  // each engine starts at full master volume
+namespace {
+struct MasterGain {
+  std::shared_ptr<SharedFloat> gain = std::make_shared<SharedFloat>(1.0f);
+};
+}  // namespace
+
+std::shared_ptr<SharedFloat> MasterVolume::Gain(EngineContext& ctx) { return ctx.emplace<MasterGain>().gain; }
+
+MasterVolume::operator float() const {
+  const EngineContext* ctx = CurrentEngineContext();
+  const MasterGain* m = ctx ? ctx->find<MasterGain>() : nullptr;
+  return m ? static_cast<float>(*m->gain) : 1.0f;
+}
+
+MasterVolume& MasterVolume::operator=(float v) {
+  *Gain(RequireEngineContext()) = v;
+  return *this;
+}
+
+// The mixer plays at the master gain of the engine current when it is made (its own, with none).
+AudioMixer::AudioMixer(int outputRate)
+    : rate_(std::clamp(outputRate, 1000, 384000)),
+      master_(Engine::current() ? MasterVolume::Gain(Engine::current()->ctx()) : std::make_shared<SharedFloat>(1.0f)) {
+  *master_ = 1.0f;  // each engine starts at full master volume
 }
 
 AudioMixer::~AudioMixer() {
@@ -98,7 +120,7 @@ void AudioMixer::Mix(float* out, int frames) {
     for (Voice& v : incoming_) voices_.push_back(std::move(v));
     incoming_.clear();
   }
-  const float master = std::clamp(static_cast<float>(AudioListener::volume), 0.0f, 1.0f);
+  const float master = std::clamp(static_cast<float>(*master_), 0.0f, 1.0f);
   for (Voice& v : voices_) {
     VoiceControl& c = *v.control;
     if (c.stopped || c.finished || c.paused) continue;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/engine/Engine.h"
 
 namespace bf {
@@ -67,6 +68,7 @@ class AudioMixer : public Subsystem {
   static void Callback(void* self, uint8_t* stream, int bytes);
 
   int rate_;
+  std::shared_ptr<SharedFloat> master_;  // AudioListener::volume of the mixer's engine
   uint32_t device_ = 0;
   bool warned_ = false;
 

@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/EngineLocal.h"  // Published<T>, for the components that publish an Instance
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 

@@ -1,7 +1,8 @@
-// The engine context: the clock, the scenes, the log, the random source and the application
-// state of one running game, and the frame loop that drives them. One context is current at a
-// time (the host's, or a test's); the static faces (Time, SceneManager, Random, Application,
-// Debug) read it, so a test gets a clean game by making a new Engine.
+// The engine context: the clock, the scenes, the log, the random source, the application state and
+// the values it owns (ctx()) of one running game, and the frame loop that drives them. One context
+// is current at a time (the host's, or a test's); the static faces (Time, SceneManager, Random,
+// Application, Debug, and every EngineLocal or Published static) read it, so a test gets a clean
+// game by making a new Engine.
 #pragma once
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Scene.h"
 
 namespace bf {
@@ -75,7 +77,14 @@ class Engine {
   static Engine& Get();
   static Engine* current() { return current_; }
 
-  // One frame of `dt` real seconds, in the fixed order of phases:
+  // What this engine owns besides its scenes (render settings and lists, published managers, a
+  // package's world): made on first use, destroyed with the engine after its scenes.
+  EngineContext& ctx() { return ctx_; }
+  const EngineContext& ctx() const { return ctx_; }
+  // Instance ids count from 1 in each engine.
+  uint64_t NextObjectId() { return nextObjectId_++; }
+
+  // One frame of `dt` real seconds, with this engine current while it runs, in the fixed order of phases:
   //  1 clock  2 input  3 Start  4 FixedUpdate + physics steps  5 trigger contacts  6 Update
   //  7 routines and delayed calls  8 LateUpdate  9 render  10 end-of-frame routines
   //  11 deferred destruction  12 pending scene switch
@@ -177,8 +186,22 @@ class Engine {
   void TeardownTree(GameObject* root);
   void TeardownComponent(Component* c);
 
+  // Makes an engine current for a scope (a frame of an engine that is not the current one).
+  class CurrentScope {
+   public:
+    explicit CurrentScope(Engine* e);
+    ~CurrentScope();
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+   private:
+    Engine* outer_;
+  };
+
   static Engine* current_;
   Engine* previous_ = nullptr;
+  EngineContext ctx_;  // cleared after the scenes and subsystems, whose teardown may still use it
+  uint64_t nextObjectId_ = 1;
 
   std::map<int, std::pair<std::string, SceneBuilder>> builders_;
   std::unique_ptr<Scene> active_;

@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 
+#include "platform/engine/Engine.h"
+
 namespace bf {
 
 namespace {
 uint64_t NextId() {
-  static uint64_t next = 1;
-  return next++;
+  if (Engine* e = Engine::current()) return e->NextObjectId();
+  throw std::logic_error("an object was made with no engine current");
 }
 }  // namespace
 

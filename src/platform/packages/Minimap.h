@@ -20,7 +20,7 @@ struct MinimapMarker {
 
 class Minimap : public Graphic {
  public:
-  static inline Ref<Minimap> Instance;
+  static inline Published<Minimap> Instance;
 
   // The player's marker follows this transform.
   Ref<Transform> target;

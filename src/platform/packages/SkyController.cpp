@@ -133,10 +133,10 @@ void SkyController::Apply() {
     skyMaterial_->secondaryColor = horizonColor();
     skyMaterial_->SetFloat("_Stars", 1 - daylight());
     skyMaterial_->SetFloat("_SunSize", sunElevation() > 0 ? 2.5f : 0.0f);
-    RenderSettings::skybox = skyMaterial_;
-    RenderSettings::ambientLight =
+    RenderSettings::Get().skybox = skyMaterial_;
+    RenderSettings::Get().ambientLight =
         Lerp(Color{0.08f, 0.09f, 0.16f, 1}, Color{0.38f, 0.40f, 0.45f, 1}, daylight());
-    RenderSettings::fogColor = horizonColor();
+    RenderSettings::Get().fogColor = horizonColor();
   }
 }
 

@@ -18,7 +18,7 @@ enum class SkyWeather { Clear, Cloudy, Rain, Snow };
 
 class SkyController : public Component {
  public:
-  static inline Ref<SkyController> Instance;
+  static inline Published<SkyController> Instance;
 
   // Hour of day in [0, 24); assigned values wrap (25 is 1 in the morning, -1 is 23).
   float timeOfDay() const { return hour_; }

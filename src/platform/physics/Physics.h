@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/EngineLocal.h"
 #include "platform/engine/Math.h"
 #include "platform/physics/Bounds.h"
 #include "platform/physics/Ray.h"
@@ -33,8 +34,8 @@ struct Physics {
   static constexpr int AllLayers = ~0;
   // Longest ray or sweep; longer requests are cut here to keep the numbers well conditioned.
   static constexpr float MaxQueryDistance = 100000.0f;
-  // Whether queries meet trigger volumes when the call says UseGlobal.
-  static inline bool queriesHitTriggers = true;
+  // Whether queries meet trigger volumes when the call says UseGlobal (the current engine's flag).
+  static inline EngineLocal<bool> queriesHitTriggers{true};
 
   static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
                       int layerMask = DefaultRaycastLayers,

@@ -3,36 +3,36 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLocal.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/QualitySettings.h"
 
 namespace bf {
 
-bool IsLiveInCurrentEngine(const Component* c) {
-  Engine* e = Engine::current();
-  if (!e || !c || !c->isActiveAndEnabled()) return false;
+bool IsLive(const Component* c) {
+  if (!c || !c->isActiveAndEnabled()) return false;
   const Scene* s = c->gameObject()->scene();
-  return s && (s == e->activeScene() || s == &e->persistentScene());
+  return s && s->kind() != Scene::Kind::Templates;
 }
 
 namespace {
-Vector2 g_screen{1280, 720};
+EngineLocal<Vector2> g_screen{1280.0f, 720.0f};  // each engine's screen, as its renderer last drew it
 }
 
 Vector2 Camera::screenSize() { return g_screen; }
 
 void Camera::SetScreenSize(int width, int height) {
-  g_screen = {static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))};
+  g_screen = Vector2{static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))};
 }
 
 Camera* Camera::main() {
-  return First([](Camera* c) { return IsLiveInCurrentEngine(c) && c->CompareTag("MainCamera"); });
+  return First([](Camera* c) { return IsLive(c) && c->CompareTag("MainCamera"); });
 }
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
   for (Camera* c : instances())
-    if (IsLiveInCurrentEngine(c)) out.push_back(c);
+    if (IsLive(c)) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return out;
 }

@@ -1,27 +1,24 @@
 #include "platform/render/Light.h"
 
+#include "platform/engine/EngineContext.h"
 #include "platform/render/RenderSettings.h"
 
 namespace bf {
 
 Light* Light::sun() {
-  if (Light* s = RenderSettings::sun.get(); s && IsLiveInCurrentEngine(s) && s->type == LightType::Directional)
+  if (!CurrentEngineContext()) return nullptr;
+  if (Light* s = RenderSettings::Get().sun.get(); s && IsLive(s) && s->type == LightType::Directional)
     return s;
   for (Light* l : instances())
-    if (l->type == LightType::Directional && IsLiveInCurrentEngine(l)) return l;
+    if (l->type == LightType::Directional && IsLive(l)) return l;
   return nullptr;
 }
 
+RenderSettings& RenderSettings::Get() { return RequireEngineContext().emplace<RenderSettings>(); }
+
 void RenderSettings::Reset() {
-  ambientLight = {0.35f, 0.37f, 0.42f, 1.0f};
-  fog = false;
-  fogMode = FogMode::ExponentialSquared;
-  fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
-  fogDensity = 0.01f;
-  fogStartDistance = 0.0f;
-  fogEndDistance = 300.0f;
-  skybox.reset();
-  sun = nullptr;
+  // Assigned in place: references to the settings stay valid.
+  if (EngineContext* ctx = CurrentEngineContext()) ctx->emplace<RenderSettings>() = RenderSettings{};
 }
 
 }  // namespace bf

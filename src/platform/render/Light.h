@@ -1,5 +1,5 @@
 // A light component. Only directional lights shade the scene: the light travels along the
-// transform's forward direction; the first enabled one (or RenderSettings::sun) is the sun.
+// transform's forward direction; the first enabled one (or RenderSettings::Get().sun) is the sun.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -16,7 +16,7 @@ class Light : public Component, public Tracked<Light> {
   Color color = Color::white();
   float intensity = 1.0f;
 
-  // The light that shades the scene now: RenderSettings::sun when live, else the first live directional light.
+  // The light that shades the scene now: RenderSettings::Get().sun when live, else the first live directional light.
   static Light* sun();
 };
 

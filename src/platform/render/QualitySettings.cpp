@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/EngineLocal.h"
+
 namespace bf {
 namespace {
 const std::vector<QualityLevel>& Table() {
@@ -12,7 +14,7 @@ const std::vector<QualityLevel>& Table() {
   };
   return t;
 }
-int g_level = 2;
+EngineLocal<int> g_level{2};  // each engine starts at High
 }  // namespace
 
 const std::vector<QualityLevel>& QualitySettings::levels() { return Table(); }
@@ -33,6 +35,6 @@ void QualitySettings::SetQualityLevel(int index, bool /*applyExpensiveChanges*/)
   g_level = std::clamp(index, 0, static_cast<int>(Table().size()) - 1);
 }
 
-const QualityLevel& QualitySettings::current() { return Table()[static_cast<size_t>(g_level)]; }
+const QualityLevel& QualitySettings::current() { return Table()[static_cast<size_t>(g_level.get())]; }
 
 }  // namespace bf

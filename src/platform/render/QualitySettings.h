@@ -1,5 +1,6 @@
 // Graphics quality levels (Low, Medium, High) and what each one changes: the 3D render scale, blob
-// shadows, the density of rain and snow, and how far objects are drawn. Switchable while running.
+// shadows, the density of rain and snow, and how far objects are drawn. Switchable while running;
+// the level is the current engine's (a new engine starts at High).
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
-// The scene-wide look: ambient light, fog and the sky material (ShaderKind::Sky). Game code swaps
-// `skybox` for the time of day. Reset() restores the defaults; scene builders set the rest.
+// The scene-wide look: ambient light, fog and the sky material (ShaderKind::Sky), one set per engine
+// (`RenderSettings::Get().fog`). Game code swaps `skybox` for the time of day. Reset() restores the
+// defaults (so does a new engine, and the renderer when a scene unloads); scene builders set the rest.
 #pragma once
 
 #include <memory>
@@ -15,18 +16,21 @@ class Light;
 enum class FogMode { Linear, Exponential, ExponentialSquared };
 
 struct RenderSettings {
-  static inline Color ambientLight{0.35f, 0.37f, 0.42f, 1.0f};
-  static inline bool fog = false;
-  static inline FogMode fogMode = FogMode::ExponentialSquared;
-  static inline Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
-  static inline float fogDensity = 0.01f;
-  static inline float fogStartDistance = 0.0f;
-  static inline float fogEndDistance = 300.0f;
+  Color ambientLight{0.35f, 0.37f, 0.42f, 1.0f};
+  bool fog = false;
+  FogMode fogMode = FogMode::ExponentialSquared;
+  Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+  float fogDensity = 0.01f;
+  float fogStartDistance = 0.0f;
+  float fogEndDistance = 300.0f;
   // Sky: a vertical gradient from `color` (zenith) to `secondaryColor` (horizon); optional floats
   // "_SunSize" (disc radius in degrees, 0 = no disc) and "_Stars" (0..1 density, for night skies).
-  static inline std::shared_ptr<Material> skybox;
-  static inline Ref<Light> sun;
+  std::shared_ptr<Material> skybox;
+  Ref<Light> sun;
 
+  // The current engine's settings; throws std::logic_error when no engine is current.
+  static RenderSettings& Get();
+  // Restores the current engine's defaults (nothing to do when no engine is current).
   static void Reset();
 };
 

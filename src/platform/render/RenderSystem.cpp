@@ -137,19 +137,20 @@ void RenderSystem::DrawCamera(Camera& cam) {
     L.toLight = -sun->transform()->forward();
     L.lightColor = sun->color * std::max(0.0f, sun->intensity);
   }
-  L.ambient = RenderSettings::ambientLight;
-  L.fog = RenderSettings::fog;
-  L.fogMode = RenderSettings::fogMode;
-  L.fogColor = RenderSettings::fogColor;
-  L.fogDensity = RenderSettings::fogDensity;
-  L.fogStart = RenderSettings::fogStartDistance;
-  L.fogEnd = RenderSettings::fogEndDistance;
+  const RenderSettings& settings = RenderSettings::Get();
+  L.ambient = settings.ambientLight;
+  L.fog = settings.fog;
+  L.fogMode = settings.fogMode;
+  L.fogColor = settings.fogColor;
+  L.fogDensity = settings.fogDensity;
+  L.fogStart = settings.fogStartDistance;
+  L.fogEnd = settings.fogEndDistance;
   L.cameraPosition = camPos;
   d.SetLighting(L);
 
   switch (cam.clearFlags) {
     case CameraClearFlags::Skybox:
-      if (const Material* sky = RenderSettings::skybox.get()) {
+      if (const Material* sky = settings.skybox.get()) {
         d.Clear(false, {}, true);
         d.DrawSky(*sky, glm::inverse(vp), L.toLight, sun ? L.lightColor : Color::black());
       } else {
@@ -165,7 +166,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
   const float reach = std::min(cam.farClipPlane, QualitySettings::current().drawDistance);
   std::vector<Item> opaque, blended;
   for (Renderer* r : Renderer::instances()) {
-    if (!IsLiveInCurrentEngine(r)) continue;
+    if (!IsLive(r)) continue;
     if (!(cam.cullingMask & (1 << (r->gameObject()->layer() & 31)))) continue;
     const Mesh* mesh = r->drawnMesh();
     const Material* mat = r->drawnMaterial();
@@ -218,7 +219,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
     shadow.mainTexture = BlobTexture();
     shadow.color = {1, 1, 1, 0.5f};
     for (BlobShadow* s : BlobShadow::instances()) {
-      if (!IsLiveInCurrentEngine(s) || s->radius <= 0) continue;
+      if (!IsLive(s) || s->radius <= 0) continue;
       const Vector3 c = s->transform()->position() + Vector3(0, s->heightOffset, 0);
       const float rad = s->radius;
       const Bounds b(c, Vector3(rad * 2, 0.01f, rad * 2));
@@ -241,7 +242,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
   // Weather last: it surrounds the camera, so it is nearer than almost everything.
   const Vector3 right = cam.transform()->right(), up = cam.transform()->up();
   for (ParticleSystem* ps : ParticleSystem::instances()) {
-    if (!IsLiveInCurrentEngine(ps) || ps->particles().empty()) continue;
+    if (!IsLive(ps) || ps->particles().empty()) continue;
     std::vector<Vertex> v;
     v.reserve(ps->particles().size() * 6);
     const float s = ps->effectiveSize();

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/EngineLocal.h"
 #include "platform/sdk/SdkRuntime.h"
 
 namespace bf {
@@ -16,6 +17,7 @@ namespace {
 
 // The events file is rotated like the log: the current one and the last two full ones are kept.
 constexpr std::uintmax_t kRotateAt = 1 << 20;
+EngineLocal<bool> g_toldUnwritable{false};  // the unwritable file was logged
 
 std::string UtcNow() {
   using namespace std::chrono;
@@ -38,8 +40,8 @@ void AnalyticsSdk::LogEvent(std::string_view name) {
   std::string why;
   std::FILE* out = OpenAppendFile(rt.analyticsPath, kRotateAt, &why);
   if (!out) {
-    // The SDK's callers swallow its failures; the log says it once per run.
-    static bool told = false;
+    // The SDK's callers swallow its failures; the log says it once per run (per engine).
+    bool& told = g_toldUnwritable.value();
     if (!told) {
       told = true;
       Debug::LogError(fmt::format("Analytics: cannot write {} ({}); events are not recorded", rt.analyticsPath.string(), why));

@@ -54,7 +54,7 @@ class ArtSheetTest : public ::testing::Test {
     GameObject* sun = GameObject::Create("Sun");
     sun->AddComponent<Light>();
     sun->transform()->SetRotation(Quat::Euler(50, -30, 0));
-    RenderSettings::ambientLight = {0.5f, 0.5f, 0.52f, 1};
+    RenderSettings::Get().ambientLight = {0.5f, 0.5f, 0.52f, 1};
   }
   void TearDown() override { RenderSettings::Reset(); }
 

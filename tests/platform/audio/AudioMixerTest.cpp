@@ -41,7 +41,7 @@ void ExpectFrames(const std::vector<Stereo>& got, const std::vector<Stereo>& wan
 
 class MixerTest : public ::testing::Test {
  protected:
-  ~MixerTest() override { AudioListener::volume = 1.0f; }
+  Engine engine;  // the master volume is the engine's
   AudioMixer mixer{kRate};
   AudioClipPtr mono = AudioClip::Create("mono", 1, kRate, {0.1f, 0.2f, 0.3f, 0.4f});
   AudioClipPtr stereo = AudioClip::Create("stereo", 2, kRate, {0.1f, -0.1f, 0.2f, -0.2f});
@@ -114,6 +114,27 @@ TEST_F(MixerTest, BadClipsAreRefused) {
   ASSERT_NE(cleaned, nullptr);
   EXPECT_EQ(cleaned->data(), (std::vector<float>{0, 0, 0.5f}));
   EXPECT_TRUE(mixer.Play(nullptr, 1, false)->finished);
+}
+
+TEST(MasterVolumeTest, EachEngineMixesAtItsOwnMasterVolume) {
+  auto clip = AudioClip::Create("one", 1, kRate, {0.8f});
+  auto outer = std::make_unique<Engine>();
+  AudioMixer* a = outer->AddSubsystem(std::make_unique<AudioMixer>(kRate));
+  AudioListener::volume = 0.25f;
+  {
+    Engine inner;
+    EXPECT_FLOAT_EQ(AudioListener::volume, 1.0f) << "a nested engine starts at full volume";
+    AudioMixer* b = inner.AddSubsystem(std::make_unique<AudioMixer>(kRate));
+    AudioListener::volume = 0.5f;
+    a->Play(clip, 1.0f, false);
+    b->Play(clip, 1.0f, false);
+    ExpectFrames(MixFrames(*a, 1), {{0.2f, 0.2f}});  // the mixer thread reads its own engine's gain
+    ExpectFrames(MixFrames(*b, 1), {{0.4f, 0.4f}});
+  }
+  EXPECT_FLOAT_EQ(AudioListener::volume, 0.25f);
+  outer.reset();
+  EXPECT_FLOAT_EQ(AudioListener::volume, 1.0f) << "no engine: full volume, nothing to change";
+  EXPECT_THROW(AudioListener::volume = 0.0f, std::logic_error);
 }
 
 // --- The component, through a silent mixer advanced by the frames ---

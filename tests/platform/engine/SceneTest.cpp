@@ -12,7 +12,7 @@ namespace {
 // A scene-owned singleton with a running routine and a pending call, as game managers are.
 class Manager : public Component {
  public:
-  static inline Ref<Manager> Instance;
+  static inline Published<Manager> Instance;
   int ticks = 0;
   int calls = 0;
   void Awake() override { Instance = this; }

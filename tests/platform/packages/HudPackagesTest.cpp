@@ -37,8 +37,8 @@ TEST_F(HudPackagesTest, HourOfDayWrapsAndSetsSunAndSky) {
     EXPECT_EQ(sky->sunElevation() > 0, c.sunUp);
     // The light shines down while the sun is up, and the sky is brighter by day.
     EXPECT_LT(sun->transform()->forward().y, 0);
-    ASSERT_TRUE(RenderSettings::skybox);
-    EXPECT_EQ(RenderSettings::skybox->color.b > 0.5f, c.sunUp);
+    ASSERT_TRUE(RenderSettings::Get().skybox);
+    EXPECT_EQ(RenderSettings::Get().skybox->color.b > 0.5f, c.sunUp);
   }
   sky->SetTimeOfDay(23.5f);
   sky->hoursPerSecond = 1;

@@ -29,8 +29,8 @@ class RenderSystemTest : public RenderFixture {};
 // One frame with every layer: sky, a lit cube turned 45 degrees (left face towards the sun), a
 // half-transparent red quad over part of the cube, and UI quads over everything.
 TEST_F(RenderSystemTest, LayersComposeInOrder) {
-  RenderSettings::skybox = Sky();
-  RenderSettings::ambientLight = {0.2f, 0.2f, 0.2f};
+  RenderSettings::Get().skybox = Sky();
+  RenderSettings::Get().ambientLight = {0.2f, 0.2f, 0.2f};
   MakeCamera();
   MakeSun();
   MeshRenderer* cube = MakeObject(Primitives::Cube(Vector3(2)), std::make_shared<Material>(ShaderKind::Lit), {0, 0, 5});
@@ -86,7 +86,7 @@ TEST_F(RenderSystemTest, BlendedObjectsDrawBackToFront) {
   // The near one is created first, so drawing in creation order would be wrong.
   MakeObject(Primitives::Quad(), std::make_shared<Material>(ShaderKind::Transparent, Color(1, 0, 0, 0.5f)), {0, 0, 2});
   MakeObject(Primitives::Quad(), std::make_shared<Material>(ShaderKind::Particle, Color(0, 1, 0, 0.5f)), {0, 0, 4});
-  RenderSettings::ambientLight = Color::white();  // the transparent shader is lit: make it full bright
+  RenderSettings::Get().ambientLight = Color::white();  // the transparent shader is lit: make it full bright
   Bitmap f = Draw();
   EXPECT_COLOR_NEAR(f.At(80, 45), Color(0.5f, 0.25f, 0), 0.03f);
 }
@@ -103,7 +103,7 @@ TEST_F(RenderSystemTest, ObstacleOpacityComesFromTransparency) {
     rs->AttachDevice(device.get());
     MakeCamera()->clearFlags = CameraClearFlags::SolidColor;
     Camera::main()->backgroundColor = Color::black();
-    RenderSettings::ambientLight = Color::white();
+    RenderSettings::Get().ambientLight = Color::white();
     auto m = std::make_shared<Material>(ShaderKind::Obstacle, Color(1, 0, 0));
     m->SetFloat("_Transparency", c.transparency);
     MakeObject(Primitives::Quad(), m, {0, 0, 2});
@@ -130,13 +130,13 @@ TEST_F(RenderSystemTest, ViewportRectLimitsTheCamera) {
 
 TEST_F(RenderSystemTest, LinearFogReplacesFarColour) {
   MakeCamera()->clearFlags = CameraClearFlags::SolidColor;
-  RenderSettings::fog = true;
-  RenderSettings::fogMode = FogMode::Linear;
-  RenderSettings::fogColor = {0.3f, 0.6f, 0.1f};
-  RenderSettings::fogStartDistance = 0;
-  RenderSettings::fogEndDistance = 2;
+  RenderSettings::Get().fog = true;
+  RenderSettings::Get().fogMode = FogMode::Linear;
+  RenderSettings::Get().fogColor = {0.3f, 0.6f, 0.1f};
+  RenderSettings::Get().fogStartDistance = 0;
+  RenderSettings::Get().fogEndDistance = 2;
   MakeObject(Primitives::Cube(), std::make_shared<Material>(ShaderKind::Unlit, Color(1, 0, 0)), {0, 0, 4});
-  EXPECT_COLOR_NEAR(Draw().At(80, 45), RenderSettings::fogColor, 0.02f);
+  EXPECT_COLOR_NEAR(Draw().At(80, 45), RenderSettings::Get().fogColor, 0.02f);
 }
 
 TEST_F(RenderSystemTest, TextureChangesAreUploadedAgain) {
@@ -247,7 +247,7 @@ TEST_F(RenderSystemTest, InstancedDrawsMatchSingleDraws) {
 TEST_F(RenderSystemTest, BlobShadowDarkensTheGroundWhenShadowsAreOn) {
   GameObject* camObj = MakeCamera({0, 6, 0})->gameObject();
   camObj->transform()->SetEulerAngles({90, 0, 0});  // looking straight down
-  RenderSettings::ambientLight = Color::white();
+  RenderSettings::Get().ambientLight = Color::white();
   MakeObject(Primitives::Plane(20), std::make_shared<Material>(ShaderKind::Lit), Vec3::zero);
   GameObject::Create("Animal")->AddComponent<BlobShadow>()->opacity = 0.5f;
   struct Case {

@@ -106,7 +106,7 @@ class AdScreenshotTest : public AdOverlayTest {
   static void BuildScene() {
     auto sky = std::make_shared<Material>(ShaderKind::Sky, Color(0.25f, 0.45f, 0.85f));
     sky->secondaryColor = Color(0.8f, 0.88f, 0.95f);
-    RenderSettings::skybox = sky;
+    RenderSettings::Get().skybox = sky;
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     cam->transform()->SetPosition({0, 2.5f, -8});
