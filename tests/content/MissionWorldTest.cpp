@@ -81,7 +81,7 @@ TEST_F(MissionWorldTest, EachMissionKindPutsItsOwnThingsNearTheStart) {
       EXPECT_LT(Flat(Player()->position(), water->transform()->position()) - kWaterholeRadius, 3.0f);
       EXPECT_TRUE(water->CompareTag("Water"));
     }
-    EXPECT_EQ(gm().wantedTotalKill, 2) << "the kill objective stays";
+    EXPECT_EQ(gm().mission.wantedTotalKill, 2) << "the kill objective stays";
   }
 }
 
