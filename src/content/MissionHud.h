@@ -1,7 +1,7 @@
 // The mission's display, built with the kit: the HUD (vitals, player panel, compass, clock, minimap,
-// objective list, attack buttons, pause button and pause screen), the touch controls, the objective
-// panel shown before the hunt, the completion and failure screens and the loading overlay. Each
-// canvas and widget is wired to the mission's GameManager.
+// objective list, attack buttons, pause button and pause screen), the touch controls and the
+// objective panel shown before the hunt; the end screens come from MissionScreens. Each canvas and
+// widget is wired to the mission's GameManager.
 #pragma once
 
 namespace bf {

@@ -130,16 +130,10 @@ void FullScreenAdBase::StartLoad(const char* kind, std::function<void(bool, cons
   });
 }
 
-// --- InterstitialAd ---
-
-std::shared_ptr<InterstitialAd> InterstitialAd::Create(std::string adUnitId) {
-  SdkRuntime::Require();
-  return std::make_shared<InterstitialAd>(std::move(adUnitId));
-}
-
-void InterstitialAd::LoadAd(const AdRequest& /*request*/) {
-  StartLoad("interstitial", [this](bool filled, const LoadAdError& error) {
-    auto self = std::static_pointer_cast<InterstitialAd>(shared_from_this());
+template <typename Ad>
+void FullScreenAdBase::LoadRaisingEvents(const char* kind) {
+  StartLoad(kind, [this](bool filled, const LoadAdError& error) {
+    auto self = std::static_pointer_cast<Ad>(shared_from_this());
     SdkRuntime::Require().Post([self, filled, error] {
       if (self->destroyed()) return;
       if (filled)
@@ -149,6 +143,15 @@ void InterstitialAd::LoadAd(const AdRequest& /*request*/) {
     });
   });
 }
+
+// --- InterstitialAd ---
+
+std::shared_ptr<InterstitialAd> InterstitialAd::Create(std::string adUnitId) {
+  SdkRuntime::Require();
+  return std::make_shared<InterstitialAd>(std::move(adUnitId));
+}
+
+void InterstitialAd::LoadAd(const AdRequest& /*request*/) { LoadRaisingEvents<InterstitialAd>("interstitial"); }
 
 void InterstitialAd::Show() {
   CheckAlive();
@@ -181,18 +184,7 @@ std::shared_ptr<RewardedAd> RewardedAd::Create(std::string adUnitId) {
   return std::make_shared<RewardedAd>(std::move(adUnitId));
 }
 
-void RewardedAd::LoadAd(const AdRequest& /*request*/) {
-  StartLoad("rewarded", [this](bool filled, const LoadAdError& error) {
-    auto self = std::static_pointer_cast<RewardedAd>(shared_from_this());
-    SdkRuntime::Require().Post([self, filled, error] {
-      if (self->destroyed()) return;
-      if (filled)
-        self->OnAdLoaded.Invoke();
-      else
-        self->OnAdFailedToLoad.Invoke(error);
-    });
-  });
-}
+void RewardedAd::LoadAd(const AdRequest& /*request*/) { LoadRaisingEvents<RewardedAd>("rewarded"); }
 
 void RewardedAd::Show() {
   CheckAlive();

@@ -124,6 +124,10 @@ class FullScreenAdBase : public std::enable_shared_from_this<FullScreenAdBase> {
   explicit FullScreenAdBase(std::string unit) : unit_(std::move(unit)) {}
   // Starts a load; `answer(filled)` runs on the SDK clock when the network replies.
   void StartLoad(const char* kind, std::function<void(bool filled, const LoadAdError& error)> answer);
+  // A load whose answer raises the advert's OnAdLoaded or OnAdFailedToLoad on the main thread,
+  // unless the advert was destroyed meanwhile.
+  template <typename Ad>
+  void LoadRaisingEvents(const char* kind);
   void CheckAlive() const;
 
   std::string unit_;
