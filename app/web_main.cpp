@@ -68,23 +68,18 @@ int main(int argc, char** argv) {
     EM_ASM({ if (Module.bfGameEnded) Module.bfGameEnded(1); });
     return 1;
   }
-  {
-    bf::ReleaseSettings release;
-    const std::filesystem::path releaseFile = bf::FindContentFolder(argv[0]) / "release.json";
-    if (const std::string problem = bf::LoadReleaseSettings(releaseFile, release); !problem.empty())
-      engine.log.Write(bf::LogLevel::Error, "Adverts start without their release settings: " + problem);
-    bf::InstallSdk(engine, {game->session.dataDir(), release.house, options.autoplay});
-  }
-  if (options.autoplay) {
-    bf::AutoplayOptions play;
-    play.missions = options.missions;
-    game->bot = bf::InstallAutoplay(engine, play);
-  }
+  // The content (release.json with it) is read and checked once, before anything uses it.
   auto content = std::make_shared<bf::GameContent>();
   if (!bf::LoadGameContent(bf::FindContentFolder(argv[0]), *content, &error)) {
     engine.log.Write(bf::LogLevel::Error, "brakenfell cannot start: " + error);
     EM_ASM({ if (Module.bfGameEnded) Module.bfGameEnded(1); });
     return 1;
+  }
+  bf::InstallSdk(engine, {game->session.dataDir(), content->release.house, options.autoplay});
+  if (options.autoplay) {
+    bf::AutoplayOptions play;
+    play.missions = options.missions;
+    game->bot = bf::InstallAutoplay(engine, play);
   }
   bf::RegisterScenes(engine, content);
   engine.LoadSceneNow(0);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -253,6 +254,35 @@ TEST(AutoplayTest, TheShowroomOfALaterStartWearsTheSavedSkin) {
         CharacterManager::Instance->Characters.at(0).CharacterTextures.at(static_cast<size_t>(skin)).AnimalTexture.get();
     ASSERT_TRUE(saved);
     EXPECT_EQ(body->AnimalBodyMesh->drawnMaterial()->mainTexture.get(), saved);
+  }
+  PreferenceStore::current = nullptr;
+}
+
+// release.json is read once, with the catalogues: with the file gone after that, the splash, the
+// menu and a mission start without reading it again (each would log that it could not).
+TEST(AutoplayTest, TheReleaseSettingsAreReadOnceForTheWholeRun) {
+  TempDir dir("bf-e2e-release-once");
+  std::filesystem::copy(FindContentFolder(), dir / "data", std::filesystem::copy_options::recursive);
+  auto content = std::make_shared<GameContent>();
+  std::string error;
+  ASSERT_TRUE(LoadGameContent(dir / "data", *content, &error)) << error;
+  std::filesystem::remove(dir / "data" / "release.json");
+  auto store = OpenStore(dir);
+  ASSERT_TRUE(store);
+  {
+    Engine engine;
+    PreferenceStore::current = store.get();
+    InstallPlatform(engine, 1280, 720);
+    RegisterScenes(engine, content);
+    engine.LoadSceneNow(0);
+    for (int i = 0; i < 600 && SceneManager::activeBuildIndex() != 1; ++i) engine.Frame(0.05f);
+    ASSERT_EQ(SceneManager::activeBuildIndex(), 1);
+    engine.LoadSceneNow(2);
+    for (int i = 0; i < 20; ++i) engine.Frame(0.05f);
+    EXPECT_EQ(SceneManager::activeBuildIndex(), 2);
+    for (const LogLine& l : engine.log.Lines()) EXPECT_EQ(l.text.find("release.json"), std::string::npos) << l.text;
+    EXPECT_FALSE(engine.log.Contains("release settings"));
+    EXPECT_FALSE(engine.log.Contains("links are not set"));
   }
   PreferenceStore::current = nullptr;
 }
