@@ -7,6 +7,9 @@
 
 #include <fmt/format.h>
 
+#include "camera/CamerFar.h"
+#include "camera/Movement.h"
+#include "gameplay/SkyControlPanel.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -21,6 +24,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/packages/SkyController.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -146,7 +150,7 @@ MeshRenderer* Solid(const std::string& name, std::shared_ptr<Mesh> mesh, Color c
   return r;
 }
 
-void BuildWorld() {
+Light* BuildWorld() {
   auto sky = std::make_shared<Material>(ShaderKind::Sky, Color(0.22f, 0.45f, 0.85f));
   sky->secondaryColor = {0.78f, 0.87f, 0.96f};
   sky->SetFloat("_SunSize", 2.5f);
@@ -168,7 +172,9 @@ void BuildWorld() {
   cam->SetTag("MainCamera");
   cam->transform()->SetPosition({3.2f, 3.4f, -9.5f});
   cam->transform()->LookAt({3.2f, 0.9f, 0.0f});
-  cam->AddComponent<Camera>()->fieldOfView = 55;
+  auto* camera = cam->AddComponent<Camera>();
+  camera->fieldOfView = 55;
+  cam->AddComponent<CamerFar>();  // nothing here stands past the fog's end, at 90 m
 
   Solid("Ground", Primitives::Plane(200, 8), {0.36f, 0.55f, 0.27f}, {0, 0, 0});
   Solid("Rock", Primitives::Sphere(0.9f, 20), {0.55f, 0.53f, 0.5f}, {-1.6f, 0.6f, 1.5f}, 1.0f)
@@ -188,6 +194,80 @@ void BuildWorld() {
   MeshRenderer* pane =
       Solid("Glass", Primitives::Cube({0.1f, 1.6f, 1.6f}), Color::white(), {-0.6f, 0.85f, -2.6f});
   pane->sharedMaterial = glass;
+
+  // Clouds drifting over the scene.
+  for (int i = 0; i < 3; ++i) {
+    MeshRenderer* cloud = Solid("Cloud", Primitives::Sphere(1.6f, 16), {0.97f, 0.97f, 1.0f},
+                                {-30.0f + 24.0f * static_cast<float>(i), 19.0f + 3.0f * static_cast<float>(i % 2),
+                                 55.0f + 8.0f * static_cast<float>(i)});
+    cloud->transform()->SetLocalScale({3.2f, 0.8f, 1.6f});
+    cloud->gameObject()->AddComponent<Movement>()->movementVector = {0.35f + 0.1f * static_cast<float>(i), 0, 0};
+  }
+  return light;
+}
+
+// The sky's own debug panel, bottom left: the hour of day on a slider, and a button that starts a
+// change of weather whose progress the bar under it shows.
+void BuildSkyPanel(const Ui& ui, Transform* canvas, Light* sun) {
+  GameObject* skyObject = GameObject::Create("Sky");
+  auto* sky = skyObject->AddComponent<SkyController>();
+  sky->sun = sun;
+  sky->SetTimeOfDay(14);
+
+  GameObject* panel = Ui::Node("Sky Panel", canvas, {380, 118});
+  panel->rectTransform()->Anchor({0, 0}, {380, 118}, {20, 20});
+  ui.Panel(panel, {0.09f, 0.11f, 0.15f, 0.86f});
+  auto* column = panel->AddComponent<VerticalLayoutGroup>();
+  column->padding = {18, 18, 12, 12};
+  column->spacing = 8;
+  column->childControlWidth = true;
+  column->childForceExpandWidth = true;
+  column->childForceExpandHeight = false;
+  Transform* p = panel->transform();
+
+  GameObject* hourRow = Ui::Row("Hour Row", p, "Hour", 30);
+  GameObject* sliderObj = Ui::Node("Hour Slider", hourRow->transform(), {150, 18});
+  auto* slider = sliderObj->AddComponent<Slider>();
+  ui.Panel(sliderObj, {0.3f, 0.33f, 0.38f, 1});
+  GameObject* fill = GameObject::CreateUI("Fill", sliderObj->transform());
+  fill->rectTransform()->Fill();
+  ui.Panel(fill, {1.0f, 0.78f, 0.3f, 1});
+  fill->GetComponent<Image>()->raycastTarget = false;
+  slider->fillRect = fill->rectTransform();
+  slider->minValue = 0;
+  slider->maxValue = 24;
+  slider->SetValueWithoutNotify(sky->timeOfDay());
+  Text* hour = Ui::Label("Value", hourRow->transform(), "14:00", 19, {70, 30});
+  slider->onValueChanged.AddListener([hour](float v) {
+    const int minutes = static_cast<int>(v * 60) % (24 * 60);
+    hour->text = fmt::format("{:02}:{:02}", minutes / 60, minutes % 60);
+  });
+
+  GameObject* weatherRow = Ui::Row("Weather Row", p, "Weather", 36);
+  GameObject* b = Ui::Node("Weather Button", weatherRow->transform(), {150, 34});
+  ui.Panel(b, {0.25f, 0.55f, 0.95f, 1});
+  Text* weather = Ui::Caption(b->transform(), "Clear", 18, TextAnchor::MiddleCenter, Color::white());
+  b->AddComponent<Button>()->onClick.AddListener([sky = Ref<SkyController>(sky), weather] {
+    if (!sky) return;
+    static constexpr SkyWeather kNext[] = {SkyWeather::Cloudy, SkyWeather::Rain, SkyWeather::Snow, SkyWeather::Clear};
+    static constexpr const char* kNames[] = {"Cloudy", "Rain", "Snow", "Clear"};
+    const int next = static_cast<int>(sky->weather());  // the entry of the weather after it
+    sky->SetWeather(kNext[next], 3.0f);
+    weather->text = kNames[next];
+  });
+  GameObject* bar = Ui::Node("Transition", p, {0, 8});
+  bar->AddComponent<Image>()->color = {0.3f, 0.33f, 0.38f, 1};
+  GameObject* progress = GameObject::CreateUI("Progress", bar->transform());
+  progress->rectTransform()->Fill();
+  progress->rectTransform()->pivot = {0, 0.5f};
+  auto* progressImage = progress->AddComponent<Image>();
+  progressImage->color = {0.35f, 0.7f, 1.0f, 1};
+  progressImage->raycastTarget = false;
+
+  auto* control = panel->AddComponent<SkyControlPanel>();
+  control->skyController = sky;
+  control->slider = slider;
+  control->transitionBar = progressImage;
 }
 
 void BuildPanel() {
@@ -364,8 +444,9 @@ class DemoQuit : public Component {
 }  // namespace
 
 void BuildDemoScene(Scene& /*scene*/) {
-  BuildWorld();
+  Light* sun = BuildWorld();
   BuildPanel();
+  BuildSkyPanel(Ui{}, GameObject::Find("Canvas")->transform(), sun);
   GameObject* demo = GameObject::Create("Demo");
   demo->AddComponent<DemoQuit>();
   auto* music = demo->AddComponent<AudioSource>();  // the synthesised loop, quietly

@@ -9,6 +9,7 @@
 #include "content/art/Canvas.h"
 #include "content/art/MeshBuilder.h"
 #include "core/AnimalBody.h"
+#include "camera/CameraRotation.h"
 #include "core/Assigner.h"
 #include "core/CharacterManager.h"
 #include "menu/AnimalCutomization.h"
@@ -202,7 +203,12 @@ GameObject* BuildWorkshop(AnimalCutomization& custom) {
   point->transform()->SetEulerAngles({0, 35, 0});
   point->transform()->SetLocalScale({1.4f, 1.4f, 1.4f});
   custom.CharacterSpawnPoint = point->transform();
-  GameObject* customizeCamera = GameObject::Create("CustomizeCamera");
+  // The stand's pivot camera: holding the right or middle button and moving turns it round the
+  // animal (the menu's main camera is the showroom's, so the pivot does not zoom it).
+  GameObject* pivot = GameObject::Create("CustomizePivot");
+  pivot->transform()->SetPosition(kWorkshop + Vector3(0, 0.85f, 0));
+  pivot->AddComponent<CameraRotation>()->zoom = false;
+  GameObject* customizeCamera = GameObject::Create("CustomizeCamera", pivot->transform());
   customizeCamera->transform()->SetPosition(kWorkshop + Vector3(0.8f, 1.7f, 4.4f));
   customizeCamera->transform()->LookAt(kWorkshop + Vector3(0, 0.85f, 0));
   auto* cam = customizeCamera->AddComponent<Camera>();

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/packages/SkyController.h"
+#include "platform/ui/Slider.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/host/Platform.h"
@@ -43,6 +46,20 @@ TEST(DemoSceneTest, WidgetsPressedByPathWork) {
   EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
   EXPECT_EQ(GameObject::Find(drop + "/Text")->GetComponent<Text>()->text, QualitySettings::names()[0]);
   QualitySettings::SetQualityLevel(2);
+
+  // The sky panel: the slider sets the hour, the button starts a change of weather that the bar shows.
+  auto* sky = SkyController::Instance.get();
+  ASSERT_TRUE(sky);
+  GameObject::Find("Canvas/Sky Panel/Hour Row/Hour Slider")->GetComponent<Slider>()->SetValue(20);
+  frames(1);
+  EXPECT_FLOAT_EQ(sky->timeOfDay(), 20);
+  ASSERT_TRUE(ClickWidget(script, "Canvas/Sky Panel/Weather Row/Weather Button"));
+  frames(30);
+  EXPECT_EQ(sky->weather(), SkyWeather::Cloudy);
+  EXPECT_EQ(GameObject::Find("Canvas/Sky Panel/Weather Row/Weather Button/Text")->GetComponent<Text>()->text, "Cloudy");
+  const float bar = GameObject::Find("Canvas/Sky Panel/Transition/Progress")->transform()->localScale().x;
+  EXPECT_GT(bar, 0.05f);
+  EXPECT_LT(bar, 0.5f) << "half a second into a change of three";
 }
 
 }  // namespace
