@@ -169,7 +169,7 @@ void BuildShowroomStage(MainMenuManager& m) {
 
   // The cub beside the stand, the young of the animal on show.
   GameObject* cub = GameObject::Create("BabyWolf");
-  cub->transform()->SetPosition(kShowroom + Vector3(1.9f, 0, 1.2f));
+  cub->transform()->SetPosition(kShowroom + Vector3(2.5f, 0, 1.3f));  // clear of the stand
   cub->transform()->SetEulerAngles({0, -25, 0});
   cub->transform()->SetLocalScale({kCubScale, kCubScale, kCubScale});
   auto* assigner = cub->AddComponent<Assigner>();
