@@ -42,7 +42,7 @@ void BuildMissionEndScreens(GameManager* gm) {
   screen->Sound = done->AddComponent<AudioSource>();
   screen->Sound->playOnAwake = false;
   Color panel = c::panel;
-  panel.a = 0.95f;  // the figures stay legible over snow and sky alike
+  panel.a = 1;  // the figures stay legible over snow and sky alike
   Transform* b = Box(done->transform(), "Panel", {0.72f, 0.5f}, {540, 560}, {0, 0}, panel)->transform();
   Label(b, "Title", "Mission Completed", kTop, {520, 60}, {0, -40}, 40, TextAnchor::MiddleCenter, c::accent, true);
   for (int i = 0; i < 3; ++i) {
@@ -80,13 +80,13 @@ void BuildMissionEndScreens(GameManager* gm) {
     if (ref) ref->OnHome();
   });
   // The level-up banner, over the animal in its victory pose.
-  Image* banner = Box(done->transform(), "LevelUpBanner", {0.27f, 0.84f}, {540, 170}, {0, 0}, c::accent);
+  Image* banner = Box(done->transform(), "LevelUpBanner", kTopLeft, {460, 170}, {48, -80}, c::accent);
   banner->raycastTarget = false;
   Transform* u = banner->transform();
   constexpr Color ink{0.12f, 0.09f, 0.04f, 1};
-  Label(u, "Title", "Level up!", kTop, {520, 64}, {0, -36}, 52, TextAnchor::MiddleCenter, ink, true);
-  screen->LevelUpLevel = Label(u, "Level", "", kTop, {520, 40}, {0, -90}, 30, TextAnchor::MiddleCenter, ink, true);
-  screen->LevelUpStats = Label(u, "Stats", "", kTop, {520, 30}, {0, -136}, 19, TextAnchor::MiddleCenter, ink);
+  Label(u, "Title", "Level up!", kTop, {440, 64}, {0, -36}, 52, TextAnchor::MiddleCenter, ink, true);
+  screen->LevelUpLevel = Label(u, "Level", "", kTop, {440, 40}, {0, -90}, 30, TextAnchor::MiddleCenter, ink, true);
+  screen->LevelUpStats = Label(u, "Stats", "", kTop, {440, 30}, {0, -136}, 18, TextAnchor::MiddleCenter, ink);
   screen->LevelUpBanner = banner->gameObject();
   banner->gameObject()->SetActive(false);
 

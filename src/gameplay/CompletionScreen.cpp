@@ -70,7 +70,7 @@ void CompletionScreen::Show(const Mission& mission, const CharacterManager::Char
   Set(LevelUpLevel, fmt::format("Level {}", reward_.levelAfter));
   if (played) {
     const CharacterManager::CharacterAttribute& a = played->CharacterSkills;
-    Set(LevelUpStats, fmt::format("Health {:.0f}   Damage {:.0f}   Defence {:.0f}   Speed {:.0f}", a.Health, a.Damage,
+    Set(LevelUpStats, fmt::format("Health {:.0f} \u00b7 Damage {:.0f} \u00b7 Defence {:.0f} \u00b7 Speed {:.0f}", a.Health, a.Damage,
                                   a.Defence, a.MovementSpeed));
   } else {
     Set(LevelUpStats, "");

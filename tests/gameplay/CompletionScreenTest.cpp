@@ -155,7 +155,7 @@ TEST_F(CompletionScreenTest, TheScreenShowsWhatWasBookedAndALevelUpOnlyWhenItHap
     EXPECT_EQ(screen().lastSound(), c.levelUp ? "fanfare" : "pickup");
     if (c.levelUp) {
       EXPECT_EQ(screen().LevelUpLevel->text, "Level 5");
-      EXPECT_EQ(screen().LevelUpStats->text, "Health 300   Damage 25   Defence 10   Speed 60");
+      EXPECT_EQ(screen().LevelUpStats->text, "Health 300 \u00b7 Damage 25 \u00b7 Defence 10 \u00b7 Speed 60");
     }
   }
 }
