@@ -2,10 +2,12 @@
 // the reward) and the navigation buttons that leave a mission or go on to the next.
 #include <fmt/format.h>
 
+#include "gameplay/CompletionScreen.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/MissionAds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/packages/AnimalController.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Text.h"
@@ -16,6 +18,14 @@ namespace {
 
 constexpr int kGameplayScene = 2;
 constexpr int kMenuScene = 1;
+
+// The player's health as a fraction of its maximum; a full one when the animal has no health.
+float HealthLeft(GameObject* model) {
+  auto* animal = model ? model->GetComponent<AnimalController>() : nullptr;
+  Stat* health = animal ? animal->health() : nullptr;
+  if (!health || !(health->maximum() > 0)) return 1;
+  return Mathf::Clamp01(health->value() / health->maximum());
+}
 
 }  // namespace
 
@@ -73,6 +83,8 @@ Routine GameManager::GameOver(float wait) {
 void GameManager::OnGameCompleted(float wait) {
   // A kill after the winning one (within the delay) must not pay the prize a second time.
   if (!mission.Decide(Mission::Outcome::Won)) return;
+  // The stars count the health at the winning kill, not what the opponents take during the delay.
+  mission.healthLeft = HealthLeft(SpawnedCharacterModel.get());
   StartCoroutine(GameComplete(wait));
 }
 
@@ -111,11 +123,14 @@ void GameManager::completedelay() {
   Show(CanvasGameCompleted, true);
   MissionAds::MissionOver();
   MissionAds::Request(AdCall::ShowRectangle);
-  if (const LevelManager::Levels* level = CurrentLevelRecord()) {
-    SetText(DiamondText, std::to_string(level->Diamonds));
-    if (Scorecounter* counter = Scorecounter::instance.get()) counter->AddValue(level->Prize);
+  CharacterManager::Character* played = mission.known ? PlayedCharacter() : nullptr;
+  mission.BookReward(played, SpawnedCharacterIndex);
+  const Mission::Reward& reward = mission.reward;
+  if (mission.known) {
+    SetText(DiamondText, std::to_string(reward.diamonds));
+    if (Scorecounter* counter = Scorecounter::instance.get()) counter->AddValue(reward.coins);
   }
-  mission.BookReward(mission.known ? PlayedCharacter() : nullptr, SpawnedCharacterIndex);
+  if (CompletionScreen* screen = CompletionScreen::instance.get()) screen->Show(mission, played);
   ManipulatePlayerInfo();
 }
 

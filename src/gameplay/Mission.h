@@ -21,6 +21,29 @@ class Mission {
     Left,    // the player left before an outcome (home, or the failure screen's skip)
   };
 
+  // Which of a completion's three stars were earned: one each for completing, for finishing with
+  // at least half of the player's health, and for finishing within the level's par time.
+  struct StarMarks {
+    bool completed = false, healthy = false, quick = false;
+    int count() const { return int{completed} + int{healthy} + int{quick}; }
+  };
+
+  // What the completion booked, as the completion screen shows it.
+  struct Reward {
+    bool booked = false;
+    int coins = 0, diamonds = 0, experience = 0;
+    // The played animal's experience toward its next level and what that level needs, before and
+    // after (with a level-up the bar runs full, then starts again from what was left over).
+    float xpBefore = 0, xpAfter = 0;
+    int requiredBefore = 0, requiredAfter = 0;
+    int levelBefore = 0, levelAfter = 0;  // the stored level of the played animal
+    bool levelUp = false;
+    bool hasAnimal = false;  // the played animal's record was there: the experience was paid
+    StarMarks marks;         // the stars earned by this completion (none when the level is unknown)
+    int stars = 0;           // their number
+    int bestStars = 0;       // the level's best after this completion
+  };
+
   // What one counted death did to the mission.
   struct Kill {
     int objective = -1;      // the objective it was counted against; -1: not counted
@@ -41,6 +64,8 @@ class Mission {
   Outcome outcome = Outcome::Playing;
   std::string failureReason;     // why the mission failed ("Killed by a hyena", "Time ran out")
   float timeTaken = 0;           // game seconds of hunting, up to the outcome
+  float healthLeft = 1;          // the player's health at the win, as a fraction of its maximum
+  Reward reward;                 // filled by BookReward
   // The level that the play sequence goes on to: this one until the reward or a skip moves it on.
   // The stored current level always names the same level.
   int nextLevel = 0;
@@ -52,16 +77,26 @@ class Mission {
   // Records the outcome; false when one is already recorded (one outcome per mission).
   bool Decide(Outcome result, std::string reason = {});
 
+  // The stars of a completion: 1 for completing, +1 for `healthLeft` of at least half, +1 for a
+  // `timeTaken` within `par`. None for a mission that was not won.
+  static StarMarks StarsFor(bool won, float timeTaken, float par, float healthLeft);
+  // The time for the third star: half the limit of a timed level; otherwise (or when the limit is
+  // not a positive time) 30 s plus 25 s per kill the objectives ask for.
+  float Par() const;
+  // This mission's stars by the rule above, from its outcome, `timeTaken` and `healthLeft`.
+  StarMarks Stars() const;
+
   // Books the reward of a completed mission in one store transaction: "Complete", the level's
   // coins, diamonds and experience (with the level-up of animal `animalIndex`, whose record `played`
-  // may be null), the unlock of level 15 and of the next level, which becomes the current one.
+  // may be null), the level's stars (its best kept), the unlock of level 15 and of the next level,
+  // which becomes the current one. What was booked is kept in `reward`. Books once per mission.
   void BookReward(CharacterManager::Character* played, int animalIndex);
   // The failure screen's skip: the next level becomes the current one and is unlocked, nothing paid.
   void Skip();
 
  private:
-  // The level's experience added to the played animal, with at most one level-up.
-  void LevelSystem(CharacterManager::Character& played, int animalIndex) const;
+  // The level's experience added to the played animal, with at most one level-up, noted in `reward`.
+  void LevelSystem(CharacterManager::Character& played, int animalIndex);
   void MoveOn();
 };
 

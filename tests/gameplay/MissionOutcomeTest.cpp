@@ -110,6 +110,23 @@ TEST_F(MissionOutcomeTest, OutcomeIsDecidedOnce) {
   EXPECT_EQ(GlobalValues::CurrentLevel, 1);
 }
 
+// The player's death is seen before the failure screen: the screen comes a second after the fall,
+// with the killer's name, even when the clock runs out during that second.
+TEST_F(MissionOutcomeTest, TheFailureScreenFollowsTheFallWithTheFirstReason) {
+  StartMission({MakeLevel({{Species::Hyena, 1}}, LT::TimeAttack, 30)});
+  Click("MissionObjectivePanel", "Panel/ContinueButton");
+  Step();
+  gm().timeLeft = 0.4f;
+  Player()->ReceiveDamage(1e6f, Opponents(Species::Hyena).front()->gameObject());
+  StepSeconds(0.9f);
+  EXPECT_TRUE(Player()->isDead());
+  EXPECT_FALSE(Shown(gm().CanvasGameFailed));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1);  // the fall plays at full speed
+  StepSeconds(0.2f);
+  ASSERT_TRUE(Shown(gm().CanvasGameFailed));
+  EXPECT_EQ(gm().FailureReasonText->text, "Killed by a hyena");
+}
+
 TEST_F(MissionOutcomeTest, LevelUpTable) {
   struct Case {
     float xp;
