@@ -10,6 +10,7 @@
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "levels/LevelManager.h"
+#include "levels/LevelStars.h"
 #include "support/Screenshots.h"
 
 namespace bf::test {
@@ -82,6 +83,7 @@ TEST_F(MenuScreenshotTest, MainMenuLevelsAndSettings) {
     GlobalValues::Coins = 2500;
     GlobalValues::Diamonds = 45;
     for (int i : {0, 1, 2, 3, 15, 16}) PlayerPrefs::SetInt(IndexedKey(GlobalValues::_Level, i), 1);
+    for (auto [level, stars] : {std::pair{0, 3}, {1, 2}, {2, 1}, {15, 2}}) LevelStars::Keep(level, stars);
     GlobalValues::CurrentLevel = 3;
     GlobalValues::Sensitivity = 0.1f;
   });
