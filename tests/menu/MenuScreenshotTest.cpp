@@ -76,6 +76,27 @@ TEST_F(MenuScreenshotTest, ShowroomShopUpgradesAndSkins) {
   Shot("menu-skins.png");
 }
 
+// The animal browser: an owned animal to choose, and one sold for coins (the shipped catalogue
+// opens every animal; this one sells the bear).
+TEST_F(MenuScreenshotTest, AnimalBrowser) {
+  ASSERT_GE(content_.animals.size(), 3u);
+  content_.animals[2].IsLock = true;
+  content_.animals[2].Price = 4000;
+  OpenReturning([] {
+    GlobalValues::PlayerName = "Aurora";
+    GlobalValues::Coins = 2500;
+    GlobalValues::Diamonds = 45;
+  });
+  Step(90);
+  Press("Screens/MainMenuPanels/Button3_ANIMALS");
+  Press("Screens/AnimalPanel/Next");
+  Step(30);
+  Shot("menu-animals-owned.png");
+  Press("Screens/AnimalPanel/Next");
+  Step(30);
+  Shot("menu-animals.png");
+}
+
 // The main menu, the level selection of both modes and the settings, as a returning player sees them.
 TEST_F(MenuScreenshotTest, MainMenuLevelsAndSettings) {
   OpenReturning([] {
