@@ -77,10 +77,6 @@ void LevelModeTabs::ShowMode(bool first) {
   }
 }
 
-}  // namespace bf
-
-namespace bf {
-
 bool LevelModeTabs::Completed(int level, int last) {
   return LevelStars::Of(level) > 0 || (level < last && LevelManager::IsUnlocked(level + 1));
 }
