@@ -1,7 +1,12 @@
 #include "content/LevelSelectPanel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "content/art/Canvas.h"
+#include "content/art/PictureLibrary.h"
 #include "content/ui/Kit.h"
 #include "content/ui/KitArt.h"
 #include "levels/LevelButton.h"
@@ -20,6 +25,39 @@ constexpr int kColumns = 5;
 constexpr Vector2 kCell{150, 106};
 constexpr Vector2 kSpacing{22, 22};
 constexpr int kRowsInView = 3;
+constexpr int kStars = 3;
+
+// A white five-pointed star, tinted by its image: lit for a star earned, dark for one to earn.
+std::shared_ptr<Sprite> StarSprite() {
+  return art::PaintedSprite("star", "level-star", "star 64", 64, 64, [] {
+    constexpr int kSuper = 4;
+    constexpr float u = kSuper, kPi = 3.14159265f;
+    art::Canvas c(64 * kSuper, 64 * kSuper);
+    std::vector<Vector2> points;
+    for (int k = 0; k < 10; ++k) {
+      const float a = (-90.0f + 36.0f * static_cast<float>(k)) * kPi / 180.0f, r = (k % 2 == 0 ? 31.0f : 13.0f) * u;
+      points.push_back({32 * u + r * std::cos(a), 35 * u + r * std::sin(a)});
+    }
+    c.FillPolygon(points, Color::white());
+    return c.Downsampled(kSuper).ToRgba();
+  });
+}
+
+// A mode's name as the catalogue gives it: the map its levels are set on, when they share one.
+std::string ModeName(const LevelManager& m, int first, int last, std::string fallback) {
+  last = std::min(last, static_cast<int>(m._Levels.size()) - 1);
+  if (first > last) return fallback;
+  const LevelManager::Enironment map = m._Levels[static_cast<size_t>(first)].Enironment;
+  for (int i = first; i <= last; ++i)
+    if (m._Levels[static_cast<size_t>(i)].Enironment != map) return fallback;
+  switch (map) {
+    case LevelManager::Enironment::Forest:
+      return "Forest";
+    case LevelManager::Enironment::Snow:
+      return "Snow";
+  }
+  return fallback;
+}
 
 // The template every level button is copied from; its LevelButton points at its own children.
 GameObject* MakeLevelButtonTemplate() {
@@ -32,13 +70,36 @@ GameObject* MakeLevelButtonTemplate() {
   t->AddComponent<Button>();
   auto* lb = t->AddComponent<LevelButton>();
 
+  // The glow of the level to play next, just outside the button's edge.
+  Image* glow = Plain(t->transform(), "NextGlow", kCentre, {0, 0}, {0, 0}, c::accent);
+  glow->sprite = FrameSprite(18, 6);
+  glow->type = Image::Type::Sliced;
+  glow->rectTransform()->Fill();
+  glow->rectTransform()->sizeDelta = {14, 14};
+  glow->gameObject()->SetActive(false);
+  lb->NextGlow = glow;
+
   lb->LevelImage = Icon(t->transform(), "LevelImage", nullptr, kTopLeft, {38, 38}, {8, -8});
 
   lb->LevelNumber = Label(t->transform(), "LevelNumber", "Level", kCentre, {0, 0}, {0, 0}, 24,
                           TextAnchor::MiddleCenter, c::text, true);
   RectTransform* number = lb->LevelNumber->rectTransform();
   number->Fill();
-  number->anchorMax = {1, 0.72f};
+  number->anchorMin = {0, 0.3f};
+  number->anchorMax = {1, 0.74f};
+
+  GameObject* stars = Node(t->transform(), "Stars", kBottom, {100, 28}, {0, 7});
+  for (int k = 0; k < kStars; ++k)
+    lb->Stars.push_back(Icon(stars->transform(), "Star" + std::to_string(k), StarSprite(), kCentre, {28, 28},
+                             {static_cast<float>(k - 1) * 32.0f, 0}));
+  stars->SetActive(false);
+  lb->StarRow = stars;
+
+  Image* next = Box(t->transform(), "Next", kTopRight, {64, 26}, {-8, -10}, c::accent);
+  next->raycastTarget = false;
+  Label(next->transform(), "Text", "NEXT", kCentre, {60, 22}, {0, 0}, 15, TextAnchor::MiddleCenter, c::screen, true);
+  next->gameObject()->SetActive(false);
+  lb->NextIcon = next->gameObject();
 
   Image* selected = Plain(t->transform(), "Selected", kCentre, {0, 0}, {0, 0}, c::accent);
   selected->sprite = FrameSprite();
@@ -114,9 +175,13 @@ GameObject* BuildLevelSelectionPanel(Transform* canvas, LevelManager* manager, c
         true);
   MakeButton(root->transform(), "BackButton", "Back", kTopLeft, {140, 54}, {24, -24}, c::neutral, nullptr,
              [root] { root->SetActive(false); }, 26);
-  Button* tab1 = MakeButton(root->transform(), "Mode1Tab", "Mode 1", kTopLeft, {200, 54}, {40, -104}, c::accent,
+  // The tabs carry the modes' names, as the catalogue sets their levels.
+  const std::string firstName = ModeName(*manager, 0, LevelManager::kSecondModeFirstLevel - 1, "Mode 1");
+  const std::string secondName =
+      ModeName(*manager, LevelManager::kSecondModeFirstLevel, static_cast<int>(manager->_Levels.size()) - 1, "Mode 2");
+  Button* tab1 = MakeButton(root->transform(), "Mode1Tab", firstName, kTopLeft, {200, 54}, {40, -104}, c::accent,
                             nullptr, {}, 26);
-  Button* tab2 = MakeButton(root->transform(), "Mode2Tab", "Mode 2", kTopLeft, {200, 54}, {256, -104}, c::neutral,
+  Button* tab2 = MakeButton(root->transform(), "Mode2Tab", secondName, kTopLeft, {200, 54}, {256, -104}, c::neutral,
                             nullptr, {}, 26);
 
   // The description card, shared by both modes; each page puts its own heading and start button on it.
@@ -137,7 +202,7 @@ GameObject* BuildLevelSelectionPanel(Transform* canvas, LevelManager* manager, c
   manager->TextRaceType = heading(first.root->transform(), "TextRaceType", "");
   manager->ButtonRace = startButton(first.root->transform(), "ButtonRace");
   Page second = MakePage("SecondMode", root->transform());
-  heading(second.root->transform(), "Heading", "Mode 2");
+  heading(second.root->transform(), "Heading", secondName);
   manager->ButtonRace2 = startButton(second.root->transform(), "ButtonRace2");
 
   for (int i = 0; i < static_cast<int>(manager->_Levels.size()); ++i) {

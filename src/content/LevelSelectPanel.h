@@ -2,8 +2,8 @@
 //
 // BuildLevelSelectionPanel makes, under `canvas`, the object "LevelSelection" (full screen, shown
 // by the caller when the player asks to play) and wires `manager`'s screen fields to it:
-//  - ButtonPrefabs: a template level button (Button + LevelButton, with the children "LevelImage",
-//    "LevelNumber", "Selected" and "Locked");
+//  - ButtonPrefabs: a template level button (Button + LevelButton, with the children "NextGlow",
+//    "LevelImage", "LevelNumber", "Stars", "Next", "Selected" and "Locked");
 //  - SpriteForTimeRace, SpriteForNoramlRace, SpriteForNoTrafficRace: the three level-type icons;
 //  - the eleven species icons (Buffalo .. Zebra), which the mission's objective list shows;
 //  - each level's SpawnedPosition: one slot per level of the catalogue, named as the level names it
@@ -11,8 +11,9 @@
 //    "SecondMode/Grid" for the rest);
 //  - TextRaceType ("FirstMode/TextRaceType"), TextRaceDetail ("Info/TextRaceDetail"), ButtonRace
 //    ("FirstMode/ButtonRace") and ButtonRace2 ("SecondMode/ButtonRace2").
-// Its other controls: "Mode1Tab" and "Mode2Tab" (a LevelModeTabs on the root shows a page and makes
-// its list: first mode SpawnLevelsButton, second SpawnLevelsButton_1), the grids' "ScrollUp" and
+// Its other controls: "Mode1Tab" and "Mode2Tab", captioned with the map the mode's levels are set on
+// (a LevelModeTabs on the root shows a page and makes its list: first mode SpawnLevelsButton, second
+// SpawnLevelsButton_1, then lights the stars and selects the next level), the grids' "ScrollUp" and
 // "ScrollDown" arrows, and "BackButton", which hides the panel.
 //
 // Left to the menu scene: wiring `manager->PlaySoundOnClick` and `manager->LoadingScreen` to its menu

@@ -142,8 +142,8 @@ struct Panels {
     custom->InputField_PlayerName = NameField(b, "InputField_PlayerName", kTopLeft, {400, 50}, {24, -92});
     Btn(b, "SaveName", "SAVE", kTopRight, {140, 50}, {-24, -92}, c::go, act.saveName);
 
-    views.infoTab = Btn(b, "InfoTab", "INFO", kTopLeft, {270, 48}, {24, -164}, c::neutral, act.showInfo);
-    views.upgradeTab = Btn(b, "UpgradeTab", "UPGRADE", kTopRight, {270, 48}, {-24, -164}, c::neutral, act.showUpgrade);
+    views.infoTab = Btn(b, "InfoTab", "STATS", kTopLeft, {270, 48}, {24, -164}, c::neutral, act.showInfo);
+    views.upgradeTab = Btn(b, "UpgradeTab", "UPGRADES", kTopRight, {270, 48}, {-24, -164}, c::neutral, act.showUpgrade);
 
     views.infoView = Node(b, "InfoView", kBottom, {560, 380}, {0, 24});
     views.upgradeView = Node(b, "UpgradeView", kBottom, {560, 380}, {0, 24});

@@ -15,6 +15,7 @@
 #include "core/SpecialAttackButton.h"
 #include "levels/LevelManager.h"
 #include "menu/AnimalCutomization.h"
+#include "menu/AnimalOffer.h"
 #include "core/AttackTimer.h"
 #include "menu/MainMenuManager.h"
 #include "menu/MenuFlow.h"
@@ -119,16 +120,26 @@ struct Builder {
                       Call(m, right ? &MainMenuManager::NextCharacter : &MainMenuManager::PrevCharacter));
       Icon(b->transform(), "Arrow", art::Arrow(right), kCentre, {56, 56});
     }
+    // The name plate says how the animal on show is had; the button above it buys or chooses it.
     Image* plate = Box(p, "Nameplate", kBottom, {290, 70}, {-100, 40}, c::panel);
     auto* nameplate = plate->gameObject()->AddComponent<AnimalNameplate>();
-    nameplate->animalName = Label(plate->transform(), "AnimalName", "", kCentre, {280, 40}, {0, 8}, 30,
+    nameplate->animalName = Label(plate->transform(), "AnimalName", "", kTop, {280, 38}, {0, -4}, 28,
                                   TextAnchor::MiddleCenter, c::text, true);
-    Image* locked = Box(plate->transform(), "Locked", kBottom, {250, 26}, {0, -12}, c::danger);
-    Label(locked->transform(), "Text", "LOCKED - VIEW ONLY", kCentre, {240, 24}, {0, 0}, 16, TextAnchor::MiddleCenter,
-          c::text, true);
-    nameplate->lockedBadge = locked->gameObject();
+    auto* offer = plate->gameObject()->AddComponent<AnimalOfferView>();
+    offer->unlockText = Label(plate->transform(), "Unlock", "", kBottom, {270, 24}, {0, 6}, 17, TextAnchor::MiddleCenter,
+                              c::muted, true);
+    Button* offerButton = Btn(p, "AnimalOffer", "CHOOSE", kBottom, {290, 56}, {-100, 120}, c::go,
+                              Call(m, &MainMenuManager::OnAnimalOffer), 24);
+    offer->button = offerButton;
+    offer->caption = offerButton->transform()->Find("Caption")->GetComponent<Text>();
+    offer->coinIcon = Icon(offerButton->transform(), "Coin", art::Coin(), kLeft, {34, 34}, {22, 0})->gameObject();
+    offer->buyColor = c::accent;
+    offer->chooseColor = c::go;
+    offer->selectedColor = c::neutral;
+    offer->priceText = c::accent;
+    offer->ownedText = c::muted;
     BuildAnimalDetails(Context(), p);
-    Button* back = Btn(p, "AnimalsBack", "BACK", kTopLeft, {150, 52}, {24, -76}, c::neutral, [w = w] { w->ShowMain(true); });
+    Button* back = Btn(p, "AnimalsBack", "BACK", kTopLeft, {150, 52}, {24, -76}, c::neutral, [w = w] { w->CloseAnimals(); });
     back->gameObject()->SetActive(false);
     animalsBack = back->gameObject();
   }
@@ -326,7 +337,7 @@ MenuScene BuildMenu(Scene&, const GameContent& content) {
     if (Transform* t = canvas->transform()->Find(screen)) flow->screens.emplace_back(t->gameObject());
   for (const char* button : {"Screens/CustomizePanel/Back", "Screens/AnimalPanel/AnimalsBack", "Screens/WolfTexturePanel/Back"})
     if (Transform* t = canvas->transform()->Find(button)) flow->backButtons.emplace_back(t->GetComponent<Button>());
-  SaveNotice::Add(530, {-83, 104});  // between the menu column and the details, above the animal's name
+  SaveNotice::Add(530, {-83, 186});  // between the menu column and the details, above the animal's offer
   return menu;
 }
 

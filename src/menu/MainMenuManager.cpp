@@ -159,10 +159,7 @@ void MainMenuManager::ReplaceShowroomModel() {
   if (!c) return;
   // A browsed animal wears its template's own material: no saved skin is applied here.
   if (GameObject* model = c->CharacterModel.get()) SpawnedCharacterModel = Instantiate(model, CharacterSpawnPosition.get());
-  if (!c->IsLock) {
-    for (Character& other : _CharacterManager->Characters) other.IsSelected = false;
-    c->IsSelected = true;
-  }
+  // Browsing only shows: the animal is chosen with the showroom's offer button (ChooseAnimal).
   ShowCharacterDeatil(currentIndex);
   ChangeChangePosition(currentIndex);
   // The cub stands beside the animal on show as its young.

@@ -1,5 +1,5 @@
 // The main menu's manager: the showroom (one animal at a time on a stand, browsed with next and
-// previous, its details panel), the special-attack shop, the skin picker (MenuSkins.cpp), the
+// previous, its details panel), the animal shop, the special-attack shop, the skin picker (MenuSkins.cpp), the
 // first-run flow, the play sequence, the number counts (MenuCounts.cpp) and the menu's small
 // utility handlers. The rest of the menu reaches it through `Instance`; which view is up is the
 // screen flow's (MenuFlow).
@@ -95,6 +95,12 @@ class MainMenuManager : public Component {
   void PrevCharacter();
   void CallShowCharacterDetail();
   void UpdateBabyMat();
+
+  // The animal shop (MenuAnimals.cpp): the animal on show is bought for its catalogue price in
+  // coins, or chosen as the player's animal (the one the missions play, saved at once).
+  void OnAnimalOffer();
+  void BuyAnimal(int index);
+  void ChooseAnimal(int index);
 
   // Special-attack shop.
   void OnAttackButton(int CharacterIndex, int attackIndex);

@@ -83,6 +83,18 @@ void MenuFlow::OpenAnimals() {
   if (animalsBack) animalsBack->SetActive(true);
 }
 
+void MenuFlow::CloseAnimals() {
+  ShowPlayersAnimal();
+  ShowMain(true);
+}
+
+void MenuFlow::ShowPlayersAnimal() {
+  MainMenuManager* m = manager.get();
+  if (!m) return;
+  const int n = m->_CharacterManager ? static_cast<int>(m->_CharacterManager->Characters.size()) : 0;
+  for (int step = 0; step < n && m->currentIndex != m->SpawnedCharacterIndex; ++step) m->NextCharacter();
+}
+
 void MenuFlow::OpenCustomize() {
   MainMenuManager* m = manager.get();
   if (!m || !customizePanel) return;
@@ -105,8 +117,7 @@ void MenuFlow::CloseCustomize() {
 void MenuFlow::OpenSkins() {
   MainMenuManager* m = manager.get();
   if (!skinPanel || !m) return;
-  const int n = m->_CharacterManager ? static_cast<int>(m->_CharacterManager->Characters.size()) : 0;
-  for (int step = 0; step < n && m->currentIndex != m->SpawnedCharacterIndex; ++step) m->NextCharacter();
+  ShowPlayersAnimal();
   ShowMain(false);
   m->OpenSkinPicker();
   // The animal stands in the free part of the screen, left of the picker.

@@ -52,6 +52,10 @@ class MenuFlow : public Component {
   void ShowMain(bool on);
   // The animal browser: the showroom alone, its details and shop, with a way back to the menu.
   void OpenAnimals();
+  // Back from the browser: the player's animal takes the stand again.
+  void CloseAnimals();
+  // Steps the showroom to the player's animal (the one chosen), if another is on show.
+  void ShowPlayersAnimal();
   void OpenCustomize();
   void CloseCustomize();
   // The skin picker sells the player's animal's skins, so that animal takes the stand again.

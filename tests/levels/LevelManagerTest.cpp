@@ -99,16 +99,22 @@ TEST_F(LevelScreenTest, ListsStopAtTheEndOfTheCatalogue) {
 }
 
 // The icon list selects the stored current level, if it is in the catalogue; otherwise nothing.
+// (The manager's own rule; the panel's pages add the next level's selection on top.)
 TEST_F(LevelScreenTest, IconListPreselectsOnlyACurrentLevelThatExists) {
   struct Case {
     int current;
     int selected;  // -1: nothing
   } const cases[] = {{3, 3}, {0, 0}, {20, 20}, {31, -1}, {-1, -1}, {1 << 30, -1}};
   Unlock({0, 3, 20});
+  Build(31);
   for (const Case& c : cases) {
     SCOPED_TRACE("current level " + std::to_string(c.current));
+    manager->ButtonRace->interactable = false;
+    manager->ButtonRace2->interactable = false;
+    manager->TextRaceType->text = "";
     GlobalValues::CurrentLevel = c.current;
-    Build(31);  // the panel opens on the first mode's icon list
+    manager->SpawnLevelsButton();
+    Step();  // the old list goes at the end of the frame
     for (size_t p = 0; p < manager->SpawnedLevels.size(); ++p)
       EXPECT_EQ(ButtonAt(p)->SelectedIcon->activeSelf(), static_cast<int>(p) == c.selected)
           << "position " << p;
@@ -188,11 +194,13 @@ TEST_F(LevelScreenTest, SecondModeSelectionKeepsTheFirstModeNumber) {
   EXPECT_EQ(static_cast<int>(GlobalValues::Weather), 15 % 6);
   EXPECT_EQ(static_cast<int>(GlobalValues::CurrentLevel), 15);
 
-  // Back on the first mode the list shows the current level of the other mode as selected.
+  // Back on the first mode, whose levels do not hold the current one, its next level is picked.
   Click(At("Mode1Tab"));
   ASSERT_EQ(manager->SpawnedLevels.size(), 29u);
-  EXPECT_TRUE(ButtonAt(15)->SelectedIcon->activeSelf());
-  EXPECT_FALSE(ButtonAt(1)->SelectedIcon->activeSelf());
+  EXPECT_FALSE(ButtonAt(15)->SelectedIcon->activeSelf());
+  EXPECT_TRUE(ButtonAt(1)->SelectedIcon->activeSelf());
+  EXPECT_EQ(static_cast<int>(GlobalValues::CurrentLevel), 1);
+  EXPECT_TRUE(manager->ButtonRace->interactable);
 }
 
 // Calls from code with an index outside the catalogue change nothing.

@@ -10,6 +10,7 @@
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "levels/LevelManager.h"
+#include "levels/LevelStars.h"
 #include "support/Screenshots.h"
 
 namespace bf::test {
@@ -75,6 +76,27 @@ TEST_F(MenuScreenshotTest, ShowroomShopUpgradesAndSkins) {
   Shot("menu-skins.png");
 }
 
+// The animal browser: an owned animal to choose, and one sold for coins (the shipped catalogue
+// opens every animal; this one sells the bear).
+TEST_F(MenuScreenshotTest, AnimalBrowser) {
+  ASSERT_GE(content_.animals.size(), 3u);
+  content_.animals[2].IsLock = true;
+  content_.animals[2].Price = 4000;
+  OpenReturning([] {
+    GlobalValues::PlayerName = "Aurora";
+    GlobalValues::Coins = 2500;
+    GlobalValues::Diamonds = 45;
+  });
+  Step(90);
+  Press("Screens/MainMenuPanels/Button3_ANIMALS");
+  Press("Screens/AnimalPanel/Next");
+  Step(30);
+  Shot("menu-animals-owned.png");
+  Press("Screens/AnimalPanel/Next");
+  Step(30);
+  Shot("menu-animals.png");
+}
+
 // The main menu, the level selection of both modes and the settings, as a returning player sees them.
 TEST_F(MenuScreenshotTest, MainMenuLevelsAndSettings) {
   OpenReturning([] {
@@ -82,6 +104,7 @@ TEST_F(MenuScreenshotTest, MainMenuLevelsAndSettings) {
     GlobalValues::Coins = 2500;
     GlobalValues::Diamonds = 45;
     for (int i : {0, 1, 2, 3, 15, 16}) PlayerPrefs::SetInt(IndexedKey(GlobalValues::_Level, i), 1);
+    for (auto [level, stars] : {std::pair{0, 3}, {1, 2}, {2, 1}, {15, 2}}) LevelStars::Keep(level, stars);
     GlobalValues::CurrentLevel = 3;
     GlobalValues::Sensitivity = 0.1f;
   });
