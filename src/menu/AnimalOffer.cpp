@@ -35,9 +35,15 @@ void AnimalOfferView::Refresh() {
     g->SetActive(c != nullptr);
   if (!c) {
     if (Text* t = unlockText.get()) t->text.clear();
+    shown_.reset();
     return;
   }
-  const AnimalOffer o = OfferFor(*c, m->currentIndex == cm->FirstSelectedIndex());
+  const bool chosen = m->currentIndex == m->SpawnedCharacterIndex;
+  // Written again only when what it shows changes: the menu's frames make no new strings.
+  const Shown now{m->currentIndex, c->IsLock, c->Price, chosen};
+  if (shown_ && *shown_ == now) return;
+  shown_ = now;
+  const AnimalOffer o = OfferFor(*c, chosen);
   const bool buy = o.action == AnimalOffer::Action::Buy;
   if (Text* t = unlockText.get()) {
     t->text = o.unlock;

@@ -4,6 +4,7 @@
 // manager's (MenuAnimals.cpp).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/CharacterManager.h"
@@ -25,7 +26,8 @@ struct AnimalOffer {
   std::string caption;  // the button's text
 };
 
-// The offer for `animal`; `chosen` when it is the player's animal (the first selected one).
+// The offer for `animal`; `chosen` when it is the player's animal (the menu's spawned animal; a
+// browsed, unlocked animal is selected for the missions but is not the player's own until chosen).
 AnimalOffer OfferFor(const CharacterManager::Character& animal, bool chosen);
 
 // The showroom's offer for the animal on show: the line under its name and the button that buys or
@@ -42,6 +44,16 @@ class AnimalOfferView : public Component {
   void OnEnable() override { Refresh(); }
   void LateUpdate() override { Refresh(); }
   void Refresh();
+
+ private:
+  struct Shown {
+    int index;
+    bool locked;
+    int price;
+    bool chosen;
+    bool operator==(const Shown&) const = default;
+  };
+  std::optional<Shown> shown_;  // what the view was last written for
 };
 
 }  // namespace bf

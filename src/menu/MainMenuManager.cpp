@@ -159,7 +159,12 @@ void MainMenuManager::ReplaceShowroomModel() {
   if (!c) return;
   // A browsed animal wears its template's own material: no saved skin is applied here.
   if (GameObject* model = c->CharacterModel.get()) SpawnedCharacterModel = Instantiate(model, CharacterSpawnPosition.get());
-  // Browsing only shows: the animal is chosen with the showroom's offer button (ChooseAnimal).
+  // Stepping onto an unlocked animal makes it the selected one, in memory only: the mission plays
+  // it. The showroom's offer button makes it the player's animal for good (ChooseAnimal).
+  if (!c->IsLock) {
+    for (Character& other : _CharacterManager->Characters) other.IsSelected = false;
+    c->IsSelected = true;
+  }
   ShowCharacterDeatil(currentIndex);
   ChangeChangePosition(currentIndex);
   // The cub stands beside the animal on show as its young.

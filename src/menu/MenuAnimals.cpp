@@ -11,7 +11,7 @@ using namespace menuparts;
 void MainMenuManager::OnAnimalOffer() {
   Character* c = AnimalAt(_CharacterManager, currentIndex, "OnAnimalOffer");
   if (!c) return;
-  switch (OfferFor(*c, currentIndex == _CharacterManager->FirstSelectedIndex()).action) {
+  switch (OfferFor(*c, currentIndex == SpawnedCharacterIndex).action) {
     case AnimalOffer::Action::Buy:
       BuyAnimal(currentIndex);
       break;

@@ -93,7 +93,10 @@ TEST_F(AnimalShopTest, ChoosingMakesTheAnimalThePlayersOneAndSavesIt) {
   OpenReturning([] { PlayerPrefs::SetInt("Texture2", 1); });  // a skin bought before
   Press("Screens/MainMenuPanels/Button3_ANIMALS");
   ShowAnimal(2);
-  EXPECT_EQ(catalogue().FirstSelectedIndex(), 0) << "browsing chooses nothing";
+  // Browsing selects it for the missions, in memory; it is not the player's animal yet.
+  EXPECT_EQ(catalogue().FirstSelectedIndex(), 2);
+  EXPECT_EQ(StoredSelection(), (std::vector<int>{0, 1, 1, 1}));
+  EXPECT_EQ(manager().SpawnedCharacterIndex, 0);
   Press(std::string(kPanel) + "AnimalOffer");
   EXPECT_EQ(catalogue().FirstSelectedIndex(), 2);
   EXPECT_EQ(StoredSelection(), (std::vector<int>{1, 1, 0, 1}));

@@ -28,27 +28,27 @@ class ShowroomTest : public MenuFixture {
   }
 };
 
-// Browsing shows each animal in turn and leaves the choice alone: the offer button chooses.
-TEST_F(ShowroomTest, BrowsingWrapsBothWaysAndLeavesTheChoiceAlone) {
+TEST_F(ShowroomTest, BrowsingWrapsBothWaysAndSelectsOnlyUnlockedAnimals) {
   content_.animals[0].IsSelected = true;  // animal 1 is locked, 0 and 2 are not
   OpenReturning();
   ASSERT_EQ(manager().currentIndex, 0);
   struct Step {
     const char* control;
     int shown;
+    std::vector<bool> selected;
   } steps[] = {
-      {"Next", 1},  // locked
-      {"Next", 2},  // unlocked
-      {"Next", 0},  // past the last: back to the first
-      {"Prev", 2},  // before the first: the last
-      {"Prev", 1},
+      {"Next", 1, {true, false, false}},   // locked: shown, the earlier selection stands
+      {"Next", 2, {false, false, true}},   // unlocked: the only selected one
+      {"Next", 0, {true, false, false}},   // past the last: back to the first
+      {"Prev", 2, {false, false, true}},   // before the first: the last
+      {"Prev", 1, {false, false, true}},
   };
   for (const Step& s : steps) {
     Press(std::string("Screens/AnimalPanel/") + s.control);
     Step();  // the replaced model goes at the end of the frame
     SCOPED_TRACE(std::string(s.control) + " to " + std::to_string(s.shown));
     EXPECT_EQ(manager().currentIndex, s.shown);
-    EXPECT_EQ(Selected(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(Selected(), s.selected);
     EXPECT_EQ(manager().SpawnedCharacterIndex, 0);
     ASSERT_TRUE(manager().SpawnedCharacterModel);
     EXPECT_EQ(manager().SpawnedCharacterModel->name(),
