@@ -83,15 +83,25 @@ std::shared_ptr<Sprite> PreyChevron() {
   return Sprite::Create(canvas.ToTexture("prey-chevron"), "prey-chevron");
 }
 
-// The off-screen arrows, picture k pointing k/n of a turn clockwise from straight up.
+// The off-screen arrows, picture k pointing k/n of a turn clockwise from straight up: a head on a
+// shaft, so that the way it points reads at a glance whatever the angle.
 std::vector<std::shared_ptr<Sprite>> PreyArrows() {
   std::vector<std::shared_ptr<Sprite>> out;
   for (int k = 0; k < kArrowDirections; ++k) {
     const float a = static_cast<float>(k) * 2 * Mathf::PI / kArrowDirections;
     const Vector2 dir{std::sin(a), -std::cos(a)};  // the canvas's y runs down
+    const Vector2 side{-dir.y, dir.x};
     art::Canvas canvas(64, 64);
-    Arrowhead(canvas, Vector2(32, 32) + dir * 26.0f, dir, 34, 40);
-    out.push_back(Sprite::Create(canvas.ToTexture(fmt::format("prey-arrow-{}", k)), "prey-arrow"));
+    auto arrow = [&](float grow) {
+      const Vector2 tip = Vector2(32, 32) + dir * (27 + grow), neck = Vector2(32, 32) + dir * 4.0f;
+      const Vector2 tail = Vector2(32, 32) - dir * (24 + grow);
+      const float head = 15 + grow, shaft = 5.5f + grow;
+      return std::vector<Vector2>{tip,          neck + side * head,  neck + side * shaft, tail + side * shaft,
+                                  tail - side * shaft, neck - side * shaft, neck - side * head};
+    };
+    canvas.FillPolygon(arrow(3), Color::white());
+    canvas.FillPolygon(arrow(0), kPrey);
+    out.push_back(Sprite::Create(canvas.ToTexture(fmt::format("prey-arrow-{}", k)), fmt::format("prey-arrow-{}", k)));
   }
   return out;
 }
@@ -168,8 +178,8 @@ Compass* BuildCompass(GameManager* gm, Transform* root) {
   gm->onAnimalSpawned.AddPersistentListener([c = Ref<Compass>(compass)](Transform* animal) {
     if (c) c->SetTarget(animal);
   });
-  // The prey's bearing, in the band under the letters.
-  Image* mark = Plain(frame->transform(), "PreyMark", kCentre, {20, 16}, {0, -11}, Color::white());
+  // The prey's bearing, under the strip.
+  Image* mark = Plain(frame->transform(), "PreyMark", kCentre, {18, 14}, {0, -26}, Color::white());
   mark->sprite = CompassMark();
   compass->ObjectiveMark = mark->gameObject()->rectTransform();
   compass->windowWidth = 360;
@@ -289,8 +299,9 @@ PreyMarker* BuildPreyGuide(GameManager* gm, Transform* root) {
   GameObject* marker = Node(layer->transform(), "PreyMarker", {0, 0}, {48, 40}, {0, 0}, {0.5f, 0});
   marker->AddComponent<Image>()->sprite = PreyChevron();
   marker->GetComponent<Image>()->raycastTarget = false;
-  guide->markerDistance = Label(marker->transform(), "Distance", "", kTop, {120, 30}, {0, 30}, 22,
-                                TextAnchor::MiddleCenter, c::text, true);
+  // The distance beside the chevron, so that a prey near the horizon keeps both under the compass.
+  guide->markerDistance = Label(marker->transform(), "Distance", "", kLeft, {100, 30}, {52, 0}, 22,
+                                TextAnchor::MiddleLeft, c::text, true);
   guide->marker = marker->rectTransform();
   marker->SetActive(false);
   GameObject* arrow = Node(layer->transform(), "PreyArrow", {0, 0}, {64, 64}, {0, 0}, kCentre);
@@ -312,11 +323,11 @@ void BuildKillBanner(GameManager* gm) {
   GameObject* canvas = MakeCanvas("KillBannerCanvas", 2);
   auto* feed = canvas->AddComponent<KillBanner>();
   feed->manager = gm;
-  Image* box = Box(canvas->transform(), "KillBanner", kTop, {560, 60}, {0, -150}, c::panel);
+  Image* box = Box(canvas->transform(), "KillBanner", kTop, {500, 54}, {0, -150}, c::panel);
   box->raycastTarget = false;
   box->gameObject()->AddComponent<BannerSafeArea>();
   feed->banner = box->gameObject()->AddComponent<CanvasGroup>();
-  feed->text = Label(box->transform(), "Text", "", kCentre, {540, 52}, {0, 0}, 30, TextAnchor::MiddleCenter, c::accent,
+  feed->text = Label(box->transform(), "Text", "", kCentre, {480, 48}, {0, 0}, 28, TextAnchor::MiddleCenter, c::accent,
                      true);
   box->gameObject()->SetActive(false);
 }
@@ -412,22 +423,23 @@ void BuildObjectivePanel(GameManager* gm) {
   GameObject* canvas = MakeCanvas("MissionObjectivePanel", 5);
   canvas->AddComponent<PadNavigationArea>();
   gm->MissionObjectivePanel = canvas;
-  Image* panel = Dialog(canvas->transform(), "Panel", {700, 380});
-  panel->gameObject()->rectTransform()->anchoredPosition = {0, 10};
+  // Narrow enough to leave the attack buttons' arc uncovered.
+  Image* panel = Dialog(canvas->transform(), "Panel", {500, 410});
   Transform* box = panel->transform();
-  Label(box, "Title", "Mission", kTop, {640, 60}, {0, -22}, 44, TextAnchor::MiddleCenter, c::accent, true);
-  gm->MissionObjectiveText = Label(box, "MissionObjectiveText", "", kTop, {640, 110}, {0, -86}, 28,
+  Label(box, "Title", "Mission", kTop, {460, 56}, {0, -18}, 44, TextAnchor::MiddleCenter, c::accent, true);
+  gm->MissionObjectiveText = Label(box, "MissionObjectiveText", "", kTop, {460, 116}, {0, -76}, 27,
                                    TextAnchor::MiddleCenter);
   // The controls, where every mission starts, for a player who has not found them yet: inside the
   // box, so that they cover none of the display's bars and buttons.
-  Image* controls = Box(box, "Controls", kTop, {660, 84}, {0, -200}, c::panel);
+  Image* controls = Box(box, "Controls", kTop, {470, 104}, {0, -198}, c::panel);
   controls->raycastTarget = false;
   Label(controls->transform(), "ControlsHint",
-        "Move: WASD, arrows or the stick   Run: Shift   Bite: F or Bite\n"
-        "Special attacks: 1 to 5   Pause: Esc   Zoom: mouse wheel\n"
+        "Move: WASD, arrows or the stick   Run: Shift\n"
+        "Bite: F or Bite   Special attacks: 1 to 5\n"
+        "Pause: Esc   Zoom: mouse wheel\n"
         "The red arrow and marker lead to your prey",
-        kCentre, {644, 78}, {0, 0}, 18, TextAnchor::MiddleCenter);
-  MakeButton(box, "ContinueButton", "Hunt!", kBottom, {240, 64}, {0, 20}, c::go, nullptr, [ref] {
+        kCentre, {456, 96}, {0, 0}, 18, TextAnchor::MiddleCenter);
+  MakeButton(box, "ContinueButton", "Hunt!", kBottom, {240, 64}, {0, 18}, c::go, nullptr, [ref] {
     if (ref) ref->OnContinue();
   });
   canvas->SetActive(false);

@@ -93,7 +93,8 @@ void PreyMarker::LateUpdate() {
 
   SetShown(marker.get(), onScreen_);
   if (onScreen_) {
-    marker->anchoredPosition = p;
+    // A prey near the horizon has its marker held under the compass and the clock, still over it.
+    marker->anchoredPosition = {p.x, std::min(p.y, screen.y - topClear - marker->sizeDelta.y)};
     if (Text* t = markerDistance.get()) t->text = distance;
   }
   SetShown(arrow.get(), !onScreen_);

@@ -36,6 +36,7 @@ class PreyMarker : public Component {
   Vector2 ringRadii{240, 160};  // canvas units across and up
   Vector2 ringCentre{0, -20};   // from the middle of the screen
   float screenMargin = 48;      // a prey this close to the screen's edge counts as off screen
+  float topClear = 128;         // the marker stays under the top of the display (compass, clock)
 
   struct Prey {
     Transform* transform = nullptr;
