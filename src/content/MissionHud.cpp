@@ -76,11 +76,15 @@ void Arrowhead(art::Canvas& canvas, Vector2 tip, Vector2 dir, float length, floa
   canvas.FillPolygon(tri(0), kPrey);
 }
 
-// The marker floating over the prey: a chevron pointing down at it.
-std::shared_ptr<Sprite> PreyChevron() {
+// The marker floating over the prey: a chevron pointing down at it (or up, from under it).
+std::shared_ptr<Sprite> PreyChevron(bool up) {
   art::Canvas canvas(48, 40);
-  Arrowhead(canvas, {24, 35}, {0, 1}, 26, 34);
-  return Sprite::Create(canvas.ToTexture("prey-chevron"), "prey-chevron");
+  if (up)
+    Arrowhead(canvas, {24, 5}, {0, -1}, 26, 34);
+  else
+    Arrowhead(canvas, {24, 35}, {0, 1}, 26, 34);
+  const char* name = up ? "prey-chevron-up" : "prey-chevron";
+  return Sprite::Create(canvas.ToTexture(name), name);
 }
 
 // The off-screen arrows, picture k pointing k/n of a turn clockwise from straight up: a head on a
@@ -297,8 +301,12 @@ PreyMarker* BuildPreyGuide(GameManager* gm, Transform* root) {
   auto* guide = layer->AddComponent<PreyMarker>();
   guide->manager = gm;
   GameObject* marker = Node(layer->transform(), "PreyMarker", {0, 0}, {48, 40}, {0, 0}, {0.5f, 0});
-  marker->AddComponent<Image>()->sprite = PreyChevron();
-  marker->GetComponent<Image>()->raycastTarget = false;
+  guide->markerDown = PreyChevron(false);
+  guide->markerUp = PreyChevron(true);
+  auto* markerImage = marker->AddComponent<Image>();
+  markerImage->sprite = guide->markerDown;
+  markerImage->raycastTarget = false;
+  guide->markerImage = markerImage;
   // The distance beside the chevron, so that a prey near the horizon keeps both under the compass.
   guide->markerDistance = Label(marker->transform(), "Distance", "", kLeft, {100, 30}, {52, 0}, 22,
                                 TextAnchor::MiddleLeft, c::text, true);

@@ -25,9 +25,9 @@ class MissionClock : public Component {
 
   float warnFrom = 10;  // seconds left
   Color normalText{1, 0.8f, 0.25f, 1};
-  Color warningText{1, 0.25f, 0.2f, 1};
+  Color warningText{1, 0.36f, 0.3f, 1};
   Color normalPanel{1, 1, 1, 1};
-  Color warningPanel{0.55f, 0.08f, 0.06f, 1};
+  Color warningPanel{0.32f, 0.04f, 0.03f, 1};
 
   // "59.98 sec"; a negative or not finite time reads "0.00 sec".
   static std::string Format(float secondsLeft);

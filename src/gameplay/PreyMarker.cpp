@@ -10,6 +10,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/packages/AnimalWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/sdk/BannerSafeArea.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -19,6 +20,14 @@ namespace {
 
 void SetShown(RectTransform* rt, bool on) {
   if (rt && rt->gameObject()->activeSelf() != on) rt->gameObject()->SetActive(on);
+}
+
+// The camera whose picture is on top of the screen (the intro's fly-over while it plays), else the main one.
+Camera* ViewCamera() {
+  Camera* top = nullptr;
+  for (Camera* c : Camera::allCameras())
+    if (c->rect.width >= 1 && c->rect.height >= 1) top = c;
+  return top ? top : Camera::main();
 }
 
 std::string Metres(float d) {
@@ -74,7 +83,7 @@ void PreyMarker::LateUpdate() {
   prey_ = found.transform;
   if (Compass* c = compass.get()) c->objective = found.transform;
 
-  Camera* cam = Camera::main();
+  Camera* cam = ViewCamera();
   onScreen_ = false;
   if (!found.transform || !cam) {
     SetShown(marker.get(), false);
@@ -93,8 +102,23 @@ void PreyMarker::LateUpdate() {
 
   SetShown(marker.get(), onScreen_);
   if (onScreen_) {
-    // A prey near the horizon has its marker held under the compass and the clock, still over it.
-    marker->anchoredPosition = {p.x, std::min(p.y, screen.y - topClear - marker->sizeDelta.y)};
+    // Over the prey's head, pointing down at it; a prey near the horizon, whose head is under the
+    // compass and the clock, has it under its feet pointing up instead.
+    const float clear = gm->isTimeLevel ? topClearTimed : topClear;
+    const float highest = screen.y - clear - BannerSafeArea::TopInsetPixels() / scale - marker->sizeDelta.y;
+    const Vector3 feet = cam->WorldToScreenPoint(found.transform->position());
+    markerBelow_ = p.y > highest && feet.z > 0 && feet.y / scale - 4 <= highest + marker->sizeDelta.y;
+    if (markerBelow_) {
+      marker->pivot = {0.5f, 1};
+      marker->anchoredPosition = {feet.x / scale, feet.y / scale - 4};
+    } else {
+      marker->pivot = {0.5f, 0};
+      marker->anchoredPosition = p;
+    }
+    if (Image* img = markerImage.get()) {
+      const auto& picture = markerBelow_ ? markerUp : markerDown;
+      if (picture) img->sprite = picture;
+    }
     if (Text* t = markerDistance.get()) t->text = distance;
   }
   SetShown(arrow.get(), !onScreen_);

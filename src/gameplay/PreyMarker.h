@@ -26,6 +26,8 @@ class PreyMarker : public Component {
   Ref<GameManager> manager;
   Ref<Compass> compass;
   Ref<RectTransform> marker;  // over the prey; anchored at the canvas's bottom left
+  Ref<Image> markerImage;
+  std::shared_ptr<Sprite> markerDown, markerUp;  // over its head, or under its feet near the horizon
   Ref<Text> markerDistance;
   Ref<RectTransform> arrow;  // on the ring; anchored at the canvas's bottom left
   Ref<Image> arrowImage;
@@ -36,7 +38,8 @@ class PreyMarker : public Component {
   Vector2 ringRadii{240, 160};  // canvas units across and up
   Vector2 ringCentre{0, -20};   // from the middle of the screen
   float screenMargin = 48;      // a prey this close to the screen's edge counts as off screen
-  float topClear = 128;         // the marker stays under the top of the display (compass, clock)
+  float topClear = 60;        // the marker keeps under the compass at the top of the display,
+  float topClearTimed = 122;  // and under the clock too in a timed mission
 
   struct Prey {
     Transform* transform = nullptr;
@@ -56,12 +59,14 @@ class PreyMarker : public Component {
 
   Transform* prey() const { return prey_.get(); }
   bool preyOnScreen() const { return onScreen_; }
+  bool markerBelow() const { return markerBelow_; }
 
   void LateUpdate() override;
 
  private:
   Ref<Transform> prey_;
   bool onScreen_ = false;
+  bool markerBelow_ = false;
 };
 
 }  // namespace bf

@@ -23,6 +23,7 @@ using LT = LevelManager::LevelType;
 class MissionGuideTest : public GameplayFixture {
  protected:
   void Play(LevelManager::Levels level, int index = 0) {
+    PlayerPrefs::SetInt("anim", 1);  // no intro: its fly-over would be the view
     std::vector<LevelManager::Levels> catalogue(static_cast<size_t>(index) + 1,
                                                 MakeLevel({{Species::Zebra, 1}}));
     catalogue.back() = std::move(level);
