@@ -93,27 +93,36 @@ void PreyMarker::LateUpdate() {
   Canvas* canvas = Canvas::RootOf(this);
   const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
   const Vector2 screen = Camera::screenSize() / scale;  // canvas units
-  const Vector3 top = found.transform->position() + Vector3(0, 1.6f + 2 * found.radius, 0);
-  const Vector3 at = cam->WorldToScreenPoint(top);
-  const Vector2 p{at.x / scale, at.y / scale};
-  onScreen_ = at.z > 0 && p.x >= screenMargin && p.x <= screen.x - screenMargin && p.y >= screenMargin &&
-              p.y <= screen.y - screenMargin;
+  // The prey's head and feet on the screen, in canvas units (z: in front of the camera).
+  auto project = [&](Vector3 world) {
+    const Vector3 q = cam->WorldToScreenPoint(world);
+    return Vector3(q.x / scale, q.y / scale, q.z);
+  };
+  auto inView = [&](Vector3 q) {
+    return q.z > 0 && q.x >= screenMargin && q.x <= screen.x - screenMargin && q.y >= screenMargin &&
+           q.y <= screen.y - screenMargin;
+  };
+  const Vector3 head = project(found.transform->position() + Vector3(0, 1.6f + 2 * found.radius, 0));
+  const Vector3 feet = project(found.transform->position());
+  onScreen_ = inView(head) || inView(feet);
   const std::string distance = Metres(found.distance);
 
   SetShown(marker.get(), onScreen_);
   if (onScreen_) {
-    // Over the prey's head, pointing down at it; a prey near the horizon, whose head is under the
-    // compass and the clock, has it under its feet pointing up instead.
+    // Over the prey's head, pointing down at it; a prey whose head is off screen or under the
+    // compass (and the clock, and a top banner) has it under its feet pointing up instead.
     const float clear = gm->isTimeLevel ? topClearTimed : topClear;
-    const float highest = screen.y - clear - BannerSafeArea::TopInsetPixels() / scale - marker->sizeDelta.y;
-    const Vector3 feet = cam->WorldToScreenPoint(found.transform->position());
-    markerBelow_ = p.y > highest && feet.z > 0 && feet.y / scale - 4 <= highest + marker->sizeDelta.y;
+    const float band = screen.y - clear - BannerSafeArea::TopInsetPixels() / scale;  // the display's top part
+    const float height = marker->sizeDelta.y;
+    const bool overFits = inView(head) && head.y + height <= band;
+    const bool underFits = inView(feet) && feet.y - 4 <= band;
+    markerBelow_ = !overFits && underFits;
     if (markerBelow_) {
       marker->pivot = {0.5f, 1};
-      marker->anchoredPosition = {feet.x / scale, feet.y / scale - 4};
+      marker->anchoredPosition = {feet.x, feet.y - 4};
     } else {
       marker->pivot = {0.5f, 0};
-      marker->anchoredPosition = p;
+      marker->anchoredPosition = inView(head) ? Vector2(head.x, head.y) : Vector2(feet.x, feet.y);
     }
     if (Image* img = markerImage.get()) {
       const auto& picture = markerBelow_ ? markerUp : markerDown;

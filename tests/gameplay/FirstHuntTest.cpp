@@ -1,8 +1,9 @@
 // A new player's first hunt with the game's own content, by keyboard alone: from a fresh
 // installation (its intro fly-over included) the player reads only what the display shows of the
 // prey (the arrow round the animal while it is off screen, the compass mark while it is in view,
-// the distance) and answers it four times a second with the movement keys, Shift to run and F to
-// bite, lifting the keys for a frame when it changes its way. The first level is won within a minute.
+// the distance) and re-aims at every look: lifts the keys for a frame and presses the way the guide
+// shows (the movement keys, Shift to run, F to bite). Players looking two to five times a second
+// all win the first level within a minute.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,9 +34,8 @@ namespace bf::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 50;
-constexpr float kReaction = 0.25f;  // seconds between the player's looks at the display
 
-class FirstHuntTest : public ::testing::Test {
+class FirstHuntTest : public ::testing::TestWithParam<float> {
  protected:
   void SetUp() override {
     std::string error;
@@ -84,6 +84,8 @@ class FirstHuntTest : public ::testing::Test {
     return t ? std::strtof(t->text.c_str(), nullptr) : NAN;
   }
 
+  void Hunt(float reaction);
+
   TempDir dir{"bf-first-hunt"};
   std::unique_ptr<PreferenceStore> store;
   Engine engine;
@@ -91,7 +93,8 @@ class FirstHuntTest : public ::testing::Test {
   std::set<KeyCode> held;
 };
 
-TEST_F(FirstHuntTest, AKeyboardPlayerFollowingTheGuideWinsTheFirstLevelWithinAMinute) {
+// One new player's first mission, who looks at the display every `reaction` seconds.
+void FirstHuntTest::Hunt(float reaction) {
   engine.LoadSceneNow(0);
   ASSERT_TRUE(StepUntil([] { return SceneManager::activeBuildIndex() == 1; }, 12));
   ASSERT_EQ(GlobalValues::CurrentLevel, 0);
@@ -116,7 +119,7 @@ TEST_F(FirstHuntTest, AKeyboardPlayerFollowingTheGuideWinsTheFirstLevelWithinAMi
         clock += kFrame;
         if (gm.mission.outcome != Mission::Outcome::Playing) return true;
         if (clock < nextLook) return false;
-        nextLook += kReaction;
+        nextLook += reaction;
         const float bearing = ShownBearing(*guide, *compass), distance = ShownDistance(*guide);
         if (!std::isfinite(bearing)) {
           Hold(in, {});
@@ -131,30 +134,29 @@ TEST_F(FirstHuntTest, AKeyboardPlayerFollowingTheGuideWinsTheFirstLevelWithinAMi
         std::set<KeyCode> keys = ways[static_cast<int>(std::lround(b / 45.0f)) % 8];
         if (!(distance <= 4)) keys.insert(KeyCode::LeftShift);
         if (distance <= 3 && held.count(KeyCode::F) == 0) keys.insert(KeyCode::F);  // a bite per look
-        // A change of way lifts the fingers for a frame before the new keys go down (a move held
-        // on keeps the way it began in, whatever the camera does since).
-        std::set<KeyCode> move = keys, before = held;
-        move.erase(KeyCode::LeftShift);
-        move.erase(KeyCode::F);
-        before.erase(KeyCode::LeftShift);
-        before.erase(KeyCode::F);
-        if (move != before) {
-          Hold(in, {});
-          engine.Frame(kFrame);
-          clock += kFrame;
-        }
+        // The fingers lift for a frame before the keys go down again: a move held on keeps the way
+        // it began in, whatever the camera has done since, so the player re-aims at every look.
+        Hold(in, {});
+        engine.Frame(kFrame);
+        clock += kFrame;
         Hold(in, keys);
         return false;
       },
       90);
   Hold(in, {});
-  std::printf("first hunt by keyboard: %s after %.1f s of hunting (%.1f s since the Hunt button)\n",
-              won && gm.mission.outcome == Mission::Outcome::Won ? "won" : "not won", gm.mission.timeTaken,
-              clock);
+  std::printf("first hunt by keyboard, a look every %.2f s: %s after %.1f s of hunting\n", reaction,
+              won && gm.mission.outcome == Mission::Outcome::Won ? "won" : "not won", gm.mission.timeTaken);
   ASSERT_TRUE(won);
   EXPECT_EQ(gm.mission.outcome, Mission::Outcome::Won);
   EXPECT_LT(gm.mission.timeTaken, 60);
 }
+
+TEST_P(FirstHuntTest, AKeyboardPlayerFollowingTheGuideWinsTheFirstLevelWithinAMinute) {
+  Hunt(GetParam());
+}
+
+// Players who look at the display five, three and two times a second.
+INSTANTIATE_TEST_SUITE_P(Looks, FirstHuntTest, ::testing::Values(0.2f, 0.35f, 0.5f));
 
 }  // namespace
 }  // namespace bf::test
