@@ -1,5 +1,6 @@
 #include "camera/Compass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
@@ -22,10 +23,42 @@ float Compass::Heading(Transform* animal) {
   return animal->eulerAngles().y;
 }
 
+float Compass::Bearing(Vector3 from, Vector3 to) {
+  const float dx = to.x - from.x, dz = to.z - from.z;
+  if (!(dx * dx + dz * dz > 1e-8f)) return 0;  // on top of it, or not finite
+  float b = std::atan2(dx, dz) * Mathf::Rad2Deg;
+  if (b < 0) b += 360;
+  return b >= 360 ? b - 360 : b;
+}
+
+float Compass::Relative(float heading, float bearing) {
+  float d = std::fmod(bearing - heading, 360.0f);
+  if (!std::isfinite(d)) return 0;
+  if (d > 180) d -= 360;
+  if (d <= -180) d += 360;
+  return d;
+}
+
+float Compass::MarkOffset(float relative, float shown, float width) {
+  const float half = std::max(0.0f, width) / 2;
+  if (!(shown > 0)) return 0;
+  return std::clamp(relative * width / shown, -half, half);
+}
+
 void Compass::Update() {
   Transform* animal = target.get();
   if (!animal || !CompassImage) return;
-  CompassImage->anchoredPosition.x = Heading(animal) * (CompassImage->sizeDelta.x / 360.0f);
+  const float heading = Heading(animal);
+  CompassImage->anchoredPosition.x = heading * (CompassImage->sizeDelta.x / 360.0f);
+  if (RectTransform* mark = ObjectiveMark.get()) {
+    Transform* goal = objective.get();
+    const bool on = goal != nullptr;
+    if (mark->gameObject()->activeSelf() != on) mark->gameObject()->SetActive(on);
+    if (on) {
+      const float relative = Relative(heading, Bearing(animal->position(), goal->position()));
+      mark->anchoredPosition.x = MarkOffset(relative, degreesShown, windowWidth);
+    }
+  }
 }
 
 }  // namespace bf

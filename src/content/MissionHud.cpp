@@ -15,8 +15,11 @@
 #include "gameplay/CompassWindow.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/HitMarks.h"
+#include "gameplay/KillBanner.h"
+#include "gameplay/MissionClock.h"
 #include "gameplay/MissionShortcuts.h"
 #include "gameplay/PlayerVitals.h"
+#include "gameplay/PreyMarker.h"
 #include "gameplay/QuestInfo.h"
 #include "gameplay/TouchJoystick.h"
 #include "platform/audio/AudioSource.h"
@@ -27,6 +30,7 @@
 #include "platform/packages/TweenAnimation.h"
 #include "platform/sdk/BannerSafeArea.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PadNavigationArea.h"
 #include "platform/ui/Slider.h"
@@ -53,6 +57,64 @@ std::shared_ptr<Sprite> CompassStrip() {
       canvas.Line({x + 45, 14}, {x + 45, 26}, 2, {1, 1, 1, 0.6f});
     }
   return Sprite::Create(canvas.ToTexture("compass"), "compass");
+}
+
+// The prey's colour on every guide: the minimap's dots, the compass mark, the marker and the arrow.
+const Color kPrey{0.95f, 0.25f, 0.2f, 1};
+constexpr int kArrowDirections = 24;
+
+// A triangle with its tip at `tip`, `length` long towards `dir` (y down) and `width` across, in white
+// under the prey's colour.
+void Arrowhead(art::Canvas& canvas, Vector2 tip, Vector2 dir, float length, float width) {
+  const Vector2 side{-dir.y, dir.x};
+  auto tri = [&](float grow) {
+    const Vector2 t = tip + dir * grow;
+    const Vector2 base = tip - dir * (length + grow);
+    return std::vector<Vector2>{t, base + side * (width / 2 + grow), base - side * (width / 2 + grow)};
+  };
+  canvas.FillPolygon(tri(3), Color::white());
+  canvas.FillPolygon(tri(0), kPrey);
+}
+
+// The marker floating over the prey: a chevron pointing down at it (or up, from under it).
+std::shared_ptr<Sprite> PreyChevron(bool up) {
+  art::Canvas canvas(48, 40);
+  if (up)
+    Arrowhead(canvas, {24, 5}, {0, -1}, 26, 34);
+  else
+    Arrowhead(canvas, {24, 35}, {0, 1}, 26, 34);
+  const char* name = up ? "prey-chevron-up" : "prey-chevron";
+  return Sprite::Create(canvas.ToTexture(name), name);
+}
+
+// The off-screen arrows, picture k pointing k/n of a turn clockwise from straight up: a head on a
+// shaft, so that the way it points reads at a glance whatever the angle.
+std::vector<std::shared_ptr<Sprite>> PreyArrows() {
+  std::vector<std::shared_ptr<Sprite>> out;
+  for (int k = 0; k < kArrowDirections; ++k) {
+    const float a = static_cast<float>(k) * 2 * Mathf::PI / kArrowDirections;
+    const Vector2 dir{std::sin(a), -std::cos(a)};  // the canvas's y runs down
+    const Vector2 side{-dir.y, dir.x};
+    art::Canvas canvas(64, 64);
+    auto arrow = [&](float grow) {
+      const Vector2 tip = Vector2(32, 32) + dir * (27 + grow), neck = Vector2(32, 32) + dir * 4.0f;
+      const Vector2 tail = Vector2(32, 32) - dir * (24 + grow);
+      const float head = 15 + grow, shaft = 5.5f + grow;
+      return std::vector<Vector2>{tip,          neck + side * head,  neck + side * shaft, tail + side * shaft,
+                                  tail - side * shaft, neck - side * shaft, neck - side * head};
+    };
+    canvas.FillPolygon(arrow(3), Color::white());
+    canvas.FillPolygon(arrow(0), kPrey);
+    out.push_back(Sprite::Create(canvas.ToTexture(fmt::format("prey-arrow-{}", k)), fmt::format("prey-arrow-{}", k)));
+  }
+  return out;
+}
+
+// The compass's mark of the prey's bearing: a small triangle pointing up at the strip.
+std::shared_ptr<Sprite> CompassMark() {
+  art::Canvas canvas(20, 16);
+  Arrowhead(canvas, {10, 3}, {0, -1}, 10, 13);
+  return Sprite::Create(canvas.ToTexture("compass-mark"), "compass-mark");
 }
 
 using GM = Ref<GameManager>;
@@ -109,7 +171,7 @@ void BuildPlayerPanel(GameManager* gm, Transform* root) {
 }
 
 // Compass strip, top centre: the compass slides an invisible strip, the window shows the part under the frame.
-void BuildCompass(GameManager* gm, Transform* root) {
+Compass* BuildCompass(GameManager* gm, Transform* root) {
   Image* frame = Box(root, "Compass", kTop, {380, 40}, {0, -34}, c::panel);
   GameObject* strip = Node(frame->transform(), "Strip", kCentre, {360, 40});
   Image* window = Plain(frame->transform(), "Window", kCentre, {360, 40}, {0, 0}, Color::white());
@@ -120,10 +182,18 @@ void BuildCompass(GameManager* gm, Transform* root) {
   gm->onAnimalSpawned.AddPersistentListener([c = Ref<Compass>(compass)](Transform* animal) {
     if (c) c->SetTarget(animal);
   });
+  // The prey's bearing, under the strip.
+  Image* mark = Plain(frame->transform(), "PreyMark", kCentre, {18, 14}, {0, -26}, Color::white());
+  mark->sprite = CompassMark();
+  compass->ObjectiveMark = mark->gameObject()->rectTransform();
+  compass->windowWidth = 360;
+  compass->degreesShown = 180;
+  mark->gameObject()->SetActive(false);
   auto* compassWindow = frame->gameObject()->AddComponent<CompassWindow>();
   compassWindow->pixelsPerDegree = 2;
   compassWindow->strip = strip->rectTransform();
   compassWindow->window = window;
+  return compass;
 }
 
 // Minimap, top right: north up round the player's animal, with the objective species as dots.
@@ -133,6 +203,9 @@ void BuildMinimap(Transform* root) {
   minimap->worldRadius = 45;
   minimap->raycastTarget = false;
   minimap->panelColor = {0.1f, 0.16f, 0.11f, 1};
+  minimap->creatureColor = kPrey;
+  minimap->rimInset = 8;     // pinned prey stays clear of the frame drawn over the rim
+  minimap->headingUp = true;  // what lies ahead is up, as on the compass and the arrow
   Transform* f = mapFrame->transform();
   Plain(f, "Rim", kCentre, {236, 6}, {0, 115}, c::accent);
   Plain(f, "RimB", kCentre, {236, 6}, {0, -115}, c::accent);
@@ -178,10 +251,13 @@ void BuildQuestPanel(GameManager* gm, Transform* root) {
   row->AddComponent<Image>()->color = {1, 1, 1, 0.08f};
   GameObject* icon = Node(row->transform(), "AnimalImage", kLeft, {40, 40}, {26, 0});
   icon->AddComponent<Image>()->sprite = CircleSprite({0.5f, 0.5f, 0.5f, 1}, Color::white());
-  GameObject* rowText = Node(row->transform(), "KillDescription", kLeft, {200, 40}, {80, 0});
+  GameObject* rowText = Node(row->transform(), "KillDescription", kLeft, {196, 40}, {78, 0});
   auto* killText = rowText->AddComponent<Text>();
   killText->fontSize = 22;
   killText->alignment = TextAnchor::MiddleLeft;
+  killText->resizeTextForBestFit = true;  // "Kill 3 Elephant 2/3" shrinks to its box
+  killText->resizeTextMinSize = 14;
+  killText->resizeTextMaxSize = 22;
   auto* info = row->AddComponent<QuestInfo>();
   info->AnimalImage = icon->GetComponent<Image>();
   info->KillDescription = killText;
@@ -218,15 +294,62 @@ void BuildAttackButtons(GameManager* gm, Transform* root, MissionShortcuts* shor
   }
 }
 
+// The prey guide: a marker with the distance over the nearest prey on screen, else an arrow on a
+// ring round the animal pointing the way; both on a layer under the rest of the display.
+PreyMarker* BuildPreyGuide(GameManager* gm, Transform* root) {
+  GameObject* layer = Fill(root, "PreyGuide");
+  auto* guide = layer->AddComponent<PreyMarker>();
+  guide->manager = gm;
+  GameObject* marker = Node(layer->transform(), "PreyMarker", {0, 0}, {48, 40}, {0, 0}, {0.5f, 0});
+  guide->markerDown = PreyChevron(false);
+  guide->markerUp = PreyChevron(true);
+  auto* markerImage = marker->AddComponent<Image>();
+  markerImage->sprite = guide->markerDown;
+  markerImage->raycastTarget = false;
+  guide->markerImage = markerImage;
+  // The distance beside the chevron, so that a prey near the horizon keeps both under the compass.
+  guide->markerDistance = Label(marker->transform(), "Distance", "", kLeft, {100, 30}, {52, 0}, 22,
+                                TextAnchor::MiddleLeft, c::text, true);
+  guide->marker = marker->rectTransform();
+  marker->SetActive(false);
+  GameObject* arrow = Node(layer->transform(), "PreyArrow", {0, 0}, {64, 64}, {0, 0}, kCentre);
+  auto* arrowImage = arrow->AddComponent<Image>();
+  arrowImage->raycastTarget = false;
+  guide->arrowSprites = PreyArrows();
+  arrowImage->sprite = guide->arrowSprites.front();
+  guide->arrowImage = arrowImage;
+  guide->arrowDistance = Label(arrow->transform(), "Distance", "", kCentre, {120, 30}, {0, -44}, 20,
+                               TextAnchor::MiddleCenter, c::text, true);
+  guide->arrow = arrow->rectTransform();
+  arrow->SetActive(false);
+  return guide;
+}
+
+// The kill banner, on a canvas of its own over the display so that the winning kill, whose
+// completion hides the display, still shows it.
+void BuildKillBanner(GameManager* gm) {
+  GameObject* canvas = MakeCanvas("KillBannerCanvas", 2);
+  auto* feed = canvas->AddComponent<KillBanner>();
+  feed->manager = gm;
+  Image* box = Box(canvas->transform(), "KillBanner", kTop, {500, 54}, {0, -150}, c::panel);
+  box->raycastTarget = false;
+  box->gameObject()->AddComponent<BannerSafeArea>();
+  feed->banner = box->gameObject()->AddComponent<CanvasGroup>();
+  feed->text = Label(box->transform(), "Text", "", kCentre, {480, 48}, {0, 0}, 28, TextAnchor::MiddleCenter, c::accent,
+                     true);
+  box->gameObject()->SetActive(false);
+}
+
 void BuildHud(GameManager* gm, int attackButtons) {
   GM ref(gm);
   GameObject* main = MakeCanvas("MainCanvas", 0);
   gm->MainCanvas = main;
   Transform* root = main->transform();
+  PreyMarker* guide = BuildPreyGuide(gm, root);  // first: drawn under the rest
   BuildVitals(root);
   Fill(root, "HitMarks")->AddComponent<HitMarks>();
   BuildPlayerPanel(gm, root);
-  BuildCompass(gm, root);
+  guide->compass = BuildCompass(gm, root);
 
   // Clock of timed missions, under the compass.
   Image* timePanel = Box(root, "TimePanel", kTop, {220, 48}, {0, -92}, c::panel);
@@ -234,6 +357,15 @@ void BuildHud(GameManager* gm, int attackButtons) {
   gm->TimeText = Label(timePanel->transform(), "TimeText", "", kCentre, {220, 48}, {0, 0}, 28, TextAnchor::MiddleCenter,
                        c::accent, true);
   timePanel->gameObject()->SetActive(false);
+  auto* tick = main->AddComponent<AudioSource>();
+  tick->playOnAwake = false;
+  auto* clock = main->AddComponent<MissionClock>();
+  clock->manager = gm;
+  clock->text = gm->TimeText;
+  clock->panel = timePanel;
+  clock->tickSound = tick;
+  clock->normalText = c::accent;
+  clock->normalPanel = c::panel;
 
   BuildMinimap(root);
 
@@ -299,20 +431,25 @@ void BuildObjectivePanel(GameManager* gm) {
   GameObject* canvas = MakeCanvas("MissionObjectivePanel", 5);
   canvas->AddComponent<PadNavigationArea>();
   gm->MissionObjectivePanel = canvas;
-  Transform* box = Dialog(canvas->transform(), "Panel", {640, 340})->transform();
-  Label(box, "Title", "Mission", kTop, {600, 64}, {0, -46}, 44, TextAnchor::MiddleCenter, c::accent, true);
-  gm->MissionObjectiveText = Label(box, "MissionObjectiveText", "", kCentre, {580, 150}, {0, 10}, 28,
+  // Narrow enough to leave the attack buttons' arc uncovered.
+  Image* panel = Dialog(canvas->transform(), "Panel", {500, 410});
+  Transform* box = panel->transform();
+  Label(box, "Title", "Mission", kTop, {460, 56}, {0, -18}, 44, TextAnchor::MiddleCenter, c::accent, true);
+  gm->MissionObjectiveText = Label(box, "MissionObjectiveText", "", kTop, {460, 116}, {0, -76}, 27,
                                    TextAnchor::MiddleCenter);
-  MakeButton(box, "ContinueButton", "Hunt!", kBottom, {240, 64}, {0, 60}, c::go, nullptr, [ref] {
-    if (ref) ref->OnContinue();
-  });
-  // The controls, where every mission starts, for a player who has not found them yet.
-  Image* controls = Box(canvas->transform(), "Controls", kCentre, {1080, 76}, {0, -222}, c::panel);
+  // The controls, where every mission starts, for a player who has not found them yet: inside the
+  // box, so that they cover none of the display's bars and buttons.
+  Image* controls = Box(box, "Controls", kTop, {470, 104}, {0, -198}, c::panel);
   controls->raycastTarget = false;
   Label(controls->transform(), "ControlsHint",
-        "Move: WASD, arrows, left stick or the on-screen stick   Run: Shift or right shoulder\n"
-        "Bite: F, X button or Bite   Special attacks: 1 to 5 or their buttons   Pause: Esc   Zoom: mouse wheel",
-        kCentre, {1060, 68}, {0, 0}, 20, TextAnchor::MiddleCenter);
+        "Move: WASD, arrows or the stick   Run: Shift\n"
+        "Bite: F or Bite   Special attacks: 1 to 5\n"
+        "Pause: Esc   Zoom: mouse wheel\n"
+        "The red arrow and marker lead to your prey",
+        kCentre, {456, 96}, {0, 0}, 18, TextAnchor::MiddleCenter);
+  MakeButton(box, "ContinueButton", "Hunt!", kBottom, {240, 64}, {0, 18}, c::go, nullptr, [ref] {
+    if (ref) ref->OnContinue();
+  });
   canvas->SetActive(false);
 }
 
@@ -321,6 +458,7 @@ void BuildObjectivePanel(GameManager* gm) {
 void BuildMissionHud(GameManager* gm, int attackButtons) {
   BuildHud(gm, attackButtons);
   BuildTouchControls(gm);
+  BuildKillBanner(gm);
   BuildObjectivePanel(gm);
   BuildMissionEndScreens(gm);
 }

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/packages/AnimalController.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -80,6 +81,23 @@ const CharacterManager::CharacterTexture* GameManager::PlayedSkin() {
                            c->CharacterTextures.size()));
   return c->CharacterTextures.empty() ? nullptr : &c->CharacterTextures.front();
 }
+
+namespace {
+
+// The first level's prey stands where a new player finds it: a little past a grazer's sight
+// (gazelles see 20 m), straight ahead of the animal, the next ones a few metres to the sides.
+// The random draw of a spawn point is still made, so the other levels' draws are unchanged.
+void PlaceFirstHunt(Transform* opponent, const Transform* start, int n) {
+  if (!start) return;
+  constexpr float kAhead = 22.0f, kApart = 3.5f;
+  const Vector3 forward = start->forward(), right = start->right();
+  const float side = n == 0 ? 0.0f : ((n % 2) ? 1.0f : -1.0f) * kApart * static_cast<float>((n + 1) / 2);
+  Vector3 p = start->position() + Vector3(forward.x, 0, forward.z) * kAhead + Vector3(right.x, 0, right.z) * side;
+  if (float ground = 0; Physics::TerrainHeight(p.x, p.z, ground)) p.y = ground;
+  opponent->SetPosition(p);
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Mission start-up (the player panel and the objectives are shown by GameManagerHud.cpp)
@@ -227,7 +245,8 @@ void GameManager::LevelSetUp() {
         ContentError(fmt::format("Opponent spawn point {} is missing", r));
         continue;
       }
-      Instantiate(prefab, at);
+      GameObject* opponent = Instantiate(prefab, at);
+      if (mission.index == 0 && opponent) PlaceFirstHunt(opponent->transform(), AnimalSpawnPoint.get(), n);
     }
   }
 

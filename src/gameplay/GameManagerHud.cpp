@@ -1,6 +1,8 @@
 // The mission display's updates: the player panel, the objective panel and the objective list.
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "core/GlobalValues.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/QuestInfo.h"
@@ -38,6 +40,12 @@ void GameManager::ManipulatePlayerInfo() {
 // ---------------------------------------------------------------------------------------------
 // Objectives
 
+std::string QuestInfo::RowText(const LevelManager::Opponent& objective, int killed) {
+  const int wanted = std::max(0, objective.NoOfKills);
+  return fmt::format("Kill {} {} {}/{}", wanted, OpponentAnimalName(objective.Animal), std::clamp(killed, 0, wanted),
+                     wanted);
+}
+
 void GameManager::OnMissionObjectivePanel() {
   Show(MissionObjectivePanel, true);
   if (const LevelManager::Levels* level = CurrentLevelRecord()) SetText(MissionObjectiveText, level->Detail);
@@ -69,7 +77,7 @@ void GameManager::SpawnQuestList() {
       if (const auto* sprite = LevelManager::Instance ? LevelManager::Instance->SpeciesIcon(o.Animal) : nullptr;
           sprite && *sprite)
         icon->sprite = *sprite;
-    SetText(info->KillDescription, fmt::format("Kill {} {}", o.NoOfKills, OpponentAnimalName(o.Animal)));
+    SetText(info->KillDescription, QuestInfo::RowText(o, 0));
   }
 }
 
@@ -84,8 +92,8 @@ void GameManager::UpdateQuestPanel(int index) {
   auto* info = row ? row->GetComponent<QuestInfo>() : nullptr;
   Text* text = info ? info->KillDescription.get() : nullptr;
   if (!text) return;
-  text->text = fmt::format("Kill {} {}", o.NoOfKills - killed, OpponentAnimalName(o.Animal));
-  if (killed == o.NoOfKills) text->fontStyle |= FontStyle::Strikethrough;
+  text->text = QuestInfo::RowText(o, killed);
+  if (killed >= o.NoOfKills) text->fontStyle |= FontStyle::Strikethrough;
 }
 
 void GameManager::OpenQuestPanel() {

@@ -190,8 +190,8 @@ TEST_F(MissionOutcomeTest, LevelSkipStartsTheNextLevelAfresh) {
     EXPECT_TRUE(Shown(gm().MissionObjectivePanel));
     EXPECT_EQ(gm().MissionObjectiveText->text, "Level four.");
     ASSERT_EQ(gm().QuestList.size(), 2u);
-    EXPECT_EQ(Row(0), "Kill 2 Gazelle");
-    EXPECT_EQ(Row(1), "Kill 1 Hyena");
+    EXPECT_EQ(Row(0), "Kill 2 Gazelle 0/2");
+    EXPECT_EQ(Row(1), "Kill 1 Hyena 0/1");
     EXPECT_EQ(Opponents(Species::Gazelle).size(), 2u);
     EXPECT_EQ(Opponents(Species::Hyena).size(), 3u);
     EXPECT_TRUE(Opponents(Species::Zebra).empty()) << "the failed level's opponents went with its scene";
@@ -343,7 +343,7 @@ TEST_F(MissionOutcomeTest, TheCurrentLevelIsReadFromTheStoreOncePerMissionStart)
   Click("MissionObjectivePanel", "Panel/ContinueButton");
   StepSeconds(1.5f);
   Kill(Species::Zebra);
-  EXPECT_EQ(Row(0), "Kill 1 Zebra");
+  EXPECT_EQ(Row(0), "Kill 2 Zebra 1/2");
   StepSeconds(0.5f);
   Kill(Species::Zebra);
   StepSeconds(8.2f);
@@ -359,7 +359,7 @@ TEST_F(MissionOutcomeTest, TheCurrentLevelIsReadFromTheStoreOncePerMissionStart)
   EXPECT_EQ(reads, 2);
   EXPECT_EQ(gm().mission.index, 1);
   EXPECT_EQ(gm().mission.CurrentKill, std::vector<int>{0});
-  EXPECT_EQ(Row(0), "Kill 1 Gazelle");
+  EXPECT_EQ(Row(0), "Kill 1 Gazelle 0/1");
   store_->onRead = nullptr;
   EXPECT_EQ(GlobalValues::CurrentLevel, 1);
 }

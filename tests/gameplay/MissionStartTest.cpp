@@ -191,22 +191,26 @@ TEST_F(MissionStartTest, ReplayStartsEveryKillCountAtZero) {
 
 class ObjectivesTest : public GameplayFixture {};
 
-TEST_F(ObjectivesTest, RowsShowWhatIsLeftAndStrikeThroughWhenDone) {
+// Each row counts its objective's kills ("Kill 2 Buffalo 1/2"), refreshed at every kill, and is
+// struck through once done; kills past the count leave it at its count.
+TEST_F(ObjectivesTest, RowsCountTheKillsAndStrikeThroughWhenDone) {
   StartMission({MakeLevel({{Species::Buffalo, 2}, {Species::Giraffe, 1}})});
-  EXPECT_EQ(Row(0), "Kill 2 Buffalo");
-  EXPECT_EQ(Row(1), "Kill 1 Giraffe");
+  EXPECT_EQ(Row(0), "Kill 2 Buffalo 0/2");
+  EXPECT_EQ(Row(1), "Kill 1 Giraffe 0/1");
   EXPECT_EQ(gm().QuestList[1]->GetComponent<QuestInfo>()->AnimalImage->sprite, levels->Geraffe);
   EXPECT_EQ(gm().QuestList[0]->transform()->parent(), gm().QuestContent.get());
   Kill(Species::Buffalo);
-  EXPECT_EQ(Row(0), "Kill 1 Buffalo");
+  EXPECT_EQ(Row(0), "Kill 2 Buffalo 1/2");
   EXPECT_FALSE(Struck(0));
   Kill(Species::Buffalo);
-  EXPECT_EQ(Row(0), "Kill 0 Buffalo");
+  EXPECT_EQ(Row(0), "Kill 2 Buffalo 2/2");
   EXPECT_TRUE(Struck(0));
   Spawn(Species::Buffalo);
   Kill(Species::Buffalo);
-  EXPECT_EQ(Row(0), "Kill -1 Buffalo");
+  Step();
+  EXPECT_EQ(Row(0), "Kill 2 Buffalo 2/2");
   EXPECT_TRUE(Struck(0));
+  EXPECT_EQ(Row(1), "Kill 1 Giraffe 0/1");
 }
 
 TEST_F(ObjectivesTest, ListButtonAlternatesOpenAndClose) {
@@ -262,19 +266,23 @@ TEST_F(ObjectivesTest, KillRule) {
   }
 }
 
-TEST_F(ObjectivesTest, WinningKillLeavesItsRowAndStrangersChangeNothing) {
+// The winning kill counts on its row too (its death report completes the mission instead of
+// refreshing the row; the display's kill feed refreshes it); a stranger's death changes nothing.
+TEST_F(ObjectivesTest, WinningKillCountsOnItsRowAndStrangersChangeNothing) {
   StartMission({MakeLevel({{Species::Buffalo, 2}, {Species::Giraffe, 1}})});
   Instantiate(gm().Hippo.get(), gm().MannualAISpawn[0].get());
   Step();
   Kill(Species::Hippo);
+  Step();
   EXPECT_EQ(gm().mission.currentTotalKill, 0);
-  EXPECT_EQ(Row(0), "Kill 2 Buffalo");
+  EXPECT_EQ(Row(0), "Kill 2 Buffalo 0/2");
   EXPECT_TRUE(Shown(gm().MainCanvas));
   Kill(Species::Buffalo);
   Kill(Species::Buffalo);
   Kill(Species::Giraffe);
-  EXPECT_EQ(Row(1), "Kill 1 Giraffe");
-  EXPECT_FALSE(Struck(1));
+  Step();
+  EXPECT_EQ(Row(1), "Kill 1 Giraffe 1/1");
+  EXPECT_TRUE(Struck(1));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The minimap in a corner of the HUD: a round-cornered panel, north up, centred on the player's
-// marker (its `target` transform), with a dot for each creature of the groups being hunted and
-// for each extra marker. What lies farther than `worldRadius` from the player is pinned to the
-// edge, so the player always sees which way to go.
+// The minimap in a corner of the HUD: a panel, north up (or turned with the view, `headingUp`),
+// centred on the player's marker (its `target` transform), with a dot for each creature of the
+// groups being hunted and for each extra marker. What lies farther than `worldRadius` from the
+// player is pinned to the edge, `rimInset` inside it (clear of a frame drawn over the rim) and
+// ringed in white, so the player always sees which way to go.
 #pragma once
 
 #include <vector>
@@ -38,9 +39,18 @@ class Minimap : public Graphic {
   Color playerColor{0.3f, 0.85f, 1.0f, 1};
   Color creatureColor{0.95f, 0.25f, 0.2f, 1};
   float dotSize = 7.0f;  // canvas units
+  float rimInset = 0;    // canvas units kept between a pinned dot and the panel's edge
+  // Turned so that the view's heading (the main camera's, else the target's) is up; north is then
+  // the tick on the rim.
+  bool headingUp = false;
 
-  // Where a world point lands on the panel, 0..1 each (0.5, 0.5 is the player; +z is up).
+  // Where a world point lands on the panel, 0..1 each (0.5, 0.5 is the player; up is north, or
+  // the view's heading with `headingUp`), pinned to the rim when out of range.
   Vector2 MapPoint(Vector3 world) const;
+  // Whether a world point is out of range (its dot is pinned to the rim).
+  bool Beyond(Vector3 world) const;
+  // Degrees clockwise from north that the map's up points to (0 unless `headingUp`).
+  float UpHeading() const;
 
   void Awake() override;
   void OnDestroy() override;

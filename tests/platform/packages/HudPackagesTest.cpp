@@ -1,6 +1,8 @@
 // The sky controller, the tweens and the minimap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/engine/RectTransform.h"
 #include "platform/packages/CreatureAI.h"
 #include "platform/packages/Minimap.h"
@@ -164,6 +166,69 @@ TEST_F(HudPackagesTest, MinimapIsNorthUpCentredOnThePlayerAndShowsHuntedSpeciesO
   EXPECT_NEAR(me[0].x, 100, 0.5f);
   map->shownGroups.clear();
   EXPECT_TRUE(dotsOf(map->creatureColor).empty());
+}
+
+// A hunted animal out of range stays on the map: pinned to the rim in its direction, `rimInset`
+// inside the panel (clear of a frame drawn over the rim) and ringed in white; one in range is not
+// ringed. Turned heading-up, what lies ahead of the view is up and north moves round the rim.
+TEST_F(HudPackagesTest, MinimapPinsFarPreyInsideItsRimAndTurnsWithTheView) {
+  GameObject* hud = GameObject::CreateUI("Minimap");
+  auto* map = hud->AddComponent<Minimap>();
+  GameObject* player = Make("Wolf");
+  map->SetTarget(player->transform());
+  map->worldRadius = 40;
+  map->rimInset = 8;
+  map->shownGroups = {3};
+  GameObject* g = Make("Gazelle");
+  auto* ai = g->AddComponent<CreatureAI>();
+  ai->herdGroup = 3;
+  ai->animatorSpeed = 0;
+  const Color ring{1, 1, 1, 1};
+  auto quadsOf = [&](Color c) {
+    DrawList2D list;
+    map->Populate(list, GraphicDraw{{0, 0, 200, 200}, 1, 1, {}});
+    std::vector<Rect> at;
+    for (const Quad2D& q : list.quads)
+      if (q.color == c) at.push_back(q.rect);
+    return at;
+  };
+  struct Case {
+    Vector3 world;
+    bool pinned;
+    Vector2 centre;  // of the prey's dot on the 200x200 panel
+  } const cases[] = {
+      {{0, 0, 20}, false, {100, 150}},
+      {{0, 0, 400}, true, {100, 200 - 8 - 3.5f}},     // far north: at the top, inside the inset
+      {{-900, 0, -900}, true, {8 + 3.5f, 8 + 3.5f}},  // far south-west: in the corner
+      {{500, 0, 100}, true, {200 - 8 - 3.5f, 120}},   // far east, a little north
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.world.x);
+    g->transform()->SetPosition(c.world);
+    Step();
+    EXPECT_EQ(map->Beyond(c.world), c.pinned);
+    const auto dots = quadsOf(map->creatureColor);
+    ASSERT_EQ(dots.size(), 1u) << "the prey vanished from the map";
+    EXPECT_NEAR(dots[0].center().x, c.centre.x, 0.5f);
+    EXPECT_NEAR(dots[0].center().y, c.centre.y, 0.5f);
+    const auto rings = quadsOf(ring);
+    const bool ringed = std::any_of(rings.begin(), rings.end(), [&](const Rect& r) {
+      return std::abs(r.center().x - dots[0].center().x) < 0.01f &&
+             std::abs(r.center().y - dots[0].center().y) < 0.01f && r.width > dots[0].width;
+    });
+    EXPECT_EQ(ringed, c.pinned);
+  }
+
+  // Heading-up: the wolf looks east (no camera), so a point east of it is straight up.
+  map->headingUp = true;
+  player->transform()->SetEulerAngles({0, 90, 0});
+  EXPECT_NEAR(map->UpHeading(), 90, 1e-3f);
+  const Vector2 east = map->MapPoint({20, 0, 0});
+  EXPECT_NEAR(east.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(east.y, 0.75f, 1e-4f);
+  const Vector2 north = map->MapPoint({0, 0, 20});
+  EXPECT_NEAR(north.x, 0.25f, 1e-4f) << "north lies to the left when facing east";
+  EXPECT_NEAR(north.y, 0.5f, 1e-4f);
 }
 
 }  // namespace
