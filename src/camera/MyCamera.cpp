@@ -178,11 +178,17 @@ void MyCamera::UpdateMoveFrame() {
   f.y = 0;
   if (glm::length(f) < 1e-3f) return;
   const float cameraYaw = std::atan2(f.x, f.z) * Mathf::Rad2Deg;
-  // A move that is held keeps the heading it began with, unless the player turns the camera.
+  // A move that is held keeps the heading it began with (the camera swinging round behind the
+  // animal would otherwise turn it on and on), unless the player turns the camera; a new move (a key
+  // pressed or let go, the stick pushed another way) is read from the view as it is now.
   Vector2 held{Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical")};
   if (animal) held += animal->joystick;
   const bool moving = glm::length(held) > 0.1f;
-  if (!moving || Rotation.drag) moveFrame->SetEulerAngles({0, cameraYaw, 0});
+  const bool newMove = glm::length(held - framedMove_) > 0.35f;
+  if (!moving || newMove || Rotation.drag) {
+    moveFrame->SetEulerAngles({0, cameraYaw, 0});
+    framedMove_ = held;
+  }
 }
 
 void MyCamera::RunStep(everyFrameOptions step) {

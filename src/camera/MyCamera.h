@@ -73,6 +73,7 @@ class MyCamera : public Component, public PhysicsMessages {
   bool mouseOrbit_ = false;       // the left button went down on no widget and is still held
   float pinchSpan_ = -1;          // the two free fingers' distance at the last frame
   Transform* framedTarget_ = nullptr;
+  Vector2 framedMove_{0, 0};  // the move input the heading was last taken for
 };
 
 }  // namespace bf

@@ -151,6 +151,23 @@ TEST_F(SteeredCameraTest, RunningTowardsTheScreenTurnsTheCameraRoundBehindTheAni
   in->KeyUp(KeyCode::LeftShift);
 }
 
+// A held key keeps its heading while the camera swings round; a key added later is read from the
+// view as it is then, so that the player steers by what is on the screen.
+TEST_F(SteeredCameraTest, AKeyAddedToAHeldMoveIsReadFromTheViewAsItIsThen) {
+  const float start = View();
+  in->KeyDown(KeyCode::D);
+  StepSeconds(5);
+  EXPECT_LT(std::fabs(Mathf::DeltaAngle(Yaw(animal->forward()), start + 90)), 25.0f) << "right of the first view";
+  const float view = View();
+  EXPECT_LT(std::fabs(Mathf::DeltaAngle(view, start + 90)), 30.0f) << "the camera came round behind";
+  in->KeyDown(KeyCode::W);
+  StepSeconds(1.5f);
+  // Forward and right of the view the player sees now, not of the view when D went down.
+  EXPECT_LT(std::fabs(Mathf::DeltaAngle(Yaw(animal->forward()), view + 45)), 25.0f);
+  in->KeyUp(KeyCode::W);
+  in->KeyUp(KeyCode::D);
+}
+
 TEST_F(SteeredCameraTest, AnOrbitedCameraStaysWhileTheAnimalStandsAndComesBackOnceItRuns) {
   Drag(Pointer::Mouse, {640, 520}, {220, 0});
   StepSeconds(3);
