@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
   if (options.autoplay) {
     bf::AutoplayOptions play;
     play.missions = options.missions;
+    play.buys = bf::AutoplayBuysNamed(options.botBuys);
     game->bot = bf::InstallAutoplay(engine, play);
   }
   auto content = std::make_shared<bf::GameContent>();

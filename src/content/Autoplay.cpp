@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/GlobalValues.h"
@@ -47,10 +48,17 @@ int StoredInt(const std::string& key) {
 
 }  // namespace
 
+AutoplayBuys AutoplayBuysNamed(std::string_view name) {
+  if (name == "never") return AutoplayBuys::Never;
+  if (name == "upgrades") return AutoplayBuys::Upgrades;
+  return AutoplayBuys::OnLoss;
+}
+
 std::string FormatMissionLine(int number, const AutoplayMission& m) {
-  return fmt::format("mission {}: level {}, {}, game time {:.1f} s, coins {}, diamonds {}, animal level {}", number,
-                     m.level + 1, m.completed ? "completed" : "failed", m.gameSeconds, m.coins, m.diamonds,
-                     m.animalLevel);
+  return fmt::format(
+      "mission {}: level {}, {}, game time {:.1f} s, coins {}, diamonds {}, animal level {}, health left {}%", number,
+      m.level + 1, m.completed ? "completed" : "failed", m.gameSeconds, m.coins, m.diamonds, m.animalLevel,
+      m.healthLeft);
 }
 
 Autoplay::Autoplay(Engine& engine, AutoplayOptions options) : engine_(engine), options_(std::move(options)) {
@@ -191,12 +199,22 @@ void Autoplay::Menu() {
   Click(canvas, "Screens/MainMenuPanels/Button0_PLAY");
 }
 
-// Upgrades as a player who lost would buy them: health, damage and defence in turn, while the
-// wallet pays for them, then back to the main menu.
+bool Autoplay::CanBuyUpgrade() const {
+  return options_.buys != AutoplayBuys::Never && GlobalValues::Coins >= kUpgradePrice;
+}
+
+// Upgrades as a player would buy them, then back to the main menu: after a loss health, damage
+// and defence in turn, six at most; a player who shops buys all four in turn while the wallet pays
+// (a press on an attribute at its cap buys nothing, and a round of those ends the shopping).
 void Autoplay::Shop(GameObject* panel) {
   static constexpr const char* kRows[] = {"Panel/UpgradeView/Health/Buy", "Panel/UpgradeView/Damage/Buy",
-                                          "Panel/UpgradeView/Defence/Buy"};
-  if (!shopping_ || purchases_ >= 6 || GlobalValues::Coins < kUpgradePrice) {
+                                          "Panel/UpgradeView/Defence/Buy", "Panel/UpgradeView/Movement/Buy"};
+  const bool all = options_.buys == AutoplayBuys::Upgrades;
+  if (coinsBeforePress_ >= 0) {
+    idleRound_ = GlobalValues::Coins < coinsBeforePress_ ? 0 : idleRound_ + 1;
+    coinsBeforePress_ = -1;
+  }
+  if (!shopping_ || (!all && purchases_ >= 6) || idleRound_ >= 4 || !CanBuyUpgrade()) {
     if (Click(panel, "Back")) shopping_ = false;
     return;
   }
@@ -204,8 +222,12 @@ void Autoplay::Shop(GameObject* panel) {
     Click(panel, "Panel/UpgradeTab");
     return;
   }
-  if (Click(panel, kRows[purchases_ % 3])) engine_.log.Write(LogLevel::Info, "Autoplay buys an upgrade");
-  ++purchases_;
+  const int before = GlobalValues::Coins;
+  if (Click(panel, kRows[purchases_ % (all ? 4 : 3)])) {
+    engine_.log.Write(LogLevel::Info, "Autoplay buys an upgrade");
+    coinsBeforePress_ = before;
+    ++purchases_;
+  }
 }
 
 int Autoplay::TargetLevel() {
@@ -294,13 +316,15 @@ void Autoplay::Gameplay() {
     }
     // The outcome stays counted until the next hunt starts (the panel lingers for a frame).
     // A lost mission with coins to spend: home, upgrades, and the same level again.
-    if (Shown(done)) {
+    const bool shop = CanBuyUpgrade() && (Shown(failed) || options_.buys == AutoplayBuys::Upgrades);
+    if (Shown(done) && shop) {
+      if (Click(done, "Panel/HomeButton")) StartShopping();
+    } else if (Shown(done)) {
       Shot(9, "completed");
       Click(done, "Panel/NextButton");
-    } else if (GlobalValues::Coins >= kUpgradePrice || lossesInARow_ >= options_.triesPerLevel) {
+    } else if (shop || lossesInARow_ >= options_.triesPerLevel) {
       if (Click(failed, "Panel/HomeButton")) {
-        shopping_ = GlobalValues::Coins >= kUpgradePrice;
-        purchases_ = 0;
+        if (shop) StartShopping();
       }
     } else {
       Click(failed, "Panel/RestartButton");
@@ -315,6 +339,7 @@ void Autoplay::Gameplay() {
       hunting_ = true;
       outcomeSeen_ = false;
       mission_ = {};
+      healthSeen_ = 1;
       mission_.level = gm->mission.index;
     }
     return;
@@ -341,6 +366,7 @@ void Autoplay::Hunt() {
     StopMoving();
     return;
   }
+  if (const Stat* health = animal->health()) healthSeen_ = health->fraction();
   const float dt = engine_.time.deltaTime;
   const Vector3 me = animal->transform()->position();
 
@@ -400,9 +426,13 @@ void Autoplay::Hunt() {
   const bool close = distance <= reach;
   const Vector3 facing = Vec3::Normalized(Flat(animal->transform()->forward()));
   const bool facingPrey = glm::dot(facing, heading) > 0.85f;
-  // In reach and facing the prey the animal stands and bites; a touch of the stick keeps it turned.
+  // An attack turns the animal to the opponent in front (its lock-on cone), so within it a bite
+  // lands whatever the last degrees of the turn.
+  const bool preyInFront = glm::dot(facing, heading) > 0.55f;
+  // In reach and facing the prey the animal stands and bites; a push of the stick turns it (kept
+  // past the stick's dead zone on its larger axis, or the animal would stand and stare).
   if (close && facingPrey) stick *= 0.0f;
-  else if (close) stick *= 0.3f / std::max(1e-3f, glm::length(stick));
+  else if (close) stick *= 0.45f / std::max(1e-3f, std::max(std::abs(stick.x), std::abs(stick.y)));
   input_->PadAxisValue(PadAxis::LeftX, stick.x);
   input_->PadAxisValue(PadAxis::LeftY, stick.y);
   if (distance > kRunBeyond) input_->KeyDown(KeyCode::LeftShift);
@@ -411,7 +441,7 @@ void Autoplay::Hunt() {
 
   // One attack at a time: a special attack (keys 1 to 5) whose button is ready, else a bite. A press
   // while an attack runs would only start the button's cool-down.
-  if (distance <= reach + 0.3f && facingPrey && !animal->currentAttack()) {
+  if (distance <= reach + 0.3f && preyInFront && !animal->currentAttack()) {
     int key = static_cast<int>(KeyCode::F);
     const auto& buttons = GameManager::Instance->AttackButton;
     for (size_t slot = 0; slot < buttons.size() && slot < 5; ++slot) {
@@ -424,6 +454,13 @@ void Autoplay::Hunt() {
     }
     TapKey(key);
   }
+}
+
+void Autoplay::StartShopping() {
+  shopping_ = true;
+  purchases_ = 0;
+  idleRound_ = 0;
+  coinsBeforePress_ = -1;
 }
 
 void Autoplay::StopMoving() {
@@ -443,6 +480,8 @@ void Autoplay::Finish(bool completed) {
   mission_.diamonds = GlobalValues::Diamonds;
   const int animal = GameManager::Instance ? GameManager::Instance->SpawnedCharacterIndex : 0;
   mission_.animalLevel = StoredInt(IndexedKey(GlobalValues::_PlayerLevel, animal));
+  // As the last kill left it (opponents may still bite during the victory pose).
+  mission_.healthLeft = completed ? static_cast<int>(std::lround(100.0f * Mathf::Clamp01(healthSeen_))) : 0;
   if (completed) {
     ++completed_;
     lossesInARow_ = 0;

@@ -15,6 +15,7 @@
 #include <set>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
@@ -24,10 +25,21 @@ namespace bf {
 class GameObject;
 class InputState;
 
+// When the bot spends its coins on the animal's attribute upgrades.
+enum class AutoplayBuys {
+  OnLoss,    // after a lost mission, with coins for an upgrade: health, damage and defence in turn, six at most
+  Never,     // never: the animal plays every level with its designed attributes
+  Upgrades,  // as a player who shops would: after every mission, all four in turn while the coins last
+};
+
+// "never" and "upgrades" by their names (the command line's words); anything else is OnLoss.
+AutoplayBuys AutoplayBuysNamed(std::string_view name);
+
 struct AutoplayOptions {
   int missions = 1;                   // completed missions to play before the game is asked to quit
   int maxFailures = 20;               // failed missions in a row before the bot gives up (and asks to quit)
   int triesPerLevel = 3;              // losses in a row on one level before the bot plays others first
+  AutoplayBuys buys = AutoplayBuys::OnLoss;
   std::string playerName = "Autoplay";
   std::function<void(const std::string&)> report;  // one line per finished mission; default stdout
   // When set (and frames are drawn), each screen of a first launch is saved there once, in order:
@@ -43,6 +55,7 @@ struct AutoplayMission {
   int coins = 0;         // the wallet afterwards
   int diamonds = 0;
   int animalLevel = 0;   // the played animal's level afterwards
+  int healthLeft = 0;    // the player's health at the end, in percent of its maximum
 };
 
 std::string FormatMissionLine(int number, const AutoplayMission& m);
@@ -72,6 +85,9 @@ class Autoplay : public Subsystem {
   void Hunt();
   void StopMoving();
   void Finish(bool completed);
+  void StartShopping();
+  // Whether the wallet pays for the cheapest attribute upgrade.
+  bool CanBuyUpgrade() const;
   void Quit();
 
   // A press at the centre of the widget now and its release in the next frame, when the widget is
@@ -92,10 +108,13 @@ class Autoplay : public Subsystem {
   std::set<std::string> shotsTaken_;
   bool shopping_ = false;     // back in the menu after a loss, to buy upgrades
   int purchases_ = 0;
+  int idleRound_ = 0;         // presses in a row that bought nothing (every attribute at its cap)
+  int coinsBeforePress_ = -1;
   // The mission under way.
   bool hunting_ = false;
   bool outcomeSeen_ = false;
   AutoplayMission mission_;
+  float healthSeen_ = 1;      // the player's health (share of its maximum) in the last frame of the hunt
   int completed_ = 0;
   int failures_ = 0;
   int lossesInARow_ = 0;      // on the level being played (reset when the bot turns to another)
