@@ -12,6 +12,8 @@
 #include "levels/LevelButton.h"
 #include "levels/LevelGrid.h"
 #include "levels/LevelManager.h"
+#include "menu/AnimalCutomization.h"
+#include "menu/MainMenuManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/input/Input.h"
@@ -28,7 +30,6 @@ namespace bf {
 namespace {
 
 constexpr float kUiPause = 0.35f;     // real seconds between two UI actions, so panels settle
-constexpr int kUpgradePrice = 500;  // the menu's price of one attribute step
 constexpr float kRunBeyond = 5.0f;    // the animal runs while its prey is farther than this
 
 bool Shown(GameObject* g) { return g && g->activeInHierarchy(); }
@@ -44,6 +45,21 @@ Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 int StoredInt(const std::string& key) {
   PreferenceStore* store = PreferenceStore::current;
   return store ? store->GetInt(key) : 0;
+}
+
+using Attribute = AnimalCutomization::Attribute;
+constexpr Attribute kAttributes[] = {Attribute::Health, Attribute::Damage, Attribute::Defence,
+                                     Attribute::MovementSpeed};
+
+// Whether one step of the attribute goes through now: below its cap (for the animal on the menu's
+// stand) and paid for by the wallet.
+bool Buyable(Attribute a) {
+  if (GlobalValues::Coins < AnimalCutomization::UpgradePrice(a)) return false;
+  PreferenceStore* store = PreferenceStore::current;
+  MainMenuManager* menu = MainMenuManager::Instance.get();
+  if (!store || !menu) return true;
+  const std::string key = IndexedKey(AnimalCutomization::UpgradeKey(a), menu->SpawnedCharacterIndex);
+  return store->GetFloat(key) < AnimalCutomization::UpgradeCap(a);
 }
 
 }  // namespace
@@ -200,21 +216,26 @@ void Autoplay::Menu() {
 }
 
 bool Autoplay::CanBuyUpgrade() const {
-  return options_.buys != AutoplayBuys::Never && GlobalValues::Coins >= kUpgradePrice;
+  if (options_.buys == AutoplayBuys::Never) return false;
+  // Out of the menu the caps are not known: the cheapest price decides.
+  const int rows = options_.buys == AutoplayBuys::Upgrades ? 4 : 3;  // after a loss: not the speed
+  int cheapest = AnimalCutomization::UpgradePrice(Attribute::Health);
+  for (int k = 1; k < rows; ++k) cheapest = std::min(cheapest, AnimalCutomization::UpgradePrice(kAttributes[k]));
+  return GlobalValues::Coins >= cheapest;
 }
 
 // Upgrades as a player would buy them, then back to the main menu: after a loss health, damage
-// and defence in turn, six at most; a player who shops buys all four in turn while the wallet pays
-// (a press on an attribute at its cap buys nothing, and a round of those ends the shopping).
+// and defence in turn, six at most; a player who shops buys all four in turn while the wallet pays.
+// Each press is on the next attribute in turn that is below its cap and that the coins pay for.
 void Autoplay::Shop(GameObject* panel) {
   static constexpr const char* kRows[] = {"Panel/UpgradeView/Health/Buy", "Panel/UpgradeView/Damage/Buy",
                                           "Panel/UpgradeView/Defence/Buy", "Panel/UpgradeView/Movement/Buy"};
   const bool all = options_.buys == AutoplayBuys::Upgrades;
-  if (coinsBeforePress_ >= 0) {
-    idleRound_ = GlobalValues::Coins < coinsBeforePress_ ? 0 : idleRound_ + 1;
-    coinsBeforePress_ = -1;
-  }
-  if (!shopping_ || (!all && purchases_ >= 6) || idleRound_ >= 4 || !CanBuyUpgrade()) {
+  const int rows = all ? 4 : 3;
+  int pick = -1;
+  for (int k = 0; k < rows && pick < 0; ++k)
+    if (Buyable(kAttributes[(shopTurn_ + k) % rows])) pick = (shopTurn_ + k) % rows;
+  if (!shopping_ || (!all && purchases_ >= 6) || pick < 0 || options_.buys == AutoplayBuys::Never) {
     if (Click(panel, "Back")) shopping_ = false;
     return;
   }
@@ -222,11 +243,10 @@ void Autoplay::Shop(GameObject* panel) {
     Click(panel, "Panel/UpgradeTab");
     return;
   }
-  const int before = GlobalValues::Coins;
-  if (Click(panel, kRows[purchases_ % (all ? 4 : 3)])) {
+  if (Click(panel, kRows[pick])) {
     engine_.log.Write(LogLevel::Info, "Autoplay buys an upgrade");
-    coinsBeforePress_ = before;
     ++purchases_;
+    shopTurn_ = pick + 1;  // the next press looks first at the attribute after this one
   }
 }
 
@@ -459,8 +479,7 @@ void Autoplay::Hunt() {
 void Autoplay::StartShopping() {
   shopping_ = true;
   purchases_ = 0;
-  idleRound_ = 0;
-  coinsBeforePress_ = -1;
+  shopTurn_ = 0;
 }
 
 void Autoplay::StopMoving() {

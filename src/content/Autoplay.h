@@ -108,8 +108,7 @@ class Autoplay : public Subsystem {
   std::set<std::string> shotsTaken_;
   bool shopping_ = false;     // back in the menu after a loss, to buy upgrades
   int purchases_ = 0;
-  int idleRound_ = 0;         // presses in a row that bought nothing (every attribute at its cap)
-  int coinsBeforePress_ = -1;
+  int shopTurn_ = 0;          // the attribute the next purchase looks at first
   // The mission under way.
   bool hunting_ = false;
   bool outcomeSeen_ = false;

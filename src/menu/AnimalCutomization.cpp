@@ -1,5 +1,6 @@
 #include "menu/AnimalCutomization.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/AnimalBody.h"
@@ -19,23 +20,27 @@ namespace {
 
 using Character = CharacterManager::Character;
 
-constexpr int kUpgradePrice = 500;
-
 struct UpgradeRow {
   const std::string* key;
   float cap;   // a purchase is allowed while the saved value is below this
   float step;
   float barMax;
+  int price;   // coins
 };
 
+// Prices by what a step is worth in a hunt, over the range from the wolf's designed values to the
+// cap (the share by which it raises the animal's fighting power: damage times health times the
+// share of each hit that defence lets through, with speed quickening moves and strikes alike):
+// +20 health about 8 %, +20 damage about 19 %, +20 defence about 7 %, +2 speed about 5 %, at
+// some 5,000 coins for the whole.
 const UpgradeRow& RowOf(int a) {
   static const UpgradeRow rows[] = {
-      {&GlobalValues::_Health, 500, 20, 600},
-      {&GlobalValues::_Damage, 300, 20, 300},
-      {&GlobalValues::_Defence, 200, 20, 200},
-      {&GlobalValues::_MovementSpeed, 60, 2, 100},
+      {&GlobalValues::_Health, 500, 20, 600, 400},
+      {&GlobalValues::_Damage, 300, 20, 300, 1000},
+      {&GlobalValues::_Defence, 200, 20, 200, 350},
+      {&GlobalValues::_MovementSpeed, 60, 2, 100, 250},
   };
-  return rows[a];
+  return rows[std::clamp(a, 0, 3)];
 }
 
 float& LiveValue(Character& c, int a) {
@@ -153,12 +158,12 @@ void AnimalCutomization::Buy(Attribute attribute) {
   const float saved = PlayerPrefs::GetFloat(key);
   if (!(saved < row.cap)) return;
   MainMenuManager* m = manager.get();
-  if (GlobalValues::Coins < kUpgradePrice) {
+  if (GlobalValues::Coins < row.price) {
     if (m && m->NoShopPanel) m->NoShopPanel->SetActive(true);
     return;
   }
   PreferenceStore::Batch save;  // the price and the new value together
-  GlobalValues::Coins -= kUpgradePrice;
+  GlobalValues::Coins -= row.price;
   // At once, and over a coin count that may still be running from an attack bought just before.
   if (m) m->ShowCoinTotal();
   PlayerPrefs::SetFloat(key, saved + row.step);
@@ -173,6 +178,12 @@ void AnimalCutomization::Buy(Attribute attribute) {
   const Ref<Text> info[] = {HealthInfoValue, DamageInfoValue, DefenceInfoValue, MovementSpeedInfoValue};
   SetText(info[a], Number(live));
 }
+
+int AnimalCutomization::UpgradePrice(Attribute a) { return RowOf(static_cast<int>(a)).price; }
+float AnimalCutomization::UpgradeStep(Attribute a) { return RowOf(static_cast<int>(a)).step; }
+std::string AnimalCutomization::UpgradeStepText(Attribute a) { return "+" + Number(UpgradeStep(a)); }
+float AnimalCutomization::UpgradeCap(Attribute a) { return RowOf(static_cast<int>(a)).cap; }
+const std::string& AnimalCutomization::UpgradeKey(Attribute a) { return *RowOf(static_cast<int>(a)).key; }
 
 void AnimalCutomization::BuyHealth() { Buy(Attribute::Health); }
 void AnimalCutomization::BuyDamage() { Buy(Attribute::Damage); }
