@@ -28,16 +28,16 @@ struct UpgradeRow {
   int price;   // coins
 };
 
-// Prices by what a step is worth in a hunt, over the range from the wolf's designed values to the
-// cap (the share by which it raises the animal's fighting power: damage times health times the
-// share of each hit that defence lets through, with speed quickening moves and strikes alike):
-// +20 health about 8 %, +20 damage about 19 %, +20 defence about 7 %, +2 speed about 5 %, at
-// some 5,000 coins for the whole.
+// Prices by what the first step is worth to the wolf as it starts (health 100, damage 20, defence
+// 10, speed 40), as the share by which it raises its fighting power: damage times health times the
+// share of each hit that defence keeps off, with speed quickening strikes and the run. +20 health
+// gives a fifth more, +20 damage twice the bites' worth, +20 defence a tenth more, +2 speed a
+// twentieth more strikes and a faster run: about 3,300 coins for each doubling of that power.
 const UpgradeRow& RowOf(int a) {
   static const UpgradeRow rows[] = {
-      {&GlobalValues::_Health, 500, 20, 600, 400},
-      {&GlobalValues::_Damage, 300, 20, 300, 1000},
-      {&GlobalValues::_Defence, 200, 20, 200, 350},
+      {&GlobalValues::_Health, 500, 20, 600, 600},
+      {&GlobalValues::_Damage, 300, 20, 300, 2300},
+      {&GlobalValues::_Defence, 200, 20, 200, 300},
       {&GlobalValues::_MovementSpeed, 60, 2, 100, 250},
   };
   return rows[std::clamp(a, 0, 3)];
