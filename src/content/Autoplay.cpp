@@ -51,15 +51,13 @@ using Attribute = AnimalCutomization::Attribute;
 constexpr Attribute kAttributes[] = {Attribute::Health, Attribute::Damage, Attribute::Defence,
                                      Attribute::MovementSpeed};
 
-// Whether one step of the attribute goes through now: below its cap (for the animal on the menu's
-// stand) and paid for by the wallet.
-bool Buyable(Attribute a) {
-  if (GlobalValues::Coins < AnimalCutomization::UpgradePrice(a)) return false;
+// Whether the attribute has reached its cap for the animal on the menu's stand.
+bool AtCap(Attribute a) {
   PreferenceStore* store = PreferenceStore::current;
   MainMenuManager* menu = MainMenuManager::Instance.get();
-  if (!store || !menu) return true;
+  if (!store || !menu) return false;
   const std::string key = IndexedKey(AnimalCutomization::UpgradeKey(a), menu->SpawnedCharacterIndex);
-  return store->GetFloat(key) < AnimalCutomization::UpgradeCap(a);
+  return !(store->GetFloat(key) < AnimalCutomization::UpgradeCap(a));
 }
 
 }  // namespace
@@ -72,9 +70,10 @@ AutoplayBuys AutoplayBuysNamed(std::string_view name) {
 
 std::string FormatMissionLine(int number, const AutoplayMission& m) {
   return fmt::format(
-      "mission {}: level {}, {}, game time {:.1f} s, coins {}, diamonds {}, animal level {}, health left {}%", number,
-      m.level + 1, m.completed ? "completed" : "failed", m.gameSeconds, m.coins, m.diamonds, m.animalLevel,
-      m.healthLeft);
+      "mission {}: level {}, {}, game time {:.1f} s, coins {}, diamonds {}, animal level {}, health left {}%, "
+      "fewest bites {}",
+      number, m.level + 1, m.completed ? "completed" : "failed", m.gameSeconds, m.coins, m.diamonds, m.animalLevel,
+      m.healthLeft, m.fewestBites);
 }
 
 Autoplay::Autoplay(Engine& engine, AutoplayOptions options) : engine_(engine), options_(std::move(options)) {
@@ -226,16 +225,20 @@ bool Autoplay::CanBuyUpgrade() const {
 
 // Upgrades as a player would buy them, then back to the main menu: after a loss health, damage
 // and defence in turn, six at most; a player who shops buys all four in turn while the wallet pays.
-// Each press is on the next attribute in turn that is below its cap and that the coins pay for.
+// The turn goes on from one visit to the next and passes over an attribute at its cap; when the
+// wallet does not pay for the attribute whose turn it is, the bot saves up for it.
 void Autoplay::Shop(GameObject* panel) {
   static constexpr const char* kRows[] = {"Panel/UpgradeView/Health/Buy", "Panel/UpgradeView/Damage/Buy",
                                           "Panel/UpgradeView/Defence/Buy", "Panel/UpgradeView/Movement/Buy"};
   const bool all = options_.buys == AutoplayBuys::Upgrades;
   const int rows = all ? 4 : 3;
   int pick = -1;
-  for (int k = 0; k < rows && pick < 0; ++k)
-    if (Buyable(kAttributes[(shopTurn_ + k) % rows])) pick = (shopTurn_ + k) % rows;
-  if (!shopping_ || (!all && purchases_ >= 6) || pick < 0 || options_.buys == AutoplayBuys::Never) {
+  for (int k = 0; k < rows && pick < 0; ++k) {
+    const int row = (shopTurn_ + k) % rows;
+    if (!AtCap(kAttributes[row])) pick = row;
+  }
+  const bool pays = pick >= 0 && GlobalValues::Coins >= AnimalCutomization::UpgradePrice(kAttributes[pick]);
+  if (!shopping_ || (!all && purchases_ >= 6) || !pays || options_.buys == AutoplayBuys::Never) {
     if (Click(panel, "Back")) shopping_ = false;
     return;
   }
@@ -246,7 +249,7 @@ void Autoplay::Shop(GameObject* panel) {
   if (Click(panel, kRows[pick])) {
     engine_.log.Write(LogLevel::Info, "Autoplay buys an upgrade");
     ++purchases_;
-    shopTurn_ = pick + 1;  // the next press looks first at the attribute after this one
+    shopTurn_ = pick + 1;
   }
 }
 
@@ -404,6 +407,10 @@ void Autoplay::Hunt() {
     if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), r->_Animal) == wanted.end()) continue;
     CreatureAI* ai = r->GetComponent<CreatureAI>();
     if (!ai || !ai->IsAlive() || !r->gameObject()->activeInHierarchy()) continue;
+    if (animal->bite.damage > 0) {
+      const int bites = static_cast<int>(std::ceil(ai->startingHealth / animal->bite.damage));
+      if (mission_.fewestBites == 0 || bites < mission_.fewestBites) mission_.fewestBites = std::max(1, bites);
+    }
     const float d = glm::length(Flat(ai->transform()->position() - me));
     if (d < best) best = d, prey = ai;
   }
@@ -479,7 +486,6 @@ void Autoplay::Hunt() {
 void Autoplay::StartShopping() {
   shopping_ = true;
   purchases_ = 0;
-  shopTurn_ = 0;
 }
 
 void Autoplay::StopMoving() {

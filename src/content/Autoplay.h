@@ -29,7 +29,7 @@ class InputState;
 enum class AutoplayBuys {
   OnLoss,    // after a lost mission, with coins for an upgrade: health, damage and defence in turn, six at most
   Never,     // never: the animal plays every level with its designed attributes
-  Upgrades,  // as a player who shops would: after every mission, all four in turn while the coins last
+  Upgrades,  // as a player who shops would: after every mission, all four in turn, saving up for the next
 };
 
 // "never" and "upgrades" by their names (the command line's words); anything else is OnLoss.
@@ -56,6 +56,8 @@ struct AutoplayMission {
   int diamonds = 0;
   int animalLevel = 0;   // the played animal's level afterwards
   int healthLeft = 0;    // the player's health at the end, in percent of its maximum
+  // The bites that the weakest opponent hunted in the mission takes from full health (0: none seen).
+  int fewestBites = 0;
 };
 
 std::string FormatMissionLine(int number, const AutoplayMission& m);
@@ -108,7 +110,7 @@ class Autoplay : public Subsystem {
   std::set<std::string> shotsTaken_;
   bool shopping_ = false;     // back in the menu after a loss, to buy upgrades
   int purchases_ = 0;
-  int shopTurn_ = 0;          // the attribute the next purchase looks at first
+  int shopTurn_ = 0;          // the attribute whose turn it is to be bought (kept between visits)
   // The mission under way.
   bool hunting_ = false;
   bool outcomeSeen_ = false;

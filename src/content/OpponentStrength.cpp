@@ -15,9 +15,13 @@ float OpponentStrength::Toughness(float difficulty) {
 }
 
 float OpponentStrength::StrikeShare(const LevelManager::Levels& level) {
-  int kills = 0;
-  for (const auto& o : level.Opponents) kills += std::max(0, o.NoOfKills);
-  return 1.0f / std::sqrt(static_cast<float>(std::max(1, kills)));
+  // The mission puts the running total of the kills asked, objective by objective, on the map.
+  int asked = 0, spawned = 0;
+  for (const auto& o : level.Opponents) {
+    asked += std::max(0, o.NoOfKills);
+    spawned += asked;
+  }
+  return 1.0f / std::sqrt(static_cast<float>(std::max(1, spawned)));
 }
 
 void OpponentStrength::Awake() {

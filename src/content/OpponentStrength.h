@@ -21,8 +21,8 @@ class OpponentStrength : public Component {
   static float Toughness(float difficulty);
 
   // The share of its designed damage that each opponent of a level strikes with, before the
-  // toughness: 1 over the square root of the kills the level asks for, so that a long hunt costs
-  // about what a short one does (1 kill: all of it, 4 kills: half).
+  // toughness: 1 over the square root of the number of opponents the level puts on the map, so
+  // that a crowded hunt costs about what a lone fight does (1 opponent: all of it, 4: half).
   static float StrikeShare(const LevelManager::Levels& level);
 
   void Awake() override;
