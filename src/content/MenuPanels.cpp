@@ -185,8 +185,8 @@ struct Panels {
       const auto attribute = static_cast<AnimalCutomization::Attribute>(i);
       Label(btn->transform(), "Step", AnimalCutomization::UpgradeStepText(attribute), kLeft, {60, 40},
             {14, 0}, 24, TextAnchor::MiddleLeft, c::text, true);
-      Icon(btn->transform(), "Coin", art::Coin(), kRight, {28, 28}, {-70, 0});
-      Label(btn->transform(), "Price", std::to_string(AnimalCutomization::UpgradePrice(attribute)), kRight, {60, 40},
+      Icon(btn->transform(), "Coin", art::Coin(), kRight, {28, 28}, {-84, 0});
+      Label(btn->transform(), "Price", std::to_string(AnimalCutomization::UpgradePrice(attribute)), kRight, {70, 40},
             {-12, 0}, 22, TextAnchor::MiddleRight, c::text, true);
     }
     views.upgradeView->SetActive(false);
