@@ -28,17 +28,17 @@ struct UpgradeRow {
   int price;   // coins
 };
 
-// Prices by what the first step is worth to the wolf as it starts (health 100, damage 20, defence
-// 10, speed 40), as the share by which it raises its fighting power: damage times health times the
-// share of each hit that defence keeps off, with speed quickening strikes and the run. +20 health
-// gives a fifth more, +20 damage twice the bites' worth, +20 defence a tenth more, +2 speed a
-// twentieth more strikes and a faster run: about 3,300 coins for each doubling of that power.
+// Prices by what a step is worth in the hunt, as measured with the autoplay bot over the 30 levels
+// (docs/difficulty.md): the share of health a mission costs and the time it takes. A health step
+// takes a seventh off the health lost, a damage step a quarter off it and a tenth off the time, a
+// defence step a twelfth off the health lost, a speed step a thirtieth off the time; at about 3,800
+// coins for a step that halves what the hunt costs, rounded.
 const UpgradeRow& RowOf(int a) {
   static const UpgradeRow rows[] = {
       {&GlobalValues::_Health, 500, 20, 600, 600},
-      {&GlobalValues::_Damage, 300, 20, 300, 2300},
+      {&GlobalValues::_Damage, 300, 20, 300, 1500},
       {&GlobalValues::_Defence, 200, 20, 200, 300},
-      {&GlobalValues::_MovementSpeed, 60, 2, 100, 250},
+      {&GlobalValues::_MovementSpeed, 60, 2, 100, 200},
   };
   return rows[std::clamp(a, 0, 3)];
 }

@@ -29,8 +29,8 @@ TEST_F(UpgradeTest, EachPurchaseCostsItsRowsPriceAndStopsAtTheCapTestedBeforeThe
     A attribute;
     int coins;
     const char* step;
-  } prices[] = {{A::Health, 600, "+20"}, {A::Damage, 2300, "+20"}, {A::Defence, 300, "+20"},
-                {A::MovementSpeed, 250, "+2"}};
+  } prices[] = {{A::Health, 600, "+20"}, {A::Damage, 1500, "+20"}, {A::Defence, 300, "+20"},
+                {A::MovementSpeed, 200, "+2"}};
   for (const Price& p : prices) EXPECT_EQ(AnimalCutomization::UpgradePrice(p.attribute), p.coins);
 
   struct Case {
@@ -45,11 +45,11 @@ TEST_F(UpgradeTest, EachPurchaseCostsItsRowsPriceAndStopsAtTheCapTestedBeforeThe
   } cases[] = {
       {"Health", "Health0", 480, 1200, 2, 500, 600, false},   // the second press finds the cap reached
       {"Health", "Health0", 490, 600, 1, 510, 0, false},      // below the cap: may pass it
-      {"Damage", "Damage0", 290, 2300, 1, 310, 0, false},
-      {"Damage", "Damage0", 100, 2299, 1, 100, 2299, true},     // one coin short
+      {"Damage", "Damage0", 290, 1500, 1, 310, 0, false},
+      {"Damage", "Damage0", 100, 1499, 1, 100, 1499, true},     // one coin short
       {"Defence", "Defence0", 199, 299, 1, 199, 299, true},
       {"Defence", "Defence0", 0, 700, 2, 40, 100, false},
-      {"Movement", "MovementSpeed0", 58, 1500, 2, 60, 1250, false},
+      {"Movement", "MovementSpeed0", 58, 1500, 2, 60, 1300, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.row) + " from " + std::to_string(c.saved));
@@ -84,7 +84,7 @@ TEST_F(UpgradeTest, EachPurchaseCostsItsRowsPriceAndStopsAtTheCapTestedBeforeThe
 
 // The info view shows the attributes too: after an upgrade it shows the new value, not the old one.
 TEST_F(UpgradeTest, TheInfoViewShowsAnUpgradeAtOnce) {
-  OpenReturning([] { GlobalValues::Coins = 2300; });
+  OpenReturning([] { GlobalValues::Coins = 1500; });
   OpenUpgrades();
   Buy("Damage");
   Press(std::string(kPanel) + "/InfoTab");
@@ -98,7 +98,7 @@ TEST_F(UpgradeTest, AnAttributeNeverSavedReadsZeroAndCanBeUpgraded) {
   Open([] {
     GlobalValues::FirstRun = 1;
     GlobalValues::PlayerPanel = GlobalValues::WolfTexturePanelFirstTime = 1;
-    GlobalValues::Coins = 250;
+    GlobalValues::Coins = 200;
     PlayerPrefs::SetInt("CharacterLockStatus0", 1);
     PlayerPrefs::SetInt("CharacterSelectedStatus0", 0);
   });
@@ -113,7 +113,7 @@ TEST_F(UpgradeTest, AnAttributeNeverSavedReadsZeroAndCanBeUpgraded) {
 }
 
 TEST_F(UpgradeTest, ABarPastItsMaximumShowsFull) {
-  OpenReturning([] { GlobalValues::Coins = 2300; });
+  OpenReturning([] { GlobalValues::Coins = 1500; });
   PlayerPrefs::SetFloat("Damage0", 290);
   Live().Damage = 290;
   OpenUpgrades();
