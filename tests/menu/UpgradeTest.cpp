@@ -30,7 +30,7 @@ TEST_F(UpgradeTest, EachPurchaseCostsItsRowsPriceAndStopsAtTheCapTestedBeforeThe
     int coins;
     const char* step;
   } prices[] = {{A::Health, 600, "+20"}, {A::Damage, 1500, "+20"}, {A::Defence, 300, "+20"},
-                {A::MovementSpeed, 200, "+2"}};
+                {A::MovementSpeed, 250, "+2"}};
   for (const Price& p : prices) EXPECT_EQ(AnimalCutomization::UpgradePrice(p.attribute), p.coins);
 
   struct Case {
@@ -49,7 +49,7 @@ TEST_F(UpgradeTest, EachPurchaseCostsItsRowsPriceAndStopsAtTheCapTestedBeforeThe
       {"Damage", "Damage0", 100, 1499, 1, 100, 1499, true},     // one coin short
       {"Defence", "Defence0", 199, 299, 1, 199, 299, true},
       {"Defence", "Defence0", 0, 700, 2, 40, 100, false},
-      {"Movement", "MovementSpeed0", 58, 1500, 2, 60, 1300, false},
+      {"Movement", "MovementSpeed0", 58, 1500, 2, 60, 1250, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.row) + " from " + std::to_string(c.saved));
@@ -98,7 +98,7 @@ TEST_F(UpgradeTest, AnAttributeNeverSavedReadsZeroAndCanBeUpgraded) {
   Open([] {
     GlobalValues::FirstRun = 1;
     GlobalValues::PlayerPanel = GlobalValues::WolfTexturePanelFirstTime = 1;
-    GlobalValues::Coins = 200;
+    GlobalValues::Coins = 250;
     PlayerPrefs::SetInt("CharacterLockStatus0", 1);
     PlayerPrefs::SetInt("CharacterSelectedStatus0", 0);
   });
