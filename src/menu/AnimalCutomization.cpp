@@ -30,13 +30,13 @@ struct UpgradeRow {
 
 // Prices by what a step is worth in the hunt, as the autoplay bot measures it over the 30 levels
 // (tools/upgrade-worth.py, docs/difficulty.md): a health step takes 15 % off the health the
-// missions cost, a damage step 24 % off it and 12 % off their time, a defence step 8 % off the
-// health, a speed step 3 % off the health and 4 % off the time; at about 4,000 coins for each
+// missions cost, a damage step 21 % off it and 11 % off their time, a defence step 8 % off the
+// health, a speed step 2 % off the health and 4 % off the time; at about 4,000 coins for each
 // whole of health or time saved, rounded.
 const UpgradeRow& RowOf(int a) {
   static const UpgradeRow rows[] = {
       {&GlobalValues::_Health, 500, 20, 600, 600},
-      {&GlobalValues::_Damage, 300, 20, 300, 1500},
+      {&GlobalValues::_Damage, 300, 20, 300, 1300},
       {&GlobalValues::_Defence, 200, 20, 200, 300},
       {&GlobalValues::_MovementSpeed, 60, 2, 100, 250},
   };

@@ -29,7 +29,7 @@ TEST_F(UpgradeTest, EachPurchaseCostsItsRowsPriceAndStopsAtTheCapTestedBeforeThe
     A attribute;
     int coins;
     const char* step;
-  } prices[] = {{A::Health, 600, "+20"}, {A::Damage, 1500, "+20"}, {A::Defence, 300, "+20"},
+  } prices[] = {{A::Health, 600, "+20"}, {A::Damage, 1300, "+20"}, {A::Defence, 300, "+20"},
                 {A::MovementSpeed, 250, "+2"}};
   for (const Price& p : prices) EXPECT_EQ(AnimalCutomization::UpgradePrice(p.attribute), p.coins);
 
@@ -45,8 +45,8 @@ TEST_F(UpgradeTest, EachPurchaseCostsItsRowsPriceAndStopsAtTheCapTestedBeforeThe
   } cases[] = {
       {"Health", "Health0", 480, 1200, 2, 500, 600, false},   // the second press finds the cap reached
       {"Health", "Health0", 490, 600, 1, 510, 0, false},      // below the cap: may pass it
-      {"Damage", "Damage0", 290, 1500, 1, 310, 0, false},
-      {"Damage", "Damage0", 100, 1499, 1, 100, 1499, true},     // one coin short
+      {"Damage", "Damage0", 290, 1300, 1, 310, 0, false},
+      {"Damage", "Damage0", 100, 1299, 1, 100, 1299, true},     // one coin short
       {"Defence", "Defence0", 199, 299, 1, 199, 299, true},
       {"Defence", "Defence0", 0, 700, 2, 40, 100, false},
       {"Movement", "MovementSpeed0", 58, 1500, 2, 60, 1250, false},
@@ -84,7 +84,7 @@ TEST_F(UpgradeTest, EachPurchaseCostsItsRowsPriceAndStopsAtTheCapTestedBeforeThe
 
 // The info view shows the attributes too: after an upgrade it shows the new value, not the old one.
 TEST_F(UpgradeTest, TheInfoViewShowsAnUpgradeAtOnce) {
-  OpenReturning([] { GlobalValues::Coins = 1500; });
+  OpenReturning([] { GlobalValues::Coins = 1300; });
   OpenUpgrades();
   Buy("Damage");
   Press(std::string(kPanel) + "/InfoTab");
@@ -113,7 +113,7 @@ TEST_F(UpgradeTest, AnAttributeNeverSavedReadsZeroAndCanBeUpgraded) {
 }
 
 TEST_F(UpgradeTest, ABarPastItsMaximumShowsFull) {
-  OpenReturning([] { GlobalValues::Coins = 1500; });
+  OpenReturning([] { GlobalValues::Coins = 1300; });
   PlayerPrefs::SetFloat("Damage0", 290);
   Live().Damage = 290;
   OpenUpgrades();
