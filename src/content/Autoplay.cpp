@@ -51,12 +51,15 @@ using Attribute = AnimalCutomization::Attribute;
 constexpr Attribute kAttributes[] = {Attribute::Health, Attribute::Damage, Attribute::Defence,
                                      Attribute::MovementSpeed};
 
-// Whether the attribute has reached its cap for the animal on the menu's stand.
+// Whether the attribute has reached its cap for the player's animal (the one on the menu's stand,
+// or the one in the mission).
 bool AtCap(Attribute a) {
   PreferenceStore* store = PreferenceStore::current;
-  MainMenuManager* menu = MainMenuManager::Instance.get();
-  if (!store || !menu) return false;
-  const std::string key = IndexedKey(AnimalCutomization::UpgradeKey(a), menu->SpawnedCharacterIndex);
+  int animal = 0;
+  if (MainMenuManager* menu = MainMenuManager::Instance.get()) animal = menu->SpawnedCharacterIndex;
+  else if (GameManager* gm = GameManager::Instance.get()) animal = gm->SpawnedCharacterIndex;
+  if (!store) return false;
+  const std::string key = IndexedKey(AnimalCutomization::UpgradeKey(a), animal);
   return !(store->GetFloat(key) < AnimalCutomization::UpgradeCap(a));
 }
 
@@ -214,13 +217,19 @@ void Autoplay::Menu() {
   Click(canvas, "Screens/MainMenuPanels/Button0_PLAY");
 }
 
+int Autoplay::NextUpgrade() const {
+  const int rows = options_.buys == AutoplayBuys::Upgrades ? 4 : 3;  // after a loss: not the speed
+  for (int k = 0; k < rows; ++k) {
+    const int row = (shopTurn_ + k) % rows;
+    if (!AtCap(kAttributes[row])) return row;
+  }
+  return -1;
+}
+
 bool Autoplay::CanBuyUpgrade() const {
   if (options_.buys == AutoplayBuys::Never) return false;
-  // Out of the menu the caps are not known: the cheapest price decides.
-  const int rows = options_.buys == AutoplayBuys::Upgrades ? 4 : 3;  // after a loss: not the speed
-  int cheapest = AnimalCutomization::UpgradePrice(Attribute::Health);
-  for (int k = 1; k < rows; ++k) cheapest = std::min(cheapest, AnimalCutomization::UpgradePrice(kAttributes[k]));
-  return GlobalValues::Coins >= cheapest;
+  const int next = NextUpgrade();
+  return next >= 0 && GlobalValues::Coins >= AnimalCutomization::UpgradePrice(kAttributes[next]);
 }
 
 // Upgrades as a player would buy them, then back to the main menu: after a loss health, damage
@@ -231,14 +240,8 @@ void Autoplay::Shop(GameObject* panel) {
   static constexpr const char* kRows[] = {"Panel/UpgradeView/Health/Buy", "Panel/UpgradeView/Damage/Buy",
                                           "Panel/UpgradeView/Defence/Buy", "Panel/UpgradeView/Movement/Buy"};
   const bool all = options_.buys == AutoplayBuys::Upgrades;
-  const int rows = all ? 4 : 3;
-  int pick = -1;
-  for (int k = 0; k < rows && pick < 0; ++k) {
-    const int row = (shopTurn_ + k) % rows;
-    if (!AtCap(kAttributes[row])) pick = row;
-  }
-  const bool pays = pick >= 0 && GlobalValues::Coins >= AnimalCutomization::UpgradePrice(kAttributes[pick]);
-  if (!shopping_ || (!all && purchases_ >= 6) || !pays || options_.buys == AutoplayBuys::Never) {
+  const int pick = NextUpgrade();
+  if (!shopping_ || (!all && purchases_ >= 6) || !CanBuyUpgrade()) {
     if (Click(panel, "Back")) shopping_ = false;
     return;
   }

@@ -88,7 +88,10 @@ class Autoplay : public Subsystem {
   void StopMoving();
   void Finish(bool completed);
   void StartShopping();
-  // Whether the wallet pays for the cheapest attribute upgrade.
+  // The attribute row (0 health to 3 speed) whose turn it is to be bought, passing over those at
+  // their cap; -1 when every one is at its cap.
+  int NextUpgrade() const;
+  // Whether the wallet pays for it.
   bool CanBuyUpgrade() const;
   void Quit();
 
