@@ -99,5 +99,36 @@ TEST(DifficultyCurveTest, AnAnimalWithEveryUpgradeNeedsSeveralBitesForEachOppone
   EXPECT_GE(played.front().fewestBites, 2) << "an opponent of the last level falls to a single bite";
 }
 
+// The shopping bot buys health, damage, defence and speed in turn after its missions, saving up
+// for the one whose turn it is; the bot that buys nothing keeps the designed attributes.
+TEST(DifficultyCurveTest, TheShoppingBotBuysInTurnAndSavesUpForTheNext) {
+  struct Case {
+    const char* buys;
+    float health, damage, defence, speed;
+    int coins;
+  } cases[] = {
+      // Prizes 200, 250, 400, 350, 400, 550, 500, 550: health after the third mission (850 coins),
+      // damage after the sixth (1,550), defence and speed after the seventh (750), which leaves 200
+      // and the eighth's 550 unspent (the run ends with its last mission).
+      {"upgrades", 120, 40, 30, 42, 750},
+      {"never", 100, 20, 10, 40, 3200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.buys);
+    TempDir dir("bf-e2e-curve-shop");
+    const std::vector<Mission> played = Play(std::string("--headless --autoplay --seed 3 --bot-buys ") + c.buys +
+                                             " --missions 8 --data-dir " + dir.path().string());
+    ASSERT_EQ(played.size(), 8u) << "eight missions, each won";
+    std::string error;
+    auto store = PreferenceStore::Open(dir / "prefs.sqlite", &error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_FLOAT_EQ(store->GetFloat("Health0"), c.health);
+    EXPECT_FLOAT_EQ(store->GetFloat("Damage0"), c.damage);
+    EXPECT_FLOAT_EQ(store->GetFloat("Defence0"), c.defence);
+    EXPECT_FLOAT_EQ(store->GetFloat("MovementSpeed0"), c.speed);
+    EXPECT_EQ(store->GetInt("CC"), c.coins);
+  }
+}
+
 }  // namespace
 }  // namespace bf::test
