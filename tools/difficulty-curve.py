@@ -102,15 +102,15 @@ def main():
     tables = {w: [per_level(runs[(s, w)]) for s in seeds] for w in ways}
     print(f"Seeds {', '.join(map(str, seeds))}. Tries: the most any seed needed for its first win (1 = won at once). "
           "Time: the median game time of the winning mission. Health left: lowest–highest over the seeds, at the win. "
-          "Bites: the fewest bites of the animal that the weakest opponent it hunted took.")
+          "Bites: the fewest bites of the animal that the weakest opponent it hunted took from full health.")
     print()
     print("| Level | Tries, nothing bought | Tries, upgrades | Time, nothing bought | Time, upgrades "
-          "| Health left, nothing bought | Health left, upgrades | Bites, upgrades |")
-    print("|---:|---:|---:|---:|---:|---:|---:|---:|")
+          "| Health left, nothing bought | Health left, upgrades | Bites, nothing bought | Bites, upgrades |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for level in range(1, LEVELS + 1):
         n = summary([t.get(level) for t in tables["never"]])
         u = summary([t.get(level) for t in tables["upgrades"]])
-        print(f"| {level} | {n[0]} | {u[0]} | {n[1]} | {u[1]} | {n[2]} | {u[2]} | {u[3]} |")
+        print(f"| {level} | {n[0]} | {u[0]} | {n[1]} | {u[1]} | {n[2]} | {u[2]} | {n[3]} | {u[3]} |")
     print()
     for way, title in (("never", "nothing bought"), ("upgrades", "upgrades after every mission")):
         for s in seeds:

@@ -30,7 +30,7 @@ struct UpgradeRow {
 
 // Prices by what a step is worth in the hunt, as the autoplay bot measures it over the 30 levels
 // (tools/upgrade-worth.py, docs/difficulty.md): a health step takes 15 % off the health the
-// missions cost, a damage step 21 % off it and 11 % off their time, a defence step 8 % off the
+// missions cost, a damage step 20 % off it and 9 % off their time, a defence step 8 % off the
 // health, a speed step 2 % off the health and 4 % off the time; at about 4,000 coins for each
 // whole of health or time saved, rounded.
 const UpgradeRow& RowOf(int a) {
