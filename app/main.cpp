@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
   if (options.autoplay && !options.demo) {
     bf::AutoplayOptions play;
     play.missions = options.missions;
+    play.buys = bf::AutoplayBuysNamed(options.botBuys);
     play.shots = options.autoplayShots;
     bot = bf::InstallAutoplay(engine, play);
     // Headless runs end by themselves: a bound on the frames keeps a stuck bot from running forever

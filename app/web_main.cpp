@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
   if (options.autoplay) {
     bf::AutoplayOptions play;
     play.missions = options.missions;
+    play.buys = bf::AutoplayBuysNamed(options.botBuys);
     game->bot = bf::InstallAutoplay(engine, play);
   }
   bf::RegisterScenes(engine, content);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/GlobalValues.h"
@@ -11,6 +12,8 @@
 #include "levels/LevelButton.h"
 #include "levels/LevelGrid.h"
 #include "levels/LevelManager.h"
+#include "menu/AnimalCutomization.h"
+#include "menu/MainMenuManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/input/Input.h"
@@ -27,7 +30,6 @@ namespace bf {
 namespace {
 
 constexpr float kUiPause = 0.35f;     // real seconds between two UI actions, so panels settle
-constexpr int kUpgradePrice = 500;  // the menu's price of one attribute step
 constexpr float kRunBeyond = 5.0f;    // the animal runs while its prey is farther than this
 
 bool Shown(GameObject* g) { return g && g->activeInHierarchy(); }
@@ -45,12 +47,36 @@ int StoredInt(const std::string& key) {
   return store ? store->GetInt(key) : 0;
 }
 
+using Attribute = AnimalCutomization::Attribute;
+constexpr Attribute kAttributes[] = {Attribute::Health, Attribute::Damage, Attribute::Defence,
+                                     Attribute::MovementSpeed};
+
+// Whether the attribute has reached its cap for the player's animal (the one on the menu's stand,
+// or the one in the mission).
+bool AtCap(Attribute a) {
+  PreferenceStore* store = PreferenceStore::current;
+  int animal = 0;
+  if (MainMenuManager* menu = MainMenuManager::Instance.get()) animal = menu->SpawnedCharacterIndex;
+  else if (GameManager* gm = GameManager::Instance.get()) animal = gm->SpawnedCharacterIndex;
+  if (!store) return false;
+  const std::string key = IndexedKey(AnimalCutomization::UpgradeKey(a), animal);
+  return !(store->GetFloat(key) < AnimalCutomization::UpgradeCap(a));
+}
+
 }  // namespace
 
+AutoplayBuys AutoplayBuysNamed(std::string_view name) {
+  if (name == "never") return AutoplayBuys::Never;
+  if (name == "upgrades") return AutoplayBuys::Upgrades;
+  return AutoplayBuys::OnLoss;
+}
+
 std::string FormatMissionLine(int number, const AutoplayMission& m) {
-  return fmt::format("mission {}: level {}, {}, game time {:.1f} s, coins {}, diamonds {}, animal level {}", number,
-                     m.level + 1, m.completed ? "completed" : "failed", m.gameSeconds, m.coins, m.diamonds,
-                     m.animalLevel);
+  return fmt::format(
+      "mission {}: level {}, {}, game time {:.1f} s, coins {}, diamonds {}, animal level {}, health left {}%, "
+      "fewest bites {}",
+      number, m.level + 1, m.completed ? "completed" : "failed", m.gameSeconds, m.coins, m.diamonds, m.animalLevel,
+      m.healthLeft, m.fewestBites);
 }
 
 Autoplay::Autoplay(Engine& engine, AutoplayOptions options) : engine_(engine), options_(std::move(options)) {
@@ -191,12 +217,31 @@ void Autoplay::Menu() {
   Click(canvas, "Screens/MainMenuPanels/Button0_PLAY");
 }
 
-// Upgrades as a player who lost would buy them: health, damage and defence in turn, while the
-// wallet pays for them, then back to the main menu.
+int Autoplay::NextUpgrade() const {
+  const int rows = options_.buys == AutoplayBuys::Upgrades ? 4 : 3;  // after a loss: not the speed
+  for (int k = 0; k < rows; ++k) {
+    const int row = (shopTurn_ + k) % rows;
+    if (!AtCap(kAttributes[row])) return row;
+  }
+  return -1;
+}
+
+bool Autoplay::CanBuyUpgrade() const {
+  if (options_.buys == AutoplayBuys::Never) return false;
+  const int next = NextUpgrade();
+  return next >= 0 && GlobalValues::Coins >= AnimalCutomization::UpgradePrice(kAttributes[next]);
+}
+
+// Upgrades as a player would buy them, then back to the main menu: after a loss health, damage
+// and defence in turn, six at most; a player who shops buys all four in turn while the wallet pays.
+// The turn goes on from one visit to the next and passes over an attribute at its cap; when the
+// wallet does not pay for the attribute whose turn it is, the bot saves up for it.
 void Autoplay::Shop(GameObject* panel) {
   static constexpr const char* kRows[] = {"Panel/UpgradeView/Health/Buy", "Panel/UpgradeView/Damage/Buy",
-                                          "Panel/UpgradeView/Defence/Buy"};
-  if (!shopping_ || purchases_ >= 6 || GlobalValues::Coins < kUpgradePrice) {
+                                          "Panel/UpgradeView/Defence/Buy", "Panel/UpgradeView/Movement/Buy"};
+  const bool all = options_.buys == AutoplayBuys::Upgrades;
+  const int pick = NextUpgrade();
+  if (!shopping_ || (!all && purchases_ >= 6) || !CanBuyUpgrade()) {
     if (Click(panel, "Back")) shopping_ = false;
     return;
   }
@@ -204,8 +249,11 @@ void Autoplay::Shop(GameObject* panel) {
     Click(panel, "Panel/UpgradeTab");
     return;
   }
-  if (Click(panel, kRows[purchases_ % 3])) engine_.log.Write(LogLevel::Info, "Autoplay buys an upgrade");
-  ++purchases_;
+  if (Click(panel, kRows[pick])) {
+    engine_.log.Write(LogLevel::Info, "Autoplay buys an upgrade");
+    ++purchases_;
+    shopTurn_ = pick + 1;
+  }
 }
 
 int Autoplay::TargetLevel() {
@@ -294,13 +342,15 @@ void Autoplay::Gameplay() {
     }
     // The outcome stays counted until the next hunt starts (the panel lingers for a frame).
     // A lost mission with coins to spend: home, upgrades, and the same level again.
-    if (Shown(done)) {
+    const bool shop = CanBuyUpgrade() && (Shown(failed) || options_.buys == AutoplayBuys::Upgrades);
+    if (Shown(done) && shop) {
+      if (Click(done, "Panel/HomeButton")) StartShopping();
+    } else if (Shown(done)) {
       Shot(9, "completed");
       Click(done, "Panel/NextButton");
-    } else if (GlobalValues::Coins >= kUpgradePrice || lossesInARow_ >= options_.triesPerLevel) {
+    } else if (shop || lossesInARow_ >= options_.triesPerLevel) {
       if (Click(failed, "Panel/HomeButton")) {
-        shopping_ = GlobalValues::Coins >= kUpgradePrice;
-        purchases_ = 0;
+        if (shop) StartShopping();
       }
     } else {
       Click(failed, "Panel/RestartButton");
@@ -315,6 +365,7 @@ void Autoplay::Gameplay() {
       hunting_ = true;
       outcomeSeen_ = false;
       mission_ = {};
+      healthSeen_ = 1;
       mission_.level = gm->mission.index;
     }
     return;
@@ -341,6 +392,7 @@ void Autoplay::Hunt() {
     StopMoving();
     return;
   }
+  if (const Stat* health = animal->health()) healthSeen_ = health->fraction();
   const float dt = engine_.time.deltaTime;
   const Vector3 me = animal->transform()->position();
 
@@ -358,6 +410,10 @@ void Autoplay::Hunt() {
     if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), r->_Animal) == wanted.end()) continue;
     CreatureAI* ai = r->GetComponent<CreatureAI>();
     if (!ai || !ai->IsAlive() || !r->gameObject()->activeInHierarchy()) continue;
+    if (animal->bite.damage > 0) {
+      const int bites = static_cast<int>(std::ceil(ai->startingHealth / animal->bite.damage));
+      if (mission_.fewestBites == 0 || bites < mission_.fewestBites) mission_.fewestBites = std::max(1, bites);
+    }
     const float d = glm::length(Flat(ai->transform()->position() - me));
     if (d < best) best = d, prey = ai;
   }
@@ -400,9 +456,13 @@ void Autoplay::Hunt() {
   const bool close = distance <= reach;
   const Vector3 facing = Vec3::Normalized(Flat(animal->transform()->forward()));
   const bool facingPrey = glm::dot(facing, heading) > 0.85f;
-  // In reach and facing the prey the animal stands and bites; a touch of the stick keeps it turned.
+  // An attack turns the animal to the opponent in front (its lock-on cone), so within it a bite
+  // lands whatever the last degrees of the turn.
+  const bool preyInFront = glm::dot(facing, heading) > 0.55f;
+  // In reach and facing the prey the animal stands and bites; a push of the stick turns it (kept
+  // past the stick's dead zone on its larger axis, or the animal would stand and stare).
   if (close && facingPrey) stick *= 0.0f;
-  else if (close) stick *= 0.3f / std::max(1e-3f, glm::length(stick));
+  else if (close) stick *= 0.45f / std::max(1e-3f, std::max(std::abs(stick.x), std::abs(stick.y)));
   input_->PadAxisValue(PadAxis::LeftX, stick.x);
   input_->PadAxisValue(PadAxis::LeftY, stick.y);
   if (distance > kRunBeyond) input_->KeyDown(KeyCode::LeftShift);
@@ -411,7 +471,7 @@ void Autoplay::Hunt() {
 
   // One attack at a time: a special attack (keys 1 to 5) whose button is ready, else a bite. A press
   // while an attack runs would only start the button's cool-down.
-  if (distance <= reach + 0.3f && facingPrey && !animal->currentAttack()) {
+  if (distance <= reach + 0.3f && preyInFront && !animal->currentAttack()) {
     int key = static_cast<int>(KeyCode::F);
     const auto& buttons = GameManager::Instance->AttackButton;
     for (size_t slot = 0; slot < buttons.size() && slot < 5; ++slot) {
@@ -424,6 +484,11 @@ void Autoplay::Hunt() {
     }
     TapKey(key);
   }
+}
+
+void Autoplay::StartShopping() {
+  shopping_ = true;
+  purchases_ = 0;
 }
 
 void Autoplay::StopMoving() {
@@ -443,6 +508,8 @@ void Autoplay::Finish(bool completed) {
   mission_.diamonds = GlobalValues::Diamonds;
   const int animal = GameManager::Instance ? GameManager::Instance->SpawnedCharacterIndex : 0;
   mission_.animalLevel = StoredInt(IndexedKey(GlobalValues::_PlayerLevel, animal));
+  // As the last kill left it (opponents may still bite during the victory pose).
+  mission_.healthLeft = completed ? static_cast<int>(std::lround(100.0f * Mathf::Clamp01(healthSeen_))) : 0;
   if (completed) {
     ++completed_;
     lossesInARow_ = 0;

@@ -15,6 +15,7 @@
 #include <set>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
@@ -24,10 +25,21 @@ namespace bf {
 class GameObject;
 class InputState;
 
+// When the bot spends its coins on the animal's attribute upgrades.
+enum class AutoplayBuys {
+  OnLoss,    // after a lost mission, with coins for an upgrade: health, damage and defence in turn, six at most
+  Never,     // never: the animal plays every level with its designed attributes
+  Upgrades,  // as a player who shops would: after every mission, all four in turn, saving up for the next
+};
+
+// "never" and "upgrades" by their names (the command line's words); anything else is OnLoss.
+AutoplayBuys AutoplayBuysNamed(std::string_view name);
+
 struct AutoplayOptions {
   int missions = 1;                   // completed missions to play before the game is asked to quit
   int maxFailures = 20;               // failed missions in a row before the bot gives up (and asks to quit)
   int triesPerLevel = 3;              // losses in a row on one level before the bot plays others first
+  AutoplayBuys buys = AutoplayBuys::OnLoss;
   std::string playerName = "Autoplay";
   std::function<void(const std::string&)> report;  // one line per finished mission; default stdout
   // When set (and frames are drawn), each screen of a first launch is saved there once, in order:
@@ -43,6 +55,9 @@ struct AutoplayMission {
   int coins = 0;         // the wallet afterwards
   int diamonds = 0;
   int animalLevel = 0;   // the played animal's level afterwards
+  int healthLeft = 0;    // the player's health at the end, in percent of its maximum
+  // The bites that the weakest opponent hunted in the mission takes from full health (0: none seen).
+  int fewestBites = 0;
 };
 
 std::string FormatMissionLine(int number, const AutoplayMission& m);
@@ -72,6 +87,12 @@ class Autoplay : public Subsystem {
   void Hunt();
   void StopMoving();
   void Finish(bool completed);
+  void StartShopping();
+  // The attribute row (0 health to 3 speed) whose turn it is to be bought, passing over those at
+  // their cap; -1 when every one is at its cap.
+  int NextUpgrade() const;
+  // Whether the wallet pays for it.
+  bool CanBuyUpgrade() const;
   void Quit();
 
   // A press at the centre of the widget now and its release in the next frame, when the widget is
@@ -92,10 +113,12 @@ class Autoplay : public Subsystem {
   std::set<std::string> shotsTaken_;
   bool shopping_ = false;     // back in the menu after a loss, to buy upgrades
   int purchases_ = 0;
+  int shopTurn_ = 0;          // the attribute whose turn it is to be bought (kept between visits)
   // The mission under way.
   bool hunting_ = false;
   bool outcomeSeen_ = false;
   AutoplayMission mission_;
+  float healthSeen_ = 1;      // the player's health (share of its maximum) in the last frame of the hunt
   int completed_ = 0;
   int failures_ = 0;
   int lossesInARow_ = 0;      // on the level being played (reset when the bot turns to another)

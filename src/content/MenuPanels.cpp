@@ -153,17 +153,16 @@ struct Panels {
       Ref<Text>* info;
       Ref<Slider>* bar;
       Ref<Text>* value;
-      const char* step;
       void (AnimalCutomization::*buy)();
     } rows[] = {
-        {"Health", "Health", &custom->HealthInfoValue, &custom->HealthSlider, &custom->CurrentHealthText, "+20",
+        {"Health", "Health", &custom->HealthInfoValue, &custom->HealthSlider, &custom->CurrentHealthText,
          &AnimalCutomization::BuyHealth},
-        {"Damage", "Damage", &custom->DamageInfoValue, &custom->DamageSlider, &custom->CurrentDamageText, "+20",
+        {"Damage", "Damage", &custom->DamageInfoValue, &custom->DamageSlider, &custom->CurrentDamageText,
          &AnimalCutomization::BuyDamage},
-        {"Defence", "Defence", &custom->DefenceInfoValue, &custom->DefenceSlider, &custom->CurrentDefenceText, "+20",
+        {"Defence", "Defence", &custom->DefenceInfoValue, &custom->DefenceSlider, &custom->CurrentDefenceText,
          &AnimalCutomization::BuyDefence},
         {"Movement", "Speed", &custom->MovementSpeedInfoValue, &custom->MovementSlider, &custom->CurrentMovementText,
-         "+2", &AnimalCutomization::BuyMovementSpeed},
+         &AnimalCutomization::BuyMovementSpeed},
     };
     for (int i = 0; i < 4; ++i) {
       const float y = -10.0f - i * 92.0f;
@@ -182,9 +181,13 @@ struct Panels {
                         [cr = Ref<AnimalCutomization>(custom), buy] {
                           if (cr) (cr.get()->*buy)();
                         });
-      Label(btn->transform(), "Step", rows[i].step, kLeft, {60, 40}, {14, 0}, 24, TextAnchor::MiddleLeft, c::text, true);
-      Icon(btn->transform(), "Coin", art::Coin(), kRight, {28, 28}, {-70, 0});
-      Label(btn->transform(), "Price", "500", kRight, {60, 40}, {-12, 0}, 22, TextAnchor::MiddleRight, c::text, true);
+      // Step and price as the purchase applies them.
+      const auto attribute = static_cast<AnimalCutomization::Attribute>(i);
+      Label(btn->transform(), "Step", AnimalCutomization::UpgradeStepText(attribute), kLeft, {60, 40},
+            {14, 0}, 24, TextAnchor::MiddleLeft, c::text, true);
+      Icon(btn->transform(), "Coin", art::Coin(), kRight, {28, 28}, {-84, 0});
+      Label(btn->transform(), "Price", std::to_string(AnimalCutomization::UpgradePrice(attribute)), kRight, {70, 40},
+            {-12, 0}, 22, TextAnchor::MiddleRight, c::text, true);
     }
     views.upgradeView->SetActive(false);
     panel->SetActive(false);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "ads/FireBaseInit.h"
 #include "core/AnimalBody.h"
 #include "core/Assigner.h"
@@ -156,6 +158,9 @@ void GameManager::SpawnedPlayer() {
   }
   if (auto* controller = model->GetComponentInChildren<AnimalController>(true)) {
     controller->animatorSpeed = c->CharacterSkills.MovementSpeed / 40.0f;
+    // The bought attributes count in the hunt: the bite's damage and the defence against each hit.
+    controller->bite.damage = std::max(10.0f, c->CharacterSkills.Damage);
+    controller->defence = std::max(0.0f, c->CharacterSkills.Defence);
     if (Stat* health = controller->stats.Get(StatList::Health)) {
       health->constantValue = true;
       health->Reset(c->CharacterSkills.Health, c->CharacterSkills.Health);

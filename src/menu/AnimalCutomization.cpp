@@ -1,5 +1,6 @@
 #include "menu/AnimalCutomization.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/AnimalBody.h"
@@ -19,23 +20,27 @@ namespace {
 
 using Character = CharacterManager::Character;
 
-constexpr int kUpgradePrice = 500;
-
 struct UpgradeRow {
   const std::string* key;
   float cap;   // a purchase is allowed while the saved value is below this
   float step;
   float barMax;
+  int price;   // coins
 };
 
+// Prices by what a step is worth in the hunt, as the autoplay bot measures it over the 30 levels
+// (tools/upgrade-worth.py, docs/difficulty.md): a health step takes 15 % off the health the
+// missions cost, a damage step 20 % off it and 9 % off their time, a defence step 8 % off the
+// health, a speed step 2 % off the health and 4 % off the time; at about 4,000 coins for each
+// whole of health or time saved, rounded.
 const UpgradeRow& RowOf(int a) {
   static const UpgradeRow rows[] = {
-      {&GlobalValues::_Health, 500, 20, 600},
-      {&GlobalValues::_Damage, 300, 20, 300},
-      {&GlobalValues::_Defence, 200, 20, 200},
-      {&GlobalValues::_MovementSpeed, 60, 2, 100},
+      {&GlobalValues::_Health, 500, 20, 600, 600},
+      {&GlobalValues::_Damage, 300, 20, 300, 1300},
+      {&GlobalValues::_Defence, 200, 20, 200, 300},
+      {&GlobalValues::_MovementSpeed, 60, 2, 100, 250},
   };
-  return rows[a];
+  return rows[std::clamp(a, 0, 3)];
 }
 
 float& LiveValue(Character& c, int a) {
@@ -153,12 +158,12 @@ void AnimalCutomization::Buy(Attribute attribute) {
   const float saved = PlayerPrefs::GetFloat(key);
   if (!(saved < row.cap)) return;
   MainMenuManager* m = manager.get();
-  if (GlobalValues::Coins < kUpgradePrice) {
+  if (GlobalValues::Coins < row.price) {
     if (m && m->NoShopPanel) m->NoShopPanel->SetActive(true);
     return;
   }
   PreferenceStore::Batch save;  // the price and the new value together
-  GlobalValues::Coins -= kUpgradePrice;
+  GlobalValues::Coins -= row.price;
   // At once, and over a coin count that may still be running from an attack bought just before.
   if (m) m->ShowCoinTotal();
   PlayerPrefs::SetFloat(key, saved + row.step);
@@ -173,6 +178,12 @@ void AnimalCutomization::Buy(Attribute attribute) {
   const Ref<Text> info[] = {HealthInfoValue, DamageInfoValue, DefenceInfoValue, MovementSpeedInfoValue};
   SetText(info[a], Number(live));
 }
+
+int AnimalCutomization::UpgradePrice(Attribute a) { return RowOf(static_cast<int>(a)).price; }
+float AnimalCutomization::UpgradeStep(Attribute a) { return RowOf(static_cast<int>(a)).step; }
+std::string AnimalCutomization::UpgradeStepText(Attribute a) { return "+" + Number(UpgradeStep(a)); }
+float AnimalCutomization::UpgradeCap(Attribute a) { return RowOf(static_cast<int>(a)).cap; }
+const std::string& AnimalCutomization::UpgradeKey(Attribute a) { return *RowOf(static_cast<int>(a)).key; }
 
 void AnimalCutomization::BuyHealth() { Buy(Attribute::Health); }
 void AnimalCutomization::BuyDamage() { Buy(Attribute::Damage); }

@@ -1,7 +1,10 @@
 // The customisation panel of the player's animal: a second copy of it in its saved skin, its four
 // attributes as values (info view) and as bars (upgrade view), the player's name, and upgrades
-// bought with coins, each one step up to a cap. Upgrades are saved per animal at once.
+// bought with coins, each one step up to a cap at a price of its own. Upgrades are saved per animal
+// at once.
 #pragma once
+
+#include <string>
 
 #include "platform/engine/Component.h"
 
@@ -51,8 +54,16 @@ class AnimalCutomization : public Component {
   void BuyMovementSpeed();
   void AnimalTextureApply(int TextureIndex);
 
- private:
+  // One purchase of an attribute: its price in coins, what it adds, the saved value below which
+  // it may be bought, and the key prefix of the saved value (followed by the animal's index).
   enum class Attribute { Health, Damage, Defence, MovementSpeed };
+  static int UpgradePrice(Attribute a);
+  static float UpgradeStep(Attribute a);
+  static std::string UpgradeStepText(Attribute a);  // "+20"
+  static float UpgradeCap(Attribute a);
+  static const std::string& UpgradeKey(Attribute a);
+
+ private:
   void Buy(Attribute a);
 };
 

@@ -61,7 +61,7 @@ struct Line {
 
 std::vector<Line> Missions(const GameRun& run) {
   static const std::regex pattern(
-      R"(mission \d+: level (\d+), (completed|failed), game time [0-9.]+ s, coins (\d+), diamonds (\d+), animal level (\d+))");
+      R"(mission \d+: level (\d+), (completed|failed), game time [0-9.]+ s, coins (\d+), diamonds (\d+), animal level (\d+), health left (\d+)%, fewest bites (\d+))");
   std::vector<Line> out;
   for (const std::string& l : run.lines) {
     std::smatch m;

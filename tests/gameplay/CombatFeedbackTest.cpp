@@ -26,6 +26,7 @@ class CombatFeedbackTest : public GameplayFixture {
 
 TEST_F(CombatFeedbackTest, HealthBarAndNumberFollowHealthAndAHitFlashes) {
   Play();  // the test wolf has 300 health
+  Player()->defence = 0;  // each hit taken in full
   PlayerVitals* v = Vitals();
   ASSERT_TRUE(v);
   EXPECT_FLOAT_EQ(v->HealthFill->fillAmount, 1.0f);

@@ -342,7 +342,9 @@ TEST_P(ScreenSizesTest, EveryScreenFitsTheWindow) {
   Press("MenuCanvas/Screens/CustomizePanel/Panel/UpgradeView/Health/Buy");
   Step(10);
   Shot("customise-upgrade");
-  for (int i = 0; i < 5; ++i) Press("MenuCanvas/Screens/CustomizePanel/Panel/UpgradeView/Damage/Buy");
+  // Damage until the coins run short (the not-enough-coins panel then covers the buttons).
+  for (int i = 0; i < 5 && !Find("MenuCanvas/Overlays/NoShopPanel")->activeSelf(); ++i)
+    Press("MenuCanvas/Screens/CustomizePanel/Panel/UpgradeView/Damage/Buy");
   Shot("not-enough-coins");
   Press("MenuCanvas/Overlays/NoShopPanel/Box/Close");
   Press("MenuCanvas/Screens/CustomizePanel/Back");

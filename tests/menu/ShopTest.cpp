@@ -133,7 +133,7 @@ TEST_F(ShopTest, TheCoinCountEndsOnTheStoredBalanceWhateverHappensDuringIt) {
          t.Press("Screens/MainMenuPanels/Button1_CUSTOMISE");
          t.Press("Screens/CustomizePanel/Panel/UpgradeTab");
          t.Press("Screens/CustomizePanel/Panel/UpgradeView/Health/Buy");
-       }, 5000 - 600 - 500},
+       }, 5000 - 600 - AnimalCutomization::UpgradePrice(AnimalCutomization::Attribute::Health)},
       {"a second attack", [](ShopTest& t) {
          t.Press(Slot(1));
          t.Press(kBuy);

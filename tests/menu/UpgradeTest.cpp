@@ -22,7 +22,17 @@ class UpgradeTest : public MenuFixture {
   CharacterManager::CharacterAttribute& Live() { return catalogue().Characters[0].CharacterSkills; }
 };
 
-TEST_F(UpgradeTest, EachPurchaseCostsFiveHundredAndStopsAtTheCapTestedBeforeTheStep) {
+// Each row has its price, priced by what its step is worth; its button shows the step and the price.
+TEST_F(UpgradeTest, EachPurchaseCostsItsRowsPriceAndStopsAtTheCapTestedBeforeTheStep) {
+  using A = AnimalCutomization::Attribute;
+  struct Price {
+    A attribute;
+    int coins;
+    const char* step;
+  } prices[] = {{A::Health, 600, "+20"}, {A::Damage, 1300, "+20"}, {A::Defence, 300, "+20"},
+                {A::MovementSpeed, 250, "+2"}};
+  for (const Price& p : prices) EXPECT_EQ(AnimalCutomization::UpgradePrice(p.attribute), p.coins);
+
   struct Case {
     const char* row;
     const char* key;
@@ -33,11 +43,13 @@ TEST_F(UpgradeTest, EachPurchaseCostsFiveHundredAndStopsAtTheCapTestedBeforeTheS
     int coinsAfter;
     bool panel;  // the not-enough-coins panel opened
   } cases[] = {
-      {"Health", "Health0", 480, 1000, 2, 500, 500, false},   // the second press finds the cap reached
-      {"Health", "Health0", 490, 500, 1, 510, 0, false},      // below the cap: may pass it
-      {"Damage", "Damage0", 290, 500, 1, 310, 0, false},
-      {"Defence", "Defence0", 199, 499, 1, 199, 499, true},   // one coin short
-      {"Movement", "MovementSpeed0", 58, 1500, 2, 60, 1000, false},
+      {"Health", "Health0", 480, 1200, 2, 500, 600, false},   // the second press finds the cap reached
+      {"Health", "Health0", 490, 600, 1, 510, 0, false},      // below the cap: may pass it
+      {"Damage", "Damage0", 290, 1300, 1, 310, 0, false},
+      {"Damage", "Damage0", 100, 1299, 1, 100, 1299, true},     // one coin short
+      {"Defence", "Defence0", 199, 299, 1, 199, 299, true},
+      {"Defence", "Defence0", 0, 700, 2, 40, 100, false},
+      {"Movement", "MovementSpeed0", 58, 1500, 2, 60, 1250, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.row) + " from " + std::to_string(c.saved));
@@ -57,11 +69,22 @@ TEST_F(UpgradeTest, EachPurchaseCostsFiveHundredAndStopsAtTheCapTestedBeforeTheS
     EXPECT_EQ(manager().TotalCoins->text, std::to_string(c.coinsAfter));
     EXPECT_EQ(manager().NoShopPanel->activeSelf(), c.panel);
   }
+
+  const char* rows[] = {"Health", "Damage", "Defence", "Movement"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(rows[i]);
+    const std::string button = std::string(kPanel) + "/UpgradeView/" + rows[i] + "/Buy/";
+    Text* step = TextAt(button + "Step");
+    Text* price = TextAt(button + "Price");
+    ASSERT_TRUE(step && price);
+    EXPECT_EQ(step->text, prices[i].step);
+    EXPECT_EQ(price->text, std::to_string(prices[i].coins));
+  }
 }
 
 // The info view shows the attributes too: after an upgrade it shows the new value, not the old one.
 TEST_F(UpgradeTest, TheInfoViewShowsAnUpgradeAtOnce) {
-  OpenReturning([] { GlobalValues::Coins = 1000; });
+  OpenReturning([] { GlobalValues::Coins = 1300; });
   OpenUpgrades();
   Buy("Damage");
   Press(std::string(kPanel) + "/InfoTab");
@@ -75,7 +98,7 @@ TEST_F(UpgradeTest, AnAttributeNeverSavedReadsZeroAndCanBeUpgraded) {
   Open([] {
     GlobalValues::FirstRun = 1;
     GlobalValues::PlayerPanel = GlobalValues::WolfTexturePanelFirstTime = 1;
-    GlobalValues::Coins = 500;
+    GlobalValues::Coins = 250;
     PlayerPrefs::SetInt("CharacterLockStatus0", 1);
     PlayerPrefs::SetInt("CharacterSelectedStatus0", 0);
   });
@@ -90,7 +113,7 @@ TEST_F(UpgradeTest, AnAttributeNeverSavedReadsZeroAndCanBeUpgraded) {
 }
 
 TEST_F(UpgradeTest, ABarPastItsMaximumShowsFull) {
-  OpenReturning([] { GlobalValues::Coins = 500; });
+  OpenReturning([] { GlobalValues::Coins = 1300; });
   PlayerPrefs::SetFloat("Damage0", 290);
   Live().Damage = 290;
   OpenUpgrades();

@@ -1,5 +1,6 @@
 #include "content/art/AnimalTemplates.h"
 
+#include "content/OpponentStrength.h"
 #include "content/art/AnimalArt.h"
 #include "core/AnimalBody.h"
 #include "platform/engine/GameObject.h"
@@ -33,6 +34,7 @@ GameObject* BuildOpponentTemplate(Species s) {
   ai->ApplyProfile(CreatureProfileFor(ModelName(s)));
   ai->radius = BodyRadius(s);
   ai->herdGroup = static_cast<int>(s);
+  root->AddComponent<OpponentStrength>();  // after the AI: it scales what the AI woke with
   AddBody(root, s);
   auto* bar = root->AddComponent<WorldHealthBar>();
   bar->height = ShoulderHeight(s) * (s == Species::Giraffe ? 1.9f : 1.35f) + 0.3f;

@@ -55,6 +55,10 @@ bool ParseCommandLine(int argc, const char* const* argv, HostOptions& out, std::
     } else if (arg == "--missions") {
       if (!value(v) || !ParseNumber(v, out.missions) || out.missions < 1 || out.missions > 10000)
         return fail("--missions needs a whole number of missions from 1 to 10000");
+    } else if (arg == "--bot-buys") {
+      if (!value(v) || (v != "loss" && v != "never" && v != "upgrades"))
+        return fail("--bot-buys needs loss, never or upgrades");
+      out.botBuys = std::string(v);
     } else if (arg == "--autoplay-shots") {
       if (!value(v) || v.empty()) return fail("--autoplay-shots needs a folder");
       out.autoplay = true;
@@ -122,6 +126,8 @@ std::string UsageText() {
          "  --stats             start with the frame-time overlay shown (F3 shows and hides it)\n"
          "  --autoplay          let the game play itself from the first screen (one line per mission)\n"
          "  --missions N        autoplay: stop after N completed missions (default 1)\n"
+         "  --bot-buys WHEN     autoplay: buy upgrades after a loss (loss, the default), never, or\n"
+         "                      after every mission while the coins last (upgrades)\n"
          "  --autoplay-shots D  autoplay in the window, saving each screen of a first launch in D\n"
          "  --reset-progress    move the saved progress of the data folder aside (asks first) and exit\n"
          "  --yes               answer yes to the question of --reset-progress\n"

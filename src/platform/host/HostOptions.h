@@ -20,6 +20,7 @@ struct HostOptions {
   int windowHeight = 720;
   bool autoplay = false;
   int missions = 1;                // autoplay: completed missions before the game quits
+  std::string botBuys = "loss";    // autoplay: when the bot buys upgrades (loss, never, upgrades)
   std::filesystem::path autoplayShots;  // autoplay in the window: each first-launch screen saved here
   bool resetProgress = false;      // move the store aside so that the next start is a first run
   bool yes = false;                // answer yes to the reset's question (scripts)

@@ -178,6 +178,7 @@ void AnimalController::ReceiveDamage(float amount, GameObject* source) {
   Stat* h = health();
   if (!h) return;
   lastSource_ = source;
+  if (defence > 0 && std::isfinite(defence)) amount *= 200.0f / (200.0f + defence);
   h->Modify(-amount);
   OnDamaged.Invoke(amount);
   if (!dead_ && h->empty()) Die();

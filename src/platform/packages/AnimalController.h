@@ -72,6 +72,8 @@ class AnimalController : public Component, public Damageable {
 
   // --- stats, attacks, events ---
   StatList stats;
+  // Each hit taken is cut to 200 / (200 + defence) of its damage: 0 takes it in full, 200 halves it.
+  float defence = 0;
   AnimalAttack bite;
   // By attack position. Resizing the list copies the attacks, and a copied event keeps only its
   // persistent listeners: fill the list before adding run-time listeners.

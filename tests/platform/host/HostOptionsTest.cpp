@@ -40,6 +40,12 @@ TEST(HostOptionsTest, AutoplayAndReset) {
   ASSERT_TRUE(Parse({"--reset-progress"}, d));
   EXPECT_FALSE(d.yes) << "the reset asks unless told not to";
   EXPECT_EQ(d.missions, 1);
+  EXPECT_EQ(d.botBuys, "loss") << "the bot shops after a loss unless told otherwise";
+  for (const char* way : {"never", "upgrades", "loss"}) {
+    HostOptions b;
+    ASSERT_TRUE(Parse({"--bot-buys", way}, b)) << way;
+    EXPECT_EQ(b.botBuys, way);
+  }
 }
 
 TEST(HostOptionsTest, MalformedValuesAreRefusedWithTheReason) {
@@ -48,6 +54,7 @@ TEST(HostOptionsTest, MalformedValuesAreRefusedWithTheReason) {
       {"--window", "80x600"}, {"--window", "x"},      {"--window", "800x-6"}, {"--screenshot"},
       {"--frames", "-1"},     {"--frames", "ten"},    {"--dt", "0"},          {"--dt", "nan"},
       {"--missions", "0"},    {"--missions", "2x"},   {"--missions"},         {"--autoplay-shots"},
+      {"--bot-buys"},         {"--bot-buys", "all"},  {"--bot-buys", "Never"},
       // Unknown options and stray words, so that a misspelt --data-dir never runs on the real folder.
       {"--data-dri", "X"},    {"X"},                  {"-x"},                 {"--headless", "--", "X"},
       {"--Headless"},         {"--debugg"},

@@ -114,6 +114,29 @@ TEST_F(AnimalControllerTest, StatsClampAndHeldHealthOnlyMovesThroughDamage) {
   EXPECT_FLOAT_EQ(health->value(), 300);
 }
 
+// Defence cuts each hit taken to 200 / (200 + defence) of it; none, or a defence that is not a
+// positive number, takes the hit in full. The damage event reports what was taken.
+TEST_F(AnimalControllerTest, DefenceCutsEachHitTaken) {
+  struct Case {
+    float defence, hit, taken;
+  } cases[] = {{0, 40, 40}, {10, 42, 40}, {200, 40, 20}, {600, 40, 10}, {-50, 40, 40}, {NAN, 40, 40},
+               {INFINITY, 40, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "defence " << c.defence);
+    AnimalController* a = MakeAnimal(Vector3(0));
+    Stat* health = a->health();
+    health->Reset(100, 100);
+    a->defence = c.defence;
+    float reported = -1;
+    a->OnDamaged.AddListener([&](float d) { reported = d; });
+    a->ReceiveDamage(c.hit, nullptr);
+    EXPECT_NEAR(health->value(), 100 - c.taken, 1e-3f);
+    EXPECT_NEAR(reported, c.taken, 1e-3f);
+    Destroy(a->gameObject());
+    Step();
+  }
+}
+
 TEST_F(AnimalControllerTest, RunningSpendsStaminaAndAnEmptyStaminaFallsBackToTrot) {
   AnimalController* a = MakeAnimal(Vector3(0));
   a->SetJoystick({0, 1});
