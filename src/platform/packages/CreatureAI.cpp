@@ -34,7 +34,7 @@ CreatureProfile CreatureProfileFor(std::string_view species) {
     CreatureProfile p;
   };
   static const Entry table[] = {
-      {"gazelle", {T::Grazer, 50, 0, 1.6f, 9.0f, 20, 1.0f, 0.45f}},
+      {"gazelle", {T::Grazer, 50, 0, 1.6f, 8.0f, 20, 1.0f, 0.45f}},
       {"zebra", {T::Grazer, 70, 0, 1.5f, 8.0f, 18, 1.0f, 0.6f}},
       {"giraffe", {T::Grazer, 100, 0, 1.3f, 6.5f, 24, 1.2f, 0.8f}},
       {"geraffe", {T::Grazer, 100, 0, 1.3f, 6.5f, 24, 1.2f, 0.8f}},
