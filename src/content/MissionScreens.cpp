@@ -43,7 +43,7 @@ void BuildMissionEndScreens(GameManager* gm) {
   screen->Sound->playOnAwake = false;
   Color panel = c::panel;
   panel.a = 1;  // the figures stay legible over snow and sky alike
-  Transform* b = Box(done->transform(), "Panel", {0.72f, 0.5f}, {540, 560}, {0, 0}, panel)->transform();
+  Transform* b = Box(done->transform(), "Panel", {0.72f, 0.5f}, {540, 560}, {0, -30}, panel)->transform();
   Label(b, "Title", "Mission Completed", kTop, {520, 60}, {0, -40}, 40, TextAnchor::MiddleCenter, c::accent, true);
   for (int i = 0; i < 3; ++i) {
     const float x = 150.0f * static_cast<float>(i - 1);
@@ -80,7 +80,7 @@ void BuildMissionEndScreens(GameManager* gm) {
     if (ref) ref->OnHome();
   });
   // The level-up banner, over the animal in its victory pose.
-  Image* banner = Box(done->transform(), "LevelUpBanner", kTopLeft, {460, 170}, {48, -80}, c::accent);
+  Image* banner = Box(done->transform(), "LevelUpBanner", kTopLeft, {460, 170}, {48, -110}, c::accent);  // clear of a banner advert
   banner->raycastTarget = false;
   Transform* u = banner->transform();
   constexpr Color ink{0.12f, 0.09f, 0.04f, 1};
