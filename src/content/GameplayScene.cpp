@@ -179,6 +179,9 @@ void BuildGameplayScene(Scene&, const GameContent&) {
   flyover->centre = {0, GroundAt(0, 5) + 1, 5};
   auto* introCam = intro->AddComponent<Camera>();
   introCam->depth = 2;
+  gm->onAnimalSpawned.AddPersistentListener([f = Ref<IntroFlyover>(flyover)](Transform* animal) {
+    if (f) f->player = animal;
+  });
   intro->SetActive(false);
   GameObject* foxes = GameObject::Create("foxeses");
   for (int k = 0; k < 3; ++k) {

@@ -2,17 +2,29 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
 
 namespace bf {
 
 void IntroFlyover::OnEnable() {
   angle_ = 0;
+  startKnown_ = false;
+  if (auto* cam = GetComponent<Camera>()) cam->SetEnabled(true);
   Place();
 }
 
 void IntroFlyover::LateUpdate() {
   angle_ += degreesPerSecond * Time::deltaTime();
   Place();
+  Transform* animal = player.get();
+  auto* cam = GetComponent<Camera>();
+  if (!animal || !cam || !cam->enabled()) return;
+  if (!startKnown_) {
+    start_ = animal->position();
+    startKnown_ = true;
+  } else if (glm::length(animal->position() - start_) > releaseDistance) {
+    cam->SetEnabled(false);
+  }
 }
 
 void IntroFlyover::Place() {

@@ -1,5 +1,6 @@
 // The first mission's intro shot: the camera circles slowly round a point, looking at it, while
-// the intro objects are shown.
+// the intro objects are shown. Once the player's animal (`player`) sets off, the shot gives the
+// view back to the follow camera: the player sees where it runs while the intro objects stay.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -13,6 +14,8 @@ class IntroFlyover : public Component {
   float radius = 12;
   float height = 4;
   float degreesPerSecond = 12;
+  Ref<Transform> player;
+  float releaseDistance = 0.5f;  // how far the animal moves before the shot ends
 
   void OnEnable() override;
   void LateUpdate() override;
@@ -20,6 +23,8 @@ class IntroFlyover : public Component {
  private:
   void Place();
   float angle_ = 0;
+  bool startKnown_ = false;
+  Vector3 start_{0};
 };
 
 }  // namespace bf

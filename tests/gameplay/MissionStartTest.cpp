@@ -6,7 +6,9 @@
 #include "camera/Compass.h"
 #include "camera/MyCamera.h"
 #include "gameplay/CubFollow.h"
+#include "platform/input/Input.h"
 #include "platform/packages/Minimap.h"
+#include "platform/render/Camera.h"
 #include "platform/packages/TweenAnimation.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
@@ -163,6 +165,23 @@ TEST_F(MissionStartTest, IntroPlaysOnceElevenSecondsAfterThePanelCloses) {
   engine_->LoadSceneNow(2);
   Step();
   EXPECT_FALSE(Shown(gm().cameraanim));
+}
+
+// The intro's shot draws over the follow camera until the player's animal sets off; its objects
+// stay for their 11 seconds all the same.
+TEST_F(MissionStartTest, TheIntroShotGivesTheViewBackOnceTheAnimalSetsOff) {
+  StartMission({MakeLevel({{Species::Zebra, 1}})});
+  Click("MissionObjectivePanel", "Panel/ContinueButton");
+  auto* introCamera = gm().cameraanim->GetComponent<Camera>();
+  ASSERT_TRUE(introCamera);
+  StepSeconds(2);
+  EXPECT_TRUE(introCamera->enabled()) << "standing still, the player watches the shot";
+  Input::state()->KeyDown(KeyCode::W);
+  StepSeconds(1);
+  Input::state()->KeyUp(KeyCode::W);
+  EXPECT_FALSE(introCamera->enabled());
+  EXPECT_TRUE(Shown(gm().cameraanim));
+  EXPECT_TRUE(Shown(gm().foxeses));
 }
 
 // The sensitivity and the intro's key, written by a first mission start, are saved as one.
