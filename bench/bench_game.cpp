@@ -265,7 +265,8 @@ BENCHMARK(BM_GameplayRenderFrame)
     ->UseRealTime();
 
 // The menu with its main column, showroom, customisation and skin panels and every modal shown:
-// the CPU of one frame (layout, events, the draw list) and the heap allocations it makes.
+// the CPU of one frame (layout, events, the draw list) and the heap allocations it makes, once the
+// first ten seconds (the adverts' start) are over.
 void BM_MenuUiFrame(benchmark::State& state) {
   Game game;
   game.ToMenu();
@@ -275,6 +276,11 @@ void BM_MenuUiFrame(benchmark::State& state) {
   for (GameObject* g : {game.menu.mainMenuPanels, game.menu.animalPanel, game.menu.customizePanel, game.menu.skinPanel})
     if (g) g->SetActive(true);
   game.Step(60);
+  // The advert SDKs start in the first seconds: initialised, first loads answered "No fill", each
+  // logged once. Counted apart, then the menu is measured as it runs from then on.
+  const long long starting = g_allocations.load();
+  game.Step(540);
+  state.counters["advert_start_allocs"] = static_cast<double>(g_allocations.load() - starting);
   const long long before = g_allocations.load();
   for (auto _ : state) game.engine.Frame(kFrame);
   state.counters["allocs_per_frame"] =
