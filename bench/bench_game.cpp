@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -114,8 +115,9 @@ struct Game {
     engine.LoadSceneNow(1);
     Step();
   }
-  // The first level's mission, past its intro, with a player that cannot die.
-  void ToMission() {
+  // The first level's mission, past its intro, with a player that cannot die; `loaded` is called
+  // between the scene's first frame and the objective panel's continue.
+  void ToMission(const std::function<void()>& loaded = nullptr) {
     // The menu gives the animals its showroom models; the mission makes its own playable ones.
     for (auto& c : CharacterManager::Instance->Characters) c.CharacterModel.value = nullptr;
     GlobalValues::CurrentLevel = 0;
@@ -124,6 +126,7 @@ struct Game {
     if (GameManager::Instance && GameManager::Instance->SpawnedCharacterModel)
       if (auto* wolf = GameManager::Instance->SpawnedCharacterModel->GetComponent<AnimalController>())
         wolf->stats.Get(StatList::Health)->Reset(1e9f, 1e9f);
+    if (loaded) loaded();
     // The objective panel's continue button ends the intro and starts the play.
     if (GameObject* panel = GameObject::Find("MissionObjectivePanel"))
       if (Transform* t = panel->transform()->Find("Panel/ContinueButton"))
@@ -265,7 +268,8 @@ BENCHMARK(BM_GameplayRenderFrame)
     ->UseRealTime();
 
 // The menu with its main column, showroom, customisation and skin panels and every modal shown:
-// the CPU of one frame (layout, events, the draw list) and the heap allocations it makes.
+// the CPU of one frame (layout, events, the draw list) and the heap allocations it makes, once the
+// first ten seconds (the adverts' start) are over.
 void BM_MenuUiFrame(benchmark::State& state) {
   Game game;
   game.ToMenu();
@@ -275,6 +279,11 @@ void BM_MenuUiFrame(benchmark::State& state) {
   for (GameObject* g : {game.menu.mainMenuPanels, game.menu.animalPanel, game.menu.customizePanel, game.menu.skinPanel})
     if (g) g->SetActive(true);
   game.Step(60);
+  // The advert SDKs start in the first seconds: initialised, first loads answered "No fill", each
+  // logged once. Counted apart, then the menu is measured as it runs from then on.
+  const long long starting = g_allocations.load();
+  game.Step(540);
+  state.counters["advert_start_allocs"] = static_cast<double>(g_allocations.load() - starting);
   const long long before = g_allocations.load();
   for (auto _ : state) game.engine.Frame(kFrame);
   state.counters["allocs_per_frame"] =
@@ -316,6 +325,29 @@ void BM_SplashLoad(benchmark::State& state) {
   state.counters["first_load_ms"] = Game::FirstSplashMs();
 }
 BENCHMARK(BM_SplashLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Store transactions (each one sync of the file) that the game commits for what a player does:
+// the menu built, a mission loaded (the play button's scene), the objective panel's continue, ten
+// seconds of play, and the way home.
+void BM_StoreCommitsPerAction(benchmark::State& state) {
+  for (auto _ : state) {
+    Game game;
+    int at = game.store->commits();
+    auto count = [&](const char* name) {
+      state.counters[name] = game.store->commits() - at;
+      at = game.store->commits();
+    };
+    game.ToMenu();
+    count("menu");
+    game.ToMission([&] { count("mission_load"); });
+    count("mission_continue");
+    game.Step(600);
+    count("play_10s");
+    game.ToMenu();
+    count("home");
+  }
+}
+BENCHMARK(BM_StoreCommitsPerAction)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The cold start, each run a new process: the game from exec to its first frame drawn offscreen
 // and written as a PNG (gl), or to its first frame without a GL context (headless), then its exit;

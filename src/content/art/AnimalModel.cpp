@@ -26,9 +26,9 @@ void AnimalModel::Capture() {
 
 void AnimalModel::Pose(float seconds) {
   if (!captured_) Capture();
-  clip_ = demoAnimation;
+  SetClip(demoAnimation);
   clipTime_ = seconds;
-  Apply(demoSpeed, demoAnimation, seconds, seconds);
+  Apply(demoSpeed, seconds, seconds);
 }
 
 void AnimalModel::LateUpdate() {
@@ -53,23 +53,34 @@ void AnimalModel::LateUpdate() {
   const float dt = Time::deltaTime();
   const float scaled = dt * (std::isfinite(factor) ? std::max(0.0f, factor) : 0.0f);
   clock_ += scaled;
-  if (clip_ != *animation) clip_ = *animation, clipTime_ = 0;
+  if (clip_ != *animation) SetClip(*animation), clipTime_ = 0;
   else clipTime_ += scaled;
   waited_ += dt;
   // A creature resting far away is posed when it moves; out of the main camera's sight the pose
   // can wait altogether: nobody sees the legs move.
   if (resting) return;
   if (Camera* cam = Camera::main(); cam && !cam->MaySee(transform()->position(), kSightRadius)) return;
-  Apply(speed, *animation, clock_, waited_);
+  Apply(speed, clock_, waited_);
   waited_ = 0;
 }
 
-void AnimalModel::Apply(float speed, const std::string& animation, float clipTime, float dt) {
+void AnimalModel::SetClip(const std::string& animation) {
+  clip_ = animation;
+  ClipKind& k = kind_;
+  k.dead = animation == "Death";
+  k.attacking = animation == "Attack" || animation == "Bite" ||
+                (!animation.empty() && animation != "Idle" && animation != "Walk" && animation != "Trot" &&
+                 animation != "Run" && !k.dead);
+  k.crouch = animation == "Crouch";
+  k.howl = k.attacking && animation.find("Howl") != std::string::npos;
+  k.claw = k.attacking && animation.find("Claw") != std::string::npos;
+  k.leap = k.attacking && (animation == "Attack" || animation.find("Pounce") != std::string::npos ||
+                           animation.find("Lunge") != std::string::npos);
+}
+
+void AnimalModel::Apply(float speed, float clipTime, float dt) {
   if (!std::isfinite(speed)) speed = 0;
-  const bool dead = animation == "Death";
-  const bool attacking = animation == "Attack" || animation == "Bite" ||
-                         (!animation.empty() && animation != "Idle" && animation != "Walk" &&
-                          animation != "Trot" && animation != "Run" && !dead);
+  const bool dead = kind_.dead, attacking = kind_.attacking;
   // One leg cycle per stride: the feet keep pace with the ground.
   if (dt > 0 && speed > 0.01f) phase_ += dt * speed / std::max(0.2f, strideLength) * 2 * Mathf::PI;
   phase_ = std::fmod(phase_, 2 * Mathf::PI * 1000);
@@ -85,15 +96,12 @@ void AnimalModel::Apply(float speed, const std::string& animation, float clipTim
   // or lunge throws the body forward, anything else is a bite (the head snaps down).
   // A creature's strike is told in two moves: it crouches (body low and tipped back, head down),
   // then lunges ("Attack") as a pounce does.
-  const bool crouch = animation == "Crouch";
+  const bool crouch = kind_.crouch;
   const float crouchIn = crouch ? Mathf::SmoothStep(0, 1, Mathf::Clamp01(clipTime_ / 0.2f)) : 0;
   const float swing =
       attacking && !crouch ? std::sin(Mathf::Clamp01(std::fmod(std::max(0.0f, clipTime_), 0.8f) / 0.8f) * Mathf::PI)
                            : 0;
-  const bool howl = attacking && animation.find("Howl") != std::string::npos;
-  const bool claw = attacking && animation.find("Claw") != std::string::npos;
-  const bool leap = attacking && (animation == "Attack" || animation.find("Pounce") != std::string::npos ||
-                                  animation.find("Lunge") != std::string::npos);
+  const bool howl = kind_.howl, claw = kind_.claw, leap = kind_.leap;
   if (crouch)
     for (int i = 0; i < 4; ++i) {
       angles_[i] = (i < 2 ? -20.0f : 35.0f) * crouchIn;  // fore legs braced, hind legs gathered

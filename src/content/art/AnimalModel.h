@@ -45,7 +45,12 @@ class AnimalModel : public Component {
   };
   static constexpr float kSightRadius = 5.0f;  // reaches past the largest animal's parts
   void Capture();
-  void Apply(float speed, const std::string& animation, float animationTime, float dt);
+  void Apply(float speed, float animationTime, float dt);
+  // What a clip asks of the pose, worked out when the clip changes.
+  struct ClipKind {
+    bool dead = false, attacking = false, crouch = false, howl = false, claw = false, leap = false;
+  };
+  void SetClip(const std::string& animation);
   bool captured_ = false;
   CachedInParent<AnimalController> controller_;  // what drives the model: a player's animal,
   CachedInParent<CreatureAI> creature_;          // else a creature
@@ -57,6 +62,7 @@ class AnimalModel : public Component {
   bool rollOnDeath_ = true;  // a creature's own transform falls over; the player's animal falls here
   float clipTime_ = 0;
   float angles_[4] = {0, 0, 0, 0};
+  ClipKind kind_;  // of clip_
 };
 
 }  // namespace bf::art

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -103,18 +104,21 @@ class Engine {
   // The scene that new objects go into: the one being built, else the active one.
   Scene& TargetScene();
 
-  // Subsystems, owned, at most one per type.
+  // Subsystems, owned, at most one per type, found by a number each type draws once (asked for
+  // several times per animal and frame).
   template <typename T>
   T* AddSubsystem(std::unique_ptr<T> s) {
     T* raw = s.get();
     subsystems_.push_back(std::move(s));
-    byType_[typeid(T)] = raw;
+    const size_t slot = SubsystemSlot<T>();
+    if (bySlot_.size() <= slot) bySlot_.resize(slot + 1, nullptr);
+    bySlot_[slot] = raw;
     return raw;
   }
   template <typename T>
   T* GetSubsystem() const {
-    auto it = byType_.find(typeid(T));
-    return it == byType_.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t slot = SubsystemSlot<T>();
+    return slot < bySlot_.size() ? static_cast<T*>(bySlot_[slot]) : nullptr;
   }
 
   // Calls OnApplicationQuit on every component and marks the application as quitting.
@@ -216,7 +220,10 @@ class Engine {
   std::vector<std::pair<std::string, double>> dueInvokes_;  // RunInvokes' list, kept for its storage
   std::map<std::type_index, uint8_t> typeHooks_;  // the hooks each type of component has, as learnt
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
-  std::map<std::type_index, Subsystem*> byType_;
+  static inline std::atomic<size_t> nextSubsystemSlot_{0};
+  template <typename T>
+  static size_t SubsystemSlot() { static const size_t slot = nextSubsystemSlot_++; return slot; }
+  std::vector<Subsystem*> bySlot_;  // by SubsystemSlot<T>()
 
   int batchDepth_ = 0;
   std::vector<RefBase> pendingAwake_;

@@ -37,7 +37,13 @@ void Transform::UpdateWorld() const {
 }
 
 Vector3 Transform::position() const {
-  return parent_ ? Vector3(parent_->localToWorldMatrix() * Vector4(localPosition_, 1.0f)) : localPosition_;
+  if (!parent_) return localPosition_;
+  // The parent's matrix times (p, 1) as glm sums it, term for term, without the fourth row: asked
+  // many times a frame for each creature under its spawn point.
+  const Matrix4x4& m = parent_->localToWorldMatrix();
+  const Vector3 p = localPosition_;
+  auto row = [&](int r) { return (m[0][r] * p.x + m[1][r] * p.y) + (m[2][r] * p.z + m[3][r]); };
+  return {row(0), row(1), row(2)};
 }
 
 void Transform::SetPosition(Vector3 p) {

@@ -34,6 +34,13 @@ struct BuiltShape {
 
 struct ColliderBody {
   btCollisionObject object;
+  // Its place in the world's collider grid (see ColliderGrid): the box it was filed with, and the
+  // last query that met it (so one filed in several cells is reported once). Side by side, since a
+  // query reads them for every collider in the cells it looks through.
+  struct alignas(32) Filed {
+    Vector3 lo{0}, hi{0};
+    uint64_t seen = 0;
+  } filed;
   BuiltShape built;
   Collider::ShapeParams params{};
   Vector3 scale{0, 0, 0};
@@ -42,13 +49,10 @@ struct ColliderBody {
   bool trigger = false;
   bool inWorld = false;
   bool fresh = true;  // never synced yet
-  // Its place in the world's collider grid (see ColliderGrid): the box it was filed with and the
-  // cells it is filed in; `oversize` ones are kept in one list instead.
-  Vector3 lo{0}, hi{0};
+  // The cells it is filed in; `oversize` ones are kept in one list instead.
   Vector3 shapeLo{0}, shapeHi{0};  // the shape's own box as last placed (what bounds() answers)
   int cx0 = 0, cz0 = 0, cx1 = -1, cz1 = -1;
   bool inGrid = false, oversize = false;
-  uint64_t seen = 0;  // the last query that met it, so one filed in several cells is reported once
 };
 
 }  // namespace bf

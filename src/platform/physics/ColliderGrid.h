@@ -33,13 +33,13 @@ class ColliderGrid {
     const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     b.shapeLo = FromBt(lo);
     b.shapeHi = FromBt(hi);
-    b.lo = FromBt(lo - margin);
-    b.hi = FromBt(hi + margin);
-    if (!FiniteVec(b.lo) || !FiniteVec(b.hi)) {
+    b.filed.lo = FromBt(lo - margin);
+    b.filed.hi = FromBt(hi + margin);
+    if (!FiniteVec(b.filed.lo) || !FiniteVec(b.filed.hi)) {
       Take(c, b);
       return;
     }
-    const int x0 = Cell(b.lo.x), x1 = Cell(b.hi.x), z0 = Cell(b.lo.z), z1 = Cell(b.hi.z);
+    const int x0 = Cell(b.filed.lo.x), x1 = Cell(b.filed.hi.x), z0 = Cell(b.filed.lo.z), z1 = Cell(b.filed.hi.z);
     const bool oversize = x1 - x0 >= kMaxSpan || z1 - z0 >= kMaxSpan;
     if (b.inGrid && oversize == b.oversize && (oversize || (x0 == b.cx0 && x1 == b.cx1 && z0 == b.cz0 && z1 == b.cz1)))
       return;
@@ -75,17 +75,17 @@ class ColliderGrid {
       }
   }
 
-  // Appends the colliders whose filed box meets [lo, hi] and that `accept` takes.
+  // Appends the colliders whose filed box meets [lo, hi] and that `accept(collider, object)` takes.
   template <typename Accept>
   void Query(Vector3 lo, Vector3 hi, Accept&& accept, std::vector<Collider*>& found) {
     const size_t first = found.size();
     const uint64_t stamp = ++stamp_;
     auto consider = [&](const Filed& f) {
       ColliderBody& b = *f.b;
-      if (b.seen == stamp) return;
-      b.seen = stamp;
-      if (b.hi.x < lo.x || b.lo.x > hi.x || b.hi.y < lo.y || b.lo.y > hi.y || b.hi.z < lo.z || b.lo.z > hi.z) return;
-      if (accept(&b.object)) found.push_back(f.c);
+      if (b.filed.seen == stamp) return;
+      b.filed.seen = stamp;
+      if (b.filed.hi.x < lo.x || b.filed.lo.x > hi.x || b.filed.hi.y < lo.y || b.filed.lo.y > hi.y || b.filed.hi.z < lo.z || b.filed.lo.z > hi.z) return;
+      if (accept(f.c, &b.object)) found.push_back(f.c);
     };
     const int x0 = Cell(lo.x), x1 = Cell(hi.x), z0 = Cell(lo.z), z1 = Cell(hi.z);
     if (static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > static_cast<int64_t>(usedCells_)) {

@@ -31,8 +31,8 @@ bool IsTriggerObject(const btCollisionObject* o) {
 struct QueryFilter {
   uint32_t mask = 0;
   bool triggers = true;
-  bool Accept(const btCollisionObject* o) const {
-    Collider* c = ColliderOf(o);
+  bool Accept(const btCollisionObject* o) const { return Accept(ColliderOf(o), o); }
+  bool Accept(const Collider* c, const btCollisionObject* o) const {
     if (!c || !c->gameObject()) return false;
     const int layer = c->gameObject()->layer();
     if (layer < 0 || layer > 31 || (mask & (1u << layer)) == 0) return false;
@@ -472,8 +472,12 @@ void PhysicsWorld::CollidersInBounds(const Bounds& area, int layerMask, QueryTri
   const Vector3 lo = area.min(), hi = area.max();
   if (!FiniteVec(lo) || !FiniteVec(hi)) return;
   const QueryFilter filter = QueryFilter::Make(layerMask, q);
+  // The caller's question first: it may answer from the collider alone (an animal's look for
+  // obstacles refuses the crowd so), where the layer test reads each one's game object.
   impl_->grid.Query(
-      lo, hi, [&](const btCollisionObject* o) { return filter.Accept(o) && (!keep || keep(ColliderOf(o))); }, found);
+      lo, hi,
+      [&](const Collider* c, const btCollisionObject* o) { return (!keep || keep(c)) && filter.Accept(c, o); },
+      found);
 }
 
 bool PhysicsWorld::TerrainHeight(float x, float z, float& height) const {

@@ -49,7 +49,8 @@ class PhysicsWorld : public Subsystem {
                   int layerMask, QueryTriggerInteraction q);
   std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask,
                                        QueryTriggerInteraction q);
-  // Appends to `found`; with `keep`, only the colliders it takes (asked before they are sorted).
+  // Appends to `found`; with `keep`, only the colliders it takes. `keep` is asked before the layer
+  // and trigger tests (and before sorting), so it must be a plain question about the collider.
   void CollidersInBounds(const Bounds& area, int layerMask, QueryTriggerInteraction q,
                          std::vector<Collider*>& found,
                          const std::function<bool(const Collider*)>& keep = nullptr);

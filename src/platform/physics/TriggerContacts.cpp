@@ -43,7 +43,7 @@ void TriggerContacts::Find(ColliderGrid& grid, const btDispatcherInfo& info, flo
     ColliderBody& tb = *t->body_;
     if (!tb.inGrid) continue;
     found_.clear();
-    grid.Query(tb.lo, tb.hi, [](const btCollisionObject*) { return true; }, found_);
+    grid.Query(tb.filed.lo, tb.filed.hi, [](const Collider*, const btCollisionObject*) { return true; }, found_);
     for (Collider* o : found_) {
       if (o == t || !o->body_ || o->gameObject() == t->gameObject()) continue;
       const Key key = std::minmax(t->GetInstanceID(), o->GetInstanceID());

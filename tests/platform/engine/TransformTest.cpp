@@ -54,6 +54,9 @@ TEST_F(TransformTest, WorldLayoutFollowsEveryChangeAbove) {
     c.apply();
     const Matrix4x4 want = Composed(leaf);
     ExpectNear(leaf->position(), Vector3(want[3]), c.what);
+    // To the last bit what glm's matrix product gives: saved runs and the simulation rely on it.
+    EXPECT_EQ(leaf->position(), Vector3(leaf->parent()->localToWorldMatrix() * Vector4(leaf->localPosition(), 1)))
+        << c.what;
     ExpectNear(leaf->TransformPoint({0, 1, 0}), Vector3(want * Vector4(0, 1, 0, 1)), c.what);
     ExpectNear(leaf->forward(), glm::normalize(Vector3(want * Vector4(0, 0, 1, 0))), c.what);
     ExpectNear(leaf->lossyScale(), mid->parent() == top || mid->parent() == other ? mid->localScale() : Vec3::one, c.what);

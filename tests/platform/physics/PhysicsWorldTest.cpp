@@ -423,6 +423,15 @@ TEST_F(PhysicsTest, CollidersInBoundsFollowsMovesAndGivesCreationOrder) {
   mover->transform()->SetPosition({-45, 0, 61});
   Step();
   EXPECT_EQ(at({-45, 0, 61}), (std::vector<Collider*>{mover, floor}));
+  // Short steps that stay near where it was filed: each query answers from where it is now.
+  for (float x : {-44.9f, -44.75f, -44.6f, -44.8f, -44.3f, -45.2f}) {
+    mover->transform()->SetPosition({x, 0, 61});
+    Step();
+    EXPECT_EQ(at({x - 0.9f, 0, 61}), (std::vector<Collider*>{mover, floor})) << x;
+    EXPECT_EQ(at({x + 0.9f, 0, 61}), (std::vector<Collider*>{mover, floor})) << x;
+    EXPECT_EQ(at({x - 1.1f, 0, 61}), (std::vector<Collider*>{floor})) << x;
+    EXPECT_EQ(at({x + 1.1f, 0, 61}), (std::vector<Collider*>{floor})) << x;
+  }
   EXPECT_EQ(at({0, 0, 0}, 1000), (std::vector<Collider*>{rock, mover, floor, post})) << "an area wider than the grid";
 
   // Out of the world and in again; destroyed.
