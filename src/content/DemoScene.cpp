@@ -98,6 +98,20 @@ struct Ui {
     i->color = c;
     return i;
   }
+  // A slider of `size` on a dark track, filled in `fill` up to its value.
+  Slider* MakeSlider(const std::string& name, Transform* parent, Vector2 size, Color fill) const {
+    GameObject* sliderObj = Node(name, parent, size);
+    auto* slider = sliderObj->AddComponent<Slider>();
+    Panel(sliderObj, {0.3f, 0.33f, 0.38f, 1});
+    GameObject* fillArea = GameObject::CreateUI("Fill Area", sliderObj->transform());
+    fillArea->rectTransform()->Fill();
+    GameObject* f = GameObject::CreateUI("Fill", fillArea->transform());
+    f->rectTransform()->Fill();
+    Panel(f, fill);
+    f->GetComponent<Image>()->raycastTarget = false;
+    slider->fillRect = f->rectTransform();
+    return slider;
+  }
   static Text* Label(const std::string& name, Transform* parent, const std::string& text, int size,
                      Vector2 box, TextAnchor align = TextAnchor::MiddleLeft, Color c = Color::white()) {
     GameObject* g = Node(name, parent, box);
@@ -226,14 +240,7 @@ void BuildSkyPanel(const Ui& ui, Transform* canvas, Light* sun) {
   Transform* p = panel->transform();
 
   GameObject* hourRow = Ui::Row("Hour Row", p, "Hour", 30);
-  GameObject* sliderObj = Ui::Node("Hour Slider", hourRow->transform(), {150, 18});
-  auto* slider = sliderObj->AddComponent<Slider>();
-  ui.Panel(sliderObj, {0.3f, 0.33f, 0.38f, 1});
-  GameObject* fill = GameObject::CreateUI("Fill", sliderObj->transform());
-  fill->rectTransform()->Fill();
-  ui.Panel(fill, {1.0f, 0.78f, 0.3f, 1});
-  fill->GetComponent<Image>()->raycastTarget = false;
-  slider->fillRect = fill->rectTransform();
+  Slider* slider = ui.MakeSlider("Hour Slider", hourRow->transform(), {150, 18}, {1.0f, 0.78f, 0.3f, 1});
   slider->minValue = 0;
   slider->maxValue = 24;
   slider->SetValueWithoutNotify(sky->timeOfDay());
@@ -295,16 +302,7 @@ void BuildPanel() {
 
   // Slider with its value beside it.
   GameObject* sliderRow = Ui::Row("Health Row", p, "Health", 34);
-  GameObject* sliderObj = Ui::Node("Slider", sliderRow->transform(), {196, 18});
-  auto* slider = sliderObj->AddComponent<Slider>();
-  ui.Panel(sliderObj, {0.3f, 0.33f, 0.38f, 1});
-  GameObject* fillArea = GameObject::CreateUI("Fill Area", sliderObj->transform());
-  fillArea->rectTransform()->Fill();
-  GameObject* fill = GameObject::CreateUI("Fill", fillArea->transform());
-  fill->rectTransform()->Fill();
-  ui.Panel(fill, {0.3f, 0.8f, 0.4f, 1});
-  fill->GetComponent<Image>()->raycastTarget = false;
-  slider->fillRect = fill->rectTransform();
+  Slider* slider = ui.MakeSlider("Slider", sliderRow->transform(), {196, 18}, {0.3f, 0.8f, 0.4f, 1});
   slider->maxValue = 100;
   slider->wholeNumbers = true;
   slider->SetValueWithoutNotify(72);
