@@ -331,6 +331,7 @@ void BuildKillBanner(GameManager* gm) {
   GameObject* canvas = MakeCanvas("KillBannerCanvas", 2);
   auto* feed = canvas->AddComponent<KillBanner>();
   feed->manager = gm;
+  feed->sound = canvas->AddComponent<AudioSource>();
   Image* box = Box(canvas->transform(), "KillBanner", kTop, {500, 54}, {0, -150}, c::panel);
   box->raycastTarget = false;
   box->gameObject()->AddComponent<BannerSafeArea>();

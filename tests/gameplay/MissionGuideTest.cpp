@@ -198,6 +198,7 @@ TEST_F(MissionGuideTest, KillBannerShowsEachKillAndTheWin) {
   Step();
   EXPECT_TRUE(box->activeSelf());
   EXPECT_EQ(banner->text->text, "Gazelle killed 1/2");
+  EXPECT_EQ(banner->sounded(), 1) << "each kill sounds its call";
   EXPECT_FLOAT_EQ(banner->banner->alpha, 1);
   StepSeconds(1.2f);
   EXPECT_TRUE(box->activeSelf());
@@ -208,6 +209,7 @@ TEST_F(MissionGuideTest, KillBannerShowsEachKillAndTheWin) {
   Kill(Species::Gazelle);
   Step();
   EXPECT_EQ(banner->text->text, "Gazelle killed 2/2 - hunt complete!");
+  EXPECT_EQ(banner->sounded(), 2);
   EXPECT_FALSE(Shown(gm().MainCanvas));
   EXPECT_TRUE(box->activeInHierarchy());
   // A stranger's death shows nothing.
