@@ -327,8 +327,8 @@ void BM_SplashLoad(benchmark::State& state) {
 BENCHMARK(BM_SplashLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Store transactions (each one sync of the file) that the game commits for what a player does:
-// the menu built, a mission loaded (the play button's scene), the objective panel's continue, ten
-// seconds of play, and the way home.
+// the menu built, the level chosen, a mission loaded (the play button's scene), the objective
+// panel's continue, ten seconds of play, and the way home.
 void BM_StoreCommitsPerAction(benchmark::State& state) {
   for (auto _ : state) {
     Game game;
@@ -339,6 +339,8 @@ void BM_StoreCommitsPerAction(benchmark::State& state) {
     };
     game.ToMenu();
     count("menu");
+    GlobalValues::CurrentLevel = 0;  // the level selection's choice, as its Start stores it
+    count("level_choice");
     game.ToMission([&] { count("mission_load"); });
     count("mission_continue");
     game.Step(600);
