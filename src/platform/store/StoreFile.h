@@ -21,8 +21,11 @@ constexpr const char* kCreateTable =
 constexpr int kTypeInt = 0;
 constexpr int kTypeFloat = 1;
 constexpr int kTypeText = 2;
-// A checkpoint every few hundred pages bounds what a power loss can take under the Normal mode.
-constexpr int kAutoCheckpointPages = 256;
+// A checkpoint every 16 pages keeps the log short: once it has been round once, a commit writes
+// over pages the log file already has, and its sync costs about what a bare page sync does (a
+// commit that makes the file longer costs twice that). It also bounds what a power loss can take
+// under the Normal mode.
+constexpr int kAutoCheckpointPages = 16;
 constexpr int kBusyTimeoutMs = 250;
 // Text fields of any length are allowed; a pointer is still needed for an empty one (null binds NULL).
 constexpr char kEmpty[] = "";
