@@ -30,8 +30,14 @@ Camera* ViewCamera() {
   return top ? top : Camera::main();
 }
 
-std::string Metres(float d) {
-  return fmt::format("{} m", static_cast<int>(std::lround(std::max(0.0f, d))));
+int WholeMetres(float d) { return static_cast<int>(std::lround(std::max(0.0f, d))); }
+
+// Writes "<n> m" into `t` when the whole metres differ from those it shows (`shown`), so that a
+// steady distance makes no new string each frame.
+void ShowMetres(Text* t, int& shown, int metres) {
+  if (!t || metres == shown) return;
+  shown = metres;
+  t->text = fmt::format("{} m", metres);
 }
 
 }  // namespace
@@ -105,7 +111,7 @@ void PreyMarker::LateUpdate() {
   const Vector3 head = project(found.transform->position() + Vector3(0, 1.6f + 2 * found.radius, 0));
   const Vector3 feet = project(found.transform->position());
   onScreen_ = inView(head) || inView(feet);
-  const std::string distance = Metres(found.distance);
+  const int metres = WholeMetres(found.distance);
 
   SetShown(marker.get(), onScreen_);
   if (onScreen_) {
@@ -128,7 +134,7 @@ void PreyMarker::LateUpdate() {
       const auto& picture = markerBelow_ ? markerUp : markerDown;
       if (picture) img->sprite = picture;
     }
-    if (Text* t = markerDistance.get()) t->text = distance;
+    ShowMetres(markerDistance.get(), markerMetres_, metres);
   }
   SetShown(arrow.get(), !onScreen_);
   if (!onScreen_ && arrow) {
@@ -139,7 +145,7 @@ void PreyMarker::LateUpdate() {
     arrow->anchoredPosition = screen * 0.5f + ringCentre + Vector2(d.x * ringRadii.x, d.y * ringRadii.y);
     const int k = ArrowIndex(relative, static_cast<int>(arrowSprites.size()));
     if (Image* img = arrowImage.get(); img && k >= 0) img->sprite = arrowSprites[static_cast<size_t>(k)];
-    if (Text* t = arrowDistance.get()) t->text = distance;
+    ShowMetres(arrowDistance.get(), arrowMetres_, metres);
   }
 }
 

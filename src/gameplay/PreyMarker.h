@@ -67,6 +67,7 @@ class PreyMarker : public Component {
   Ref<Transform> prey_;
   bool onScreen_ = false;
   bool markerBelow_ = false;
+  int markerMetres_ = -1, arrowMetres_ = -1;  // the distances the two captions show
 };
 
 }  // namespace bf
