@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "camera/CamerFar.h"
+#include "content/ui/KitArt.h"
 #include "camera/Movement.h"
 #include "gameplay/SkyControlPanel.h"
 #include "platform/audio/AudioLibrary.h"
@@ -47,44 +48,10 @@ class DemoSpinner : public Component {
   void Update() override { transform()->Rotate({0, degreesPerSecond * Time::deltaTime(), 0}); }
 };
 
-// A white rounded rectangle with nine-slice borders: panels, buttons and fields tint it.
-std::shared_ptr<Sprite> RoundedSprite(int radius) {
-  const int n = radius * 2 + 2;
-  auto tex = std::make_shared<Texture>(n, n, Color::clear());
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const float cx = std::clamp(static_cast<float>(x) + 0.5f, static_cast<float>(radius),
-                                  static_cast<float>(n - radius));
-      const float cy = std::clamp(static_cast<float>(y) + 0.5f, static_cast<float>(radius),
-                                  static_cast<float>(n - radius));
-      const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
-      tex->SetPixel(x, y, {1, 1, 1, Mathf::Clamp01(static_cast<float>(radius) - d + 0.5f)});
-    }
-  tex->repeat = false;
-  tex->Apply();
-  auto s = Sprite::Create(tex, "Rounded");
-  const float b = static_cast<float>(radius);
-  s->border = {b, b, b, b};
-  return s;
-}
-
-std::shared_ptr<Sprite> DiscSprite() {
-  const int n = 64;
-  auto tex = std::make_shared<Texture>(n, n, Color::clear());
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const float d =
-          std::hypot(static_cast<float>(x) + 0.5f - n / 2.0f, static_cast<float>(y) + 0.5f - n / 2.0f);
-      tex->SetPixel(x, y, {1, 1, 1, Mathf::Clamp01(n / 2.0f - d)});
-    }
-  tex->repeat = false;
-  tex->Apply();
-  return Sprite::Create(tex, "Disc");
-}
-
 struct Ui {
-  std::shared_ptr<Sprite> rounded = RoundedSprite(8);
-  std::shared_ptr<Sprite> disc = DiscSprite();
+  // The widget kit's pictures: a white rounded box (panels, buttons and fields tint it) and a disc.
+  std::shared_ptr<Sprite> rounded = kit::RoundedSprite(8);
+  std::shared_ptr<Sprite> disc = kit::CircleSprite(Color::white(), Color::white());
 
   static GameObject* Node(const std::string& name, Transform* parent, Vector2 size) {
     GameObject* g = GameObject::CreateUI(name, parent);
@@ -97,6 +64,20 @@ struct Ui {
     i->type = Image::Type::Sliced;
     i->color = c;
     return i;
+  }
+  // A dark panel of `size` anchored at `anchor` (offset `at`) whose children stand in a column.
+  GameObject* Column(const std::string& name, Transform* parent, Vector2 size, Vector2 anchor, Vector2 at,
+                     RectOffset padding, float spacing) const {
+    GameObject* panel = Node(name, parent, size);
+    panel->rectTransform()->Anchor(anchor, size, at);
+    Panel(panel, {0.09f, 0.11f, 0.15f, 0.86f});
+    auto* column = panel->AddComponent<VerticalLayoutGroup>();
+    column->padding = padding;
+    column->spacing = spacing;
+    column->childControlWidth = true;
+    column->childForceExpandWidth = true;
+    column->childForceExpandHeight = false;
+    return panel;
   }
   // A slider of `size` on a dark track, filled in `fill` up to its value.
   Slider* MakeSlider(const std::string& name, Transform* parent, Vector2 size, Color fill) const {
@@ -228,15 +209,7 @@ void BuildSkyPanel(const Ui& ui, Transform* canvas, Light* sun) {
   sky->sun = sun;
   sky->SetTimeOfDay(14);
 
-  GameObject* panel = Ui::Node("Sky Panel", canvas, {380, 118});
-  panel->rectTransform()->Anchor({0, 0}, {380, 118}, {20, 20});
-  ui.Panel(panel, {0.09f, 0.11f, 0.15f, 0.86f});
-  auto* column = panel->AddComponent<VerticalLayoutGroup>();
-  column->padding = {18, 18, 12, 12};
-  column->spacing = 8;
-  column->childControlWidth = true;
-  column->childForceExpandWidth = true;
-  column->childForceExpandHeight = false;
+  GameObject* panel = ui.Column("Sky Panel", canvas, {380, 118}, {0, 0}, {20, 20}, {18, 18, 12, 12}, 8);
   Transform* p = panel->transform();
 
   GameObject* hourRow = Ui::Row("Hour Row", p, "Hour", 30);
@@ -284,15 +257,7 @@ void BuildPanel() {
   GameObject* canvasObj = GameObject::CreateUI("Canvas");
   canvasObj->AddComponent<Canvas>();
 
-  GameObject* panel = Ui::Node("Panel", canvasObj->transform(), {470, 650});
-  panel->rectTransform()->Anchor({1, 0.5f}, {470, 650}, {-15, 0});
-  ui.Panel(panel, {0.09f, 0.11f, 0.15f, 0.86f});
-  auto* column = panel->AddComponent<VerticalLayoutGroup>();
-  column->padding = {22, 22, 20, 20};
-  column->spacing = 12;
-  column->childControlWidth = true;
-  column->childForceExpandWidth = true;
-  column->childForceExpandHeight = false;
+  GameObject* panel = ui.Column("Panel", canvasObj->transform(), {470, 650}, {1, 0.5f}, {-15, 0}, {22, 22, 20, 20}, 12);
   Transform* p = panel->transform();
 
   Text* title = Ui::Label("Title", p, "Brakenfell widgets", 30, {0, 40});
