@@ -44,24 +44,29 @@ std::shared_ptr<Sprite> Painted(std::string name, std::string key, int size, flo
   }, Vector4(border, border, border, border));
 }
 
+// A `size` x `size` picture painted at 4x by `paint(canvas, S)` (S: the canvas's side) and shrunk.
+template <typename Paint>
+std::shared_ptr<Sprite> Supersampled(std::string name, std::string key, int size, float border, Paint paint) {
+  return Painted(std::move(name), std::move(key), size, border, [size, paint](art::Canvas& out) {
+    const int S = size * kSuper;
+    art::Canvas c(S, S);
+    paint(c, S);
+    out = c.Downsampled(kSuper);
+  });
+}
+
 // A 64x64 icon painted at 4x by `paint(canvas, u)` (u: pixels per icon unit) and shrunk.
 template <typename Paint>
 std::shared_ptr<Sprite> Icon64(const char* name, Paint paint) {
-  return Painted(name, name, 64, 0, [paint](art::Canvas& out) {
-    art::Canvas c(64 * kSuper, 64 * kSuper);
-    paint(c, static_cast<float>(kSuper));
-    out = c.Downsampled(kSuper);
-  });
+  return Supersampled(name, name, 64, 0, [paint](art::Canvas& c, int) { paint(c, static_cast<float>(kSuper)); });
 }
 
 }  // namespace
 
 std::shared_ptr<Sprite> RoundedSprite(int radius, bool rim) {
   const int size = radius * 2 + 4;
-  return Painted("rounded", fmt::format("rounded {} {}", radius, rim), size, static_cast<float>(radius + 1),
-                 [radius, rim, size](art::Canvas& out) {
-    const int S = size * kSuper;
-    art::Canvas c(S, S);
+  return Supersampled("rounded", fmt::format("rounded {} {}", radius, rim), size, static_cast<float>(radius + 1),
+                      [radius, rim](art::Canvas& c, int S) {
     const float r = static_cast<float>(radius * kSuper), e = static_cast<float>(S);
     if (rim) {
       c.FillPolygon(RoundedPath(0, 0, e, e, r), Color(0.55f, 0.55f, 0.55f, 1));
@@ -70,16 +75,13 @@ std::shared_ptr<Sprite> RoundedSprite(int radius, bool rim) {
     } else {
       c.FillPolygon(RoundedPath(0, 0, e, e, r), Color::white());
     }
-    out = c.Downsampled(kSuper);
   });
 }
 
 std::shared_ptr<Sprite> FrameSprite(int radius, int width) {
   const int size = radius * 2 + 4;
-  return Painted("frame", fmt::format("frame {} {}", radius, width), size, static_cast<float>(radius + 1),
-                 [radius, width, size](art::Canvas& out) {
-    const int S = size * kSuper;
-    art::Canvas c(S, S);
+  return Supersampled("frame", fmt::format("frame {} {}", radius, width), size, static_cast<float>(radius + 1),
+                      [radius, width](art::Canvas& c, int S) {
     const float r = static_cast<float>(radius * kSuper), e = static_cast<float>(S),
                 w = static_cast<float>(width * kSuper);
     c.FillPolygon(RoundedPath(0, 0, e, e, r), Color::white());
@@ -92,7 +94,6 @@ std::shared_ptr<Sprite> FrameSprite(int radius, int width) {
         px.a *= 1.0f - hole.At(x, y).a;
         c.Set(x, y, px);
       }
-    out = c.Downsampled(kSuper);
   });
 }
 
@@ -144,15 +145,12 @@ std::shared_ptr<Sprite> PadlockSprite() {
 std::shared_ptr<Sprite> SpeciesBadge(int species, std::string_view name) {
   // The art library's painted portrait of the species; a name it does not know keeps a plain badge.
   if (auto s = art::OpponentSpecies(species)) return art::SpeciesIcon(*s);
-  return Painted("species-" + std::string(name), fmt::format("species {} {}", species, name), 64,
-                 0, [](art::Canvas& out) {
-    const int S = 64 * kSuper;
+  return Supersampled("species-" + std::string(name), fmt::format("species {} {}", species, name), 64, 0,
+                      [](art::Canvas& c, int) {
     const float u = kSuper;
-    art::Canvas c(S, S);
     const Color tint(0.5f, 0.5f, 0.5f, 1);
     c.RadialBadge({32 * u, 32 * u}, 30 * u, art::Shade(tint, 1.25f), art::Shade(tint, 0.7f),
                   Color(1, 1, 1, 0.9f), 3 * u);
-    out = c.Downsampled(kSuper);
   });
 }
 
