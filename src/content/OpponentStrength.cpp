@@ -15,13 +15,7 @@ float OpponentStrength::Toughness(float difficulty) {
 }
 
 float OpponentStrength::StrikeShare(const LevelManager::Levels& level) {
-  // The mission puts the running total of the kills asked, objective by objective, on the map.
-  int asked = 0, spawned = 0;
-  for (const auto& o : level.Opponents) {
-    asked += std::max(0, o.NoOfKills);
-    spawned += asked;
-  }
-  return 1.0f / std::sqrt(static_cast<float>(std::max(1, spawned)));
+  return 1.0f / std::sqrt(static_cast<float>(std::max(1, Mission::OpponentsSpawned(level))));
 }
 
 void OpponentStrength::Awake() {

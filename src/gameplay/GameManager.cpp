@@ -227,7 +227,8 @@ void GameManager::LevelSetUp() {
   OnMissionObjectivePanel();
   mission.ResetKills();
 
-  // Each objective spawns the running total of the kills asked up to and including it.
+  // Each objective spawns the running total of the kills asked up to and including it (as
+  // Mission::OpponentsSpawned counts them).
   int spawnCount = 0;
   for (const auto& o : level->Opponents) {
     spawnCount += o.NoOfKills;

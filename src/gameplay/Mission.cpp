@@ -32,6 +32,15 @@ Mission Mission::Of(const LevelManager* levels, int index) {
   return m;
 }
 
+int Mission::OpponentsSpawned(const LevelManager::Levels& level) {
+  int asked = 0, spawned = 0;
+  for (const auto& o : level.Opponents) {
+    asked += o.NoOfKills;
+    spawned += std::max(0, asked);
+  }
+  return spawned;
+}
+
 void Mission::ResetKills() {
   CurrentKill.assign(level.Opponents.size(), 0);
   currentTotalKill = 0;

@@ -54,6 +54,9 @@ class Mission {
   static Mission FromStore(const LevelManager* levels);
   // The mission of level `index` of the catalogue (unknown when there is no such level).
   static Mission Of(const LevelManager* levels, int index);
+  // How many opponents a level puts on the map: each objective spawns the running total of the
+  // kills asked up to and including it (2 zebras then 1 gazelle: 2 zebras and 3 gazelles).
+  static int OpponentsSpawned(const LevelManager::Levels& level);
 
   int index = 0;           // the level index
   bool known = false;      // the catalogue has the level; `level` is its copy
