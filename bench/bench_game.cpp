@@ -184,6 +184,12 @@ void BM_MissionPeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_MissionPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// One frame of a timed loop, a function of its own so that a profiler or callgrind
+// (--toggle-collect) can count the timed frames apart from the set-up's.
+[[gnu::noinline]] void TimedFrame(Engine& engine) {
+  engine.Frame(kFrame);
+}
+
 // Opponents (arg 0) with resting far away on (arg 1 = 1) or off (0): with it off every creature
 // does the whole of its work each frame, which shows how the cost of one grows with their number.
 void BM_GameplaySimFrame(benchmark::State& state) {
@@ -195,7 +201,7 @@ void BM_GameplaySimFrame(benchmark::State& state) {
     for (CreatureAI* ai : FindObjectsOfType<CreatureAI>()) ai->restDistance = 0;
   game.Step(30);  // everyone awake and moving
   const long long allocsBefore = g_allocations.load();
-  for (auto _ : state) game.engine.Frame(kFrame);
+  for (auto _ : state) TimedFrame(game.engine);
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(g_allocations.load() - allocsBefore), benchmark::Counter::kAvgIterations);
   state.counters["opponents"] = Opponents();
@@ -285,7 +291,7 @@ void BM_MenuUiFrame(benchmark::State& state) {
   game.Step(540);
   state.counters["advert_start_allocs"] = static_cast<double>(g_allocations.load() - starting);
   const long long before = g_allocations.load();
-  for (auto _ : state) game.engine.Frame(kFrame);
+  for (auto _ : state) TimedFrame(game.engine);
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
   state.counters["quads"] = static_cast<double>(EventSystem::current()->drawList().quads.size());

@@ -34,6 +34,7 @@ void Transform::UpdateWorld() const {
     worldScale_ = localScale_;
   }
   worldStale_ = false;
+  inverseStale_ = true;
 }
 
 Vector3 Transform::position() const {
@@ -47,8 +48,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 p) {
-  localPosition_ = parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.0f)) : p;
-  Moved();
+  Assign(localPosition_, parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.0f)) : p);
 }
 
 Quaternion Transform::rotation() const {
@@ -59,8 +59,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion q) {
   q = glm::normalize(q);
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
-  Moved();
+  Assign(localRotation_, parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q);
 }
 
 Vector3 Transform::lossyScale() const {

@@ -3,6 +3,7 @@
 // and kept until the layout of this transform or of one above it changes.
 #pragma once
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -23,25 +24,15 @@ class Transform : public Component {
 
   // Local layout.
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) {
-    localPosition_ = p;
-    Moved();
-  }
+  // A setter given the value the transform already holds (to the bit) changes nothing: its
+  // world layout, and so its layoutChanges(), stay as they are.
+  void SetLocalPosition(Vector3 p) { Assign(localPosition_, p); }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) {
-    localRotation_ = glm::normalize(q);
-    Moved();
-  }
+  void SetLocalRotation(Quaternion q) { Assign(localRotation_, glm::normalize(q)); }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) {
-    localScale_ = s;
-    Moved();
-  }
+  void SetLocalScale(Vector3 s) { Assign(localScale_, s); }
   Vector3 localEulerAngles() const { return Quat::ToEuler(localRotation_); }
-  void SetLocalEulerAngles(Vector3 e) {
-    localRotation_ = Quat::Euler(e);
-    Moved();
-  }
+  void SetLocalEulerAngles(Vector3 e) { Assign(localRotation_, Quat::Euler(e)); }
 
   // World layout.
   Vector3 position() const;
@@ -65,7 +56,16 @@ class Transform : public Component {
     if (worldStale_) UpdateWorld();
     return world_;
   }
-  Matrix4x4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  // Kept with the world matrix: every creature placed under a spawn point asks its parent for it
+  // each time it moves.
+  const Matrix4x4& worldToLocalMatrix() const {
+    const Matrix4x4& m = localToWorldMatrix();
+    if (inverseStale_) {
+      inverse_ = glm::inverse(m);
+      inverseStale_ = false;
+    }
+    return inverse_;
+  }
   Vector3 TransformPoint(Vector3 p) const;
   Vector3 InverseTransformPoint(Vector3 p) const;
   Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
@@ -104,6 +104,12 @@ class Transform : public Component {
   void Moved() {
     if (!worldStale_) MarkStale();
   }
+  template <typename T>
+  void Assign(T& field, const T& value) {
+    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+    field = value;
+    Moved();
+  }
   void MarkStale();
   void UpdateWorld() const;
 
@@ -115,6 +121,8 @@ class Transform : public Component {
   mutable bool worldStale_ = true;
   uint32_t layoutChanges_ = 0;
   mutable Matrix4x4 world_{1.0f};
+  mutable bool inverseStale_ = true;
+  mutable Matrix4x4 inverse_{1.0f};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable Vector3 worldScale_{1, 1, 1};
 };

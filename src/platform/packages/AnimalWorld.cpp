@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
 
 namespace bf {
 
@@ -17,6 +19,9 @@ void AnimalWorld::Add(Component* owner, Damageable* damageable, BodyKind kind, i
   if (!owner) return;
   Remove(owner);
   entries_.push_back({BodyInfo{owner, damageable, kind, group, radius, {}}, RefBase(owner)});
+  // Its own colliders are a moving body's: obstacle queries pass over them.
+  if (GameObject* g = owner->gameObject())
+    for (Collider* c : g->GetComponents<Collider>()) c->body = true;
   dirty_ = playersDirty_ = true;
 }
 
@@ -29,15 +34,15 @@ void AnimalWorld::Remove(Component* owner) {
 void AnimalWorld::SetRadius(Component* owner, float radius) {
   for (auto& e : entries_)
     if (e.info.owner == owner) e.info.radius = radius;
-  for (auto& e : snapshot_)
-    if (e.info.owner == owner) e.info.radius = radius;
+  for (auto& b : snapshot_)
+    if (b.owner == owner) b.radius = radius;
 }
 
 void AnimalWorld::SetGroup(Component* owner, int group) {
   for (auto& e : entries_)
     if (e.info.owner == owner) e.info.group = group;
-  for (auto& e : snapshot_)
-    if (e.info.owner == owner) e.info.group = group;
+  for (auto& b : snapshot_)
+    if (b.owner == owner) b.group = group;
 }
 
 Component* AnimalWorld::Player() {
@@ -79,16 +84,29 @@ void AnimalWorld::Refresh() {
   builtFrame_ = frame;
   dirty_ = false;
   if (std::erase_if(entries_, [](const Entry& e) { return !e.ref.alive(); }) > 0) playersDirty_ = true;
-  snapshot_ = entries_;
-  points_.resize(snapshot_.size());
+  const size_t n = entries_.size();
+  positions_.resize(n);
+  points_.resize(n);
   maxRadius_ = 0;
-  for (size_t i = 0; i < snapshot_.size(); ++i) {
-    Vector3 p = snapshot_[i].info.owner->transform()->position();
-    snapshot_[i].info.position = p;
+  for (size_t i = 0; i < n; ++i) {
+    const Vector3 p = entries_[i].info.owner->transform()->position();
+    positions_[i] = p;
     points_[i] = {p.x, p.z};
-    maxRadius_ = std::max(maxRadius_, snapshot_[i].info.radius);
+    maxRadius_ = std::max(maxRadius_, entries_[i].info.radius);
   }
+  // Filed once to learn the grid's order, then again renumbered in it: the queries meet the same
+  // bodies in the same order, read from memory in a row.
   grid_.Build(points_);
+  const std::span<const uint32_t> order = grid_.order();
+  snapshot_.resize(order.size());
+  ordered_.resize(order.size());
+  for (size_t k = 0; k < order.size(); ++k) {
+    const size_t i = order[k];
+    snapshot_[k] = entries_[i].info;
+    snapshot_[k].position = positions_[i];
+    ordered_[k] = points_[i];
+  }
+  grid_.Build(ordered_);
 }
 
 }  // namespace bf

@@ -1,7 +1,9 @@
 // The animals moving about the current engine's world (the player's animal and the creatures):
 // who is where, for neighbour queries, herd queries and attack targets. Each engine owns its set
-// (a subsystem, made when the first animal asks for it); a spatial grid over the positions is rebuilt once per frame on first use, so a
-// query in frame N sees the positions as they were when that frame's first query ran.
+// (a subsystem, made when the first animal asks for it); a spatial grid over the positions is
+// rebuilt once per frame on first use, so a query in frame N sees the positions as they were when
+// that frame's first query ran. The grid's copy of the bodies is packed in the grid's own order,
+// so that the neighbours a query meets lie side by side in memory.
 #pragma once
 
 #include <vector>
@@ -47,8 +49,8 @@ class AnimalWorld : public Subsystem {
   void ForEachNear(Vector3 p, float radius, const Component* self, F&& f) {
     Refresh();
     grid_.Query(Vector2(p.x, p.z), radius, [&](int i) {
-      const Entry& e = snapshot_[static_cast<size_t>(i)];
-      if (e.info.owner != self && e.ref.alive()) f(e.info);
+      const BodyInfo& b = snapshot_[static_cast<size_t>(i)];
+      if (b.owner != self) f(b);
     });
   }
 
@@ -57,8 +59,8 @@ class AnimalWorld : public Subsystem {
   void ForEachNearUntil(Vector3 p, float radius, const Component* self, F&& f) {
     Refresh();
     grid_.QueryUntil(Vector2(p.x, p.z), radius, [&](int i) {
-      const Entry& e = snapshot_[static_cast<size_t>(i)];
-      return e.info.owner != self && e.ref.alive() && f(e.info);
+      const BodyInfo& b = snapshot_[static_cast<size_t>(i)];
+      return b.owner != self && f(b);
     });
   }
 
@@ -84,8 +86,11 @@ class AnimalWorld : public Subsystem {
   void Refresh();
 
   std::vector<Entry> entries_;
-  std::vector<Entry> snapshot_;  // the entries as the grid holds them
-  std::vector<Vector2> points_;
+  // The live bodies as the grid holds them, in its order. A body leaves the set when it is disabled,
+  // so before it is destroyed, and the next query rebuilds the copy: it never names a dead body.
+  std::vector<BodyInfo> snapshot_;
+  std::vector<Vector3> positions_;  // scratch of Refresh
+  std::vector<Vector2> points_, ordered_;
   SpatialGrid grid_{4.0f};
   long long builtFrame_ = -1;
   bool dirty_ = true;

@@ -110,11 +110,11 @@ void BodyMotion::Move(Transform* t, Vector3 delta, float radius, const Component
 
   thread_local std::vector<Collider*> nearby;  // reused: every animal asks every frame
   nearby.clear();
-  // Only obstacles are kept: in a crowd most of what stands around is other animals, told apart
-  // by an answer kept on each collider.
+  // Only obstacles are kept: in a crowd most of what stands around is other animals, passed over
+  // as bodies, or told apart by an answer kept on each collider.
   if (PhysicsWorld* physics = PhysicsWorld::Current())
     physics->CollidersInBounds(around, Physics::AllLayers, QueryTriggerInteraction::Ignore, nearby,
-                               [self](const Collider* c) { return IsObstacle(c, self); });
+                               [self](const Collider* c) { return IsObstacle(c, self); }, false);
   // Two boxes that overlap push in turn, so their order counts: the grid answers in creation order,
   // and the sort keeps that a rule here whatever answers the query.
   std::sort(nearby.begin(), nearby.end(),

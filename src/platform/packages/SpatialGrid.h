@@ -1,6 +1,7 @@
 // A uniform grid over the ground plane (x, z) for neighbour queries among many moving animals.
 // Rebuilt from scratch each frame in linear time (counting sort into hashed cells), so a
-// neighbour query costs the same however many animals the map holds.
+// neighbour query costs the same however many animals the map holds. Each point is kept with its
+// cell in one slot, the slots of a bucket side by side: a query reads memory in a row.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +17,16 @@ class SpatialGrid {
   explicit SpatialGrid(float cellSize = 4.0f) : cellSize_(cellSize > 0 ? cellSize : 4.0f) {}
 
   float cellSize() const { return cellSize_; }
-  size_t size() const { return points_.size(); }
+  size_t size() const { return size_; }
 
   // Points on the ground plane; the query callbacks name them by their index in this span.
   // Points that are not finite are kept out of the grid.
   void Build(std::span<const Vector2> points);
+
+  // The indices of the points kept, in the order the grid holds them (by bucket, and within a
+  // bucket by index). Points renumbered in this order and built again are held in index order, and
+  // every query meets them in the same order as before.
+  std::span<const uint32_t> order() const { return order_; }
 
   // Calls f(index) for every point within `radius` of `center`, each once.
   template <typename F>
@@ -33,7 +39,7 @@ class SpatialGrid {
   // The same in the same order, stopping after the first call that returns true.
   template <typename F>
   void QueryUntil(Vector2 center, float radius, F&& f) const {
-    if (points_.empty() || !(radius >= 0) || !std::isfinite(center.x) || !std::isfinite(center.y)) return;
+    if (slots_.empty() || !(radius >= 0) || !std::isfinite(center.x) || !std::isfinite(center.y)) return;
     // A radius wider than the whole set is cut to the occupied area.
     int x0 = Cell(center.x - radius), x1 = Cell(center.x + radius);
     int z0 = Cell(center.y - radius), z1 = Cell(center.y + radius);
@@ -43,12 +49,12 @@ class SpatialGrid {
     for (int cz = z0; cz <= z1; ++cz)
       for (int cx = x0; cx <= x1; ++cx) {
         uint32_t b = Bucket(cx, cz);
-        for (uint32_t k = start_[b]; k < start_[b + 1]; ++k) {
-          uint32_t i = items_[k];
+        for (uint32_t k = start_[b], end = start_[b + 1]; k < end; ++k) {
+          const Slot& s = slots_[k];
           // Another cell may share this bucket: it is checked by its own cell coordinates.
-          if (cellOf_[i].x != cx || cellOf_[i].y != cz) continue;
-          Vector2 d = points_[i] - center;
-          if (d.x * d.x + d.y * d.y <= r2 && f(static_cast<int>(i))) return;
+          if (s.cx != cx || s.cz != cz) continue;
+          const float dx = s.p.x - center.x, dz = s.p.y - center.y;
+          if (dx * dx + dz * dz <= r2 && f(static_cast<int>(order_[k]))) return;
         }
       }
   }
@@ -63,13 +69,19 @@ class SpatialGrid {
     return h & mask_;
   }
 
+  struct Slot {
+    Vector2 p;
+    int32_t cx, cz;
+  };
+
   float cellSize_;
   uint32_t mask_ = 0;
-  std::vector<Vector2> points_;
-  std::vector<glm::ivec2> cellOf_;
-  std::vector<uint32_t> start_;  // bucket b holds items_[start_[b] .. start_[b + 1])
-  std::vector<uint32_t> items_;
+  size_t size_ = 0;
+  std::vector<uint32_t> start_;  // bucket b holds slots_[start_[b] .. start_[b + 1])
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> order_;  // the point in each slot
   std::vector<uint32_t> bucketOf_, fill_;  // scratch of Build, kept to avoid allocating each frame
+  std::vector<glm::ivec2> cellOf_;
   glm::ivec2 minCell_{0, 0}, maxCell_{-1, -1};
 };
 

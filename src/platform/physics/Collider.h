@@ -27,6 +27,10 @@ class Collider : public Component {
 
   bool isTrigger = false;
   Vector3 center{0, 0, 0};  // in the object's local space
+  // A moving body's own collider (an animal's, which keeps apart from others through its body, not
+  // through its collider): box queries that ask for obstacles only pass over it without reading it.
+  // Rays, sweeps and trigger volumes meet it as any other.
+  bool body = false;
 
   GameObject* attachedObject() const { return gameObject(); }
   // World-space box around the shape as of the last sync; a zero box at the object when the

@@ -53,6 +53,7 @@ struct ColliderBody {
   Vector3 shapeLo{0}, shapeHi{0};  // the shape's own box as last placed (what bounds() answers)
   int cx0 = 0, cz0 = 0, cx1 = -1, cz1 = -1;
   bool inGrid = false, oversize = false;
+  bool body = false;  // filed as a moving body's collider (Collider::body)
 };
 
 }  // namespace bf

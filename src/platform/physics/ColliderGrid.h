@@ -20,7 +20,9 @@ inline bool FiniteVec(Vector3 v) {
 // box queries: an animal asks what stands around it every frame, and most of what it meets (trees,
 // rocks) never moves, so the grid changes only where a box leaves its cells. Boxes wider than
 // kMaxSpan cells (terrains, floors) are kept in one list that every query looks through. Results
-// are in collider creation order, whatever the filing history.
+// are in collider creation order, whatever the filing history. Each filed entry says whether it is a
+// moving body's (Collider::body), so that a query for obstacles passes over the crowd in a cell
+// without reading each body.
 class ColliderGrid {
  public:
   static constexpr float kCell = 4.0f;
@@ -41,18 +43,20 @@ class ColliderGrid {
     }
     const int x0 = Cell(b.filed.lo.x), x1 = Cell(b.filed.hi.x), z0 = Cell(b.filed.lo.z), z1 = Cell(b.filed.hi.z);
     const bool oversize = x1 - x0 >= kMaxSpan || z1 - z0 >= kMaxSpan;
-    if (b.inGrid && oversize == b.oversize && (oversize || (x0 == b.cx0 && x1 == b.cx1 && z0 == b.cz0 && z1 == b.cz1)))
+    if (b.inGrid && oversize == b.oversize && c->body == b.body &&
+        (oversize || (x0 == b.cx0 && x1 == b.cx1 && z0 == b.cz0 && z1 == b.cz1)))
       return;
     Take(c, b);
     b.inGrid = true;
     b.oversize = oversize;
+    b.body = c->body;
     if (oversize) {
-      oversize_.push_back({c, &b});
+      oversize_.push_back({c, &b, b.body});
       return;
     }
     b.cx0 = x0, b.cx1 = x1, b.cz0 = z0, b.cz1 = z1;
     for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) MakeCell(x, z).push_back({c, &b});
+      for (int x = x0; x <= x1; ++x) MakeCell(x, z).push_back({c, &b, b.body});
   }
 
   void Take(Collider* c, ColliderBody& b) {
@@ -75,12 +79,14 @@ class ColliderGrid {
       }
   }
 
-  // Appends the colliders whose filed box meets [lo, hi] and that `accept(collider, object)` takes.
+  // Appends the colliders whose filed box meets [lo, hi] and that `accept(collider, object)` takes;
+  // without `bodies`, none of the moving bodies' colliders.
   template <typename Accept>
-  void Query(Vector3 lo, Vector3 hi, Accept&& accept, std::vector<Collider*>& found) {
+  void Query(Vector3 lo, Vector3 hi, Accept&& accept, std::vector<Collider*>& found, bool bodies = true) {
     const size_t first = found.size();
     const uint64_t stamp = ++stamp_;
     auto consider = [&](const Filed& f) {
+      if (f.body && !bodies) return;
       ColliderBody& b = *f.b;
       if (b.filed.seen == stamp) return;
       b.filed.seen = stamp;
@@ -108,6 +114,7 @@ class ColliderGrid {
   struct Filed {
     Collider* c;
     ColliderBody* b;
+    bool body;
   };
   static int Cell(float v) { return static_cast<int>(std::clamp(std::floor(v / kCell), -1.0e6f, 1.0e6f)); }
   static uint64_t Key(int x, int z) {

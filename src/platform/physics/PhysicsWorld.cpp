@@ -225,7 +225,10 @@ void PhysicsWorld::Sync(Collider* c) {
   const Collider::ShapeParams params = c->Params();
   const bool trigger = c->isTrigger;
   // Most colliders (trees, rocks, resting animals) have not moved since they were last placed.
-  if (!b.fresh && t->layoutChanges() == b.layoutChanges && params == b.params && trigger == b.trigger) return;
+  if (!b.fresh && t->layoutChanges() == b.layoutChanges && params == b.params && trigger == b.trigger) {
+    if (c->body != b.body && b.inGrid) impl_->grid.Place(c, b);  // filed anew as a body or not
+    return;
+  }
   const Matrix4x4 m = t->localToWorldMatrix();
   b.layoutChanges = t->layoutChanges();
   const bool moved = b.fresh || m != b.placed;
@@ -235,7 +238,10 @@ void PhysicsWorld::Sync(Collider* c) {
     if (s != b.scale) reshape = true;
     b.scale = s;
   }
-  if (!moved && !reshape && trigger == b.trigger) return;
+  if (!moved && !reshape && trigger == b.trigger) {
+    if (c->body != b.body && b.inGrid) impl_->grid.Place(c, b);
+    return;
+  }
   b.placed = m;
   b.fresh = false;
 
@@ -468,7 +474,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 position, float radiu
 
 void PhysicsWorld::CollidersInBounds(const Bounds& area, int layerMask, QueryTriggerInteraction q,
                                      std::vector<Collider*>& found,
-                                     const std::function<bool(const Collider*)>& keep) {
+                                     const std::function<bool(const Collider*)>& keep, bool bodies) {
   const Vector3 lo = area.min(), hi = area.max();
   if (!FiniteVec(lo) || !FiniteVec(hi)) return;
   const QueryFilter filter = QueryFilter::Make(layerMask, q);
@@ -477,7 +483,7 @@ void PhysicsWorld::CollidersInBounds(const Bounds& area, int layerMask, QueryTri
   impl_->grid.Query(
       lo, hi,
       [&](const Collider* c, const btCollisionObject* o) { return (!keep || keep(c)) && filter.Accept(c, o); },
-      found);
+      found, bodies);
 }
 
 bool PhysicsWorld::TerrainHeight(float x, float z, float& height) const {

@@ -53,7 +53,7 @@ class PhysicsWorld : public Subsystem {
   // and trigger tests (and before sorting), so it must be a plain question about the collider.
   void CollidersInBounds(const Bounds& area, int layerMask, QueryTriggerInteraction q,
                          std::vector<Collider*>& found,
-                         const std::function<bool(const Collider*)>& keep = nullptr);
+                         const std::function<bool(const Collider*)>& keep = nullptr, bool bodies = true);
   bool TerrainHeight(float x, float z, float& height) const;
   bool TerrainBounds(Rect& area) const;
   void SyncTransforms();

@@ -400,6 +400,34 @@ TEST_F(PhysicsTest, CollidersInBoundsFindsWhatTheAreaMeetsByLayerAndTriggerRole)
   }
 }
 
+// A moving body's collider is passed over by a query for obstacles, wherever it stands and whenever
+// it became one, and met by every other query.
+TEST_F(PhysicsTest, ObstacleQueriesPassOverBodiesOnly) {
+  auto* rock = Make<BoxCollider>("rock", Vector3(0, 0, 0));
+  auto* animal = Make<CapsuleCollider>("animal", Vector3(0.5f, 0, 0));
+  Step();
+  auto at = [](bool bodies) {
+    std::vector<Collider*> found;
+    PhysicsWorld::Current()->CollidersInBounds(Bounds(Vector3(0), Vector3(2)), Physics::AllLayers,
+                                               QueryTriggerInteraction::Ignore, found, nullptr, bodies);
+    return found;
+  };
+  EXPECT_EQ(at(false), (std::vector<Collider*>{rock, animal}));
+  animal->body = true;  // standing still: the next step files it anew
+  Step();
+  EXPECT_EQ(at(false), (std::vector<Collider*>{rock}));
+  EXPECT_EQ(at(true), (std::vector<Collider*>{rock, animal}));
+  EXPECT_EQ(Physics::OverlapSphere(Vector3(0.9f, 0, 0), 0.1f), (std::vector<Collider*>{animal}));
+  animal->transform()->SetPosition({30, 0, 0});  // into other cells, still a body
+  Step();
+  animal->transform()->SetPosition({0.4f, 0, 0});
+  Step();
+  EXPECT_EQ(at(false), (std::vector<Collider*>{rock}));
+  animal->body = false;
+  Step();
+  EXPECT_EQ(at(false), (std::vector<Collider*>{rock, animal}));
+}
+
 // The box queries are answered from a grid of the colliders' boxes: it must follow a collider
 // that moves across cells, leaves or comes back, hold boxes wider than many cells, answer areas
 // wider than the whole grid, and give the same order (creation order) however it was filed.
