@@ -190,6 +190,7 @@ void GraphicsDevice::DrawOverlay(const DrawList2D& list) {
 
   std::vector<Vertex> batch;
   const Texture* batchTex = nullptr;
+  bool batchMinified = false;
   Rect batchClip{};
   auto flush = [&] {
     if (batch.empty()) return;
@@ -201,7 +202,7 @@ void GraphicsDevice::DrawOverlay(const DrawList2D& list) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    Bind(batchTex);
+    Bind(batchTex, batchMinified);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)), batch.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
@@ -216,7 +217,12 @@ void GraphicsDevice::DrawOverlay(const DrawList2D& list) {
       flush();
       batchTex = q.texture;
       batchClip = q.clip;
+      batchMinified = false;
     }
+    // More texels than pixels across either side: the picture is sampled from its mipmaps.
+    if (q.texture && !batchMinified)
+      batchMinified = std::abs(q.uv.width) * static_cast<float>(q.texture->width()) > std::abs(q.rect.width) ||
+                      std::abs(q.uv.height) * static_cast<float>(q.texture->height()) > std::abs(q.rect.height);
     const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.width, y1 = q.rect.y + q.rect.height;
     const float u0 = q.uv.x, v0 = q.uv.y, u1 = q.uv.x + q.uv.width, v1 = q.uv.y + q.uv.height;
     const Vertex a{{x0, y0, 0}, {0, 0, 1}, q.color, {u0, v0}}, b{{x1, y0, 0}, {0, 0, 1}, q.color, {u1, v0}},

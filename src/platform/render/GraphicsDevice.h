@@ -93,7 +93,10 @@ class GraphicsDevice {
   bool Init(std::string* error);
   void MakeCurrent() const;
   void EnsureTargets();
-  unsigned Bind(const Texture* t);
+  // Binds `t` (its pixels sent first when they changed). Its mipmap chain is made the first time it
+  // is drawn smaller than its texels (`minified`): a picture only ever drawn at its size or larger
+  // never samples one.
+  unsigned Bind(const Texture* t, bool minified = true);
   void UploadMipmaps(const Texture& t);  // levels 1.. of the bound texture
   bool Upload(const Mesh& mesh);
   void UseSurface(const Matrix4x4& mvp, const Matrix4x4& model, const Material& m, bool lit, bool fog);
