@@ -101,6 +101,7 @@ void GraphicsDevice::UseSurface(const Matrix4x4& mvp, const Matrix4x4& model, co
 }
 
 void GraphicsDevice::ApplyBlend(const Material& m) {
+  EnsureDepth(sceneSeparate_ ? scene_ : frame_);  // a mesh is drawn next
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   if (BlendedKind(m)) {

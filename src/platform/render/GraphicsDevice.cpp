@@ -210,10 +210,25 @@ void GraphicsDevice::MakeTarget(Target& t, int w, int h) {
   glBindRenderbuffer(GL_RENDERBUFFER, t.color);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+}
+
+// A target gets its depth buffer when a mesh is first drawn into it: a frame of UI and sky only (a
+// splash, a menu without a stage) never needs one, and a software driver clears every buffer it has.
+void GraphicsDevice::EnsureDepth(Target& t) {
+  if (t.depth || !t.fbo) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
   glGenRenderbuffers(1, &t.depth);
   glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.w, t.h);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  // Cleared as BeginFrame clears the depth of every target.
+  GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST), mask = GL_TRUE;
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDepthMask(mask);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
 void GraphicsDevice::FreeTarget(Target& t) {
@@ -255,7 +270,7 @@ void GraphicsDevice::BeginFrame(float renderScale) {
     if (!t->fbo) continue;
     glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
     glViewport(0, 0, t->w, t->h);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | (t->depth ? GL_DEPTH_BUFFER_BIT : 0));
   }
   glBindFramebuffer(GL_FRAMEBUFFER, sceneSeparate_ ? scene_.fbo : frame_.fbo);
   glEnable(GL_SCISSOR_TEST);

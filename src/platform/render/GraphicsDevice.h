@@ -106,7 +106,8 @@ class GraphicsDevice {
     unsigned fbo = 0, color = 0, depth = 0;
     int w = 0, h = 0;
   };
-  void MakeTarget(Target& t, int w, int h);
+  void MakeTarget(Target& t, int w, int h);  // its colour buffer
+  void EnsureDepth(Target& t);
   void FreeTarget(Target& t);
 
   uint64_t id_ = 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -129,16 +130,19 @@ struct BitWriter {
 struct Band {
   int y0 = 0, y1 = 0;
   bool first = false, last = false;
-  std::vector<uint8_t> filtered;
-  std::vector<int32_t> head;
-  std::vector<uint8_t> chunk;
+  // Left uninitialised: each is written before it is read, and untouched pages of the generous
+  // output buffer are never faulted in.
+  std::unique_ptr<uint8_t[]> filtered;
+  size_t filteredSize = 0;
+  std::unique_ptr<int32_t[]> head;
+  std::unique_ptr<uint8_t[]> chunk;
   size_t chunkSize = 0;
   uint32_t adlerA = 1, adlerB = 0;  // over the filtered bytes
 };
 
 void Filter(Band& band, const uint8_t* top, int width, std::ptrdiff_t stride) {
   const size_t rowBytes = static_cast<size_t>(width) * 4;
-  uint8_t* dst = band.filtered.data();
+  uint8_t* dst = band.filtered.get();
   for (int y = band.y0; y < band.y1; ++y) {
     const uint8_t* cur = top + y * stride;
     const uint8_t* up = y > 0 ? top + (y - 1) * stride : nullptr;
@@ -157,8 +161,8 @@ void Filter(Band& band, const uint8_t* top, int width, std::ptrdiff_t stride) {
 
 void Adler(Band& band) {
   uint32_t a = 1, b = 0;
-  const uint8_t* p = band.filtered.data();
-  size_t n = band.filtered.size();
+  const uint8_t* p = band.filtered.get();
+  size_t n = band.filteredSize;
   while (n > 0) {
     const size_t run = std::min<size_t>(n, 5552);
     for (size_t i = 0; i < run; ++i) {
@@ -175,8 +179,8 @@ void Adler(Band& band) {
 }
 
 // Greedy LZ77 with one probe of a hash of the next four bytes; matches stay inside the band.
-void Deflate(const uint8_t* src, size_t n, std::vector<int32_t>& head, bool last, BitWriter& w, const Tables& t) {
-  std::fill(head.begin(), head.end(), -1);
+void Deflate(const uint8_t* src, size_t n, int32_t* head, bool last, BitWriter& w, const Tables& t) {
+  std::fill(head, head + (size_t{1} << kHashBits), -1);
   w.Put(last ? 1 : 0, 1);
   w.Put(1, 2);  // fixed Huffman codes
   auto literal = [&](uint8_t v) { w.Put(t.litCode[v], t.litBits[v]); };
@@ -218,17 +222,17 @@ void Deflate(const uint8_t* src, size_t n, std::vector<int32_t>& head, bool last
 void EncodeBand(Band& band, const uint8_t* top, int width, std::ptrdiff_t stride, const Tables& t) {
   Filter(band, top, width, stride);
   Adler(band);
-  uint8_t* data = band.chunk.data() + 8;
-  std::memcpy(band.chunk.data() + 4, "IDAT", 4);
+  uint8_t* data = band.chunk.get() + 8;
+  std::memcpy(band.chunk.get() + 4, "IDAT", 4);
   BitWriter w{data};
   if (band.first) {
     *w.out++ = 0x78;  // deflate, 32 KiB window
     *w.out++ = 0x01;  // fastest level; (0x78 * 256 + 0x01) % 31 == 0
   }
-  Deflate(band.filtered.data(), band.filtered.size(), band.head, band.last, w, t);
+  Deflate(band.filtered.get(), band.filteredSize, band.head.get(), band.last, w, t);
   const size_t length = static_cast<size_t>(w.out - data);
-  PutBigEndian(band.chunk.data(), static_cast<uint32_t>(length));
-  PutBigEndian(data + length, Crc(0, band.chunk.data() + 4, length + 4, t));
+  PutBigEndian(band.chunk.get(), static_cast<uint32_t>(length));
+  PutBigEndian(data + length, Crc(0, band.chunk.get() + 4, length + 4, t));
   band.chunkSize = length + 12;
 }
 
@@ -257,10 +261,11 @@ std::vector<uint8_t> EncodePng(const uint8_t* top, int width, int height, std::p
     b.first = bands.empty();
     b.last = b.y1 == height;
     const size_t n = rowBytes * static_cast<size_t>(b.y1 - b.y0);
-    b.filtered.resize(n);
-    b.head.resize(size_t{1} << kHashBits);
+    b.filtered.reset(new uint8_t[n]);
+    b.filteredSize = n;
+    b.head.reset(new int32_t[size_t{1} << kHashBits]);
     // At most nine bits a byte, plus the headers, the block ends and the writer's last word.
-    b.chunk.resize(n + n / 8 + 64);
+    b.chunk.reset(new uint8_t[n + n / 8 + 64]);
     bands.push_back(std::move(b));
   }
 
@@ -284,7 +289,7 @@ std::vector<uint8_t> EncodePng(const uint8_t* top, int width, int height, std::p
   // A's sum less its start value.
   uint32_t a = 1, b = 0;
   for (const Band& band : bands) {
-    const uint64_t n = band.filtered.size() % 65521;
+    const uint64_t n = band.filteredSize % 65521;
     b = static_cast<uint32_t>((b + band.adlerB + n * ((a + 65520) % 65521)) % 65521);
     a = (a + band.adlerA + 65520) % 65521;
   }
@@ -301,7 +306,7 @@ std::vector<uint8_t> EncodePng(const uint8_t* top, int width, int height, std::p
   header[8] = 8;  // bits a channel
   header[9] = 6;  // RGBA
   AppendChunk(png, "IHDR", header, sizeof header, t);
-  for (const Band& band : bands) png.insert(png.end(), band.chunk.begin(), band.chunk.begin() + band.chunkSize);
+  for (const Band& band : bands) png.insert(png.end(), band.chunk.get(), band.chunk.get() + band.chunkSize);
   uint8_t adler[4];
   PutBigEndian(adler, (b << 16) | a);
   AppendChunk(png, "IDAT", adler, sizeof adler, t);
