@@ -70,8 +70,9 @@ void GraphicsDevice::DrawSky(const Material& sky, const Matrix4x4& inverseViewPr
   ++triangles;
 }
 
-void GraphicsDevice::UseSurface(const Matrix4x4& mvp, const Matrix4x4& model, const Material& m, bool lit,
+bool GraphicsDevice::UseSurface(const Matrix4x4& mvp, const Matrix4x4& model, const Material& m, bool lit,
                                 bool fog) {
+  if (!EnsureSurfaceProgram()) return false;
   glUseProgram(surfaceProgram_);
   glUniformMatrix4fv(u_.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
   glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(model));
@@ -98,6 +99,7 @@ void GraphicsDevice::UseSurface(const Matrix4x4& mvp, const Matrix4x4& model, co
   const Vector3 cp = lighting_.cameraPosition;
   glUniform3f(u_.camPos, cp.x, cp.y, cp.z);
   Bind(m.mainTexture.get());
+  return true;
 }
 
 void GraphicsDevice::ApplyBlend(const Material& m) {
@@ -116,8 +118,8 @@ void GraphicsDevice::ApplyBlend(const Material& m) {
 
 void GraphicsDevice::DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Matrix4x4& viewProjection,
                               const Material& m) {
-  if (!Upload(mesh)) return;
-  UseSurface(viewProjection * model, model, m, IsLitKind(m.shader), m.shader != ShaderKind::Sky);
+  if (!Upload(mesh) || !UseSurface(viewProjection * model, model, m, IsLitKind(m.shader), m.shader != ShaderKind::Sky))
+    return;
   ApplyBlend(m);
   glBindVertexArray(mesh.gpuVao);
   glDrawElements(GL_TRIANGLES, mesh.gpuIndexCount, GL_UNSIGNED_INT, nullptr);
@@ -128,8 +130,9 @@ void GraphicsDevice::DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Ma
 
 void GraphicsDevice::DrawMeshInstanced(const Mesh& mesh, const std::vector<Matrix4x4>& models,
                                        const Matrix4x4& viewProjection, const Material& m) {
-  if (models.empty() || !Upload(mesh)) return;
-  UseSurface(viewProjection, Matrix4x4(1.0f), m, IsLitKind(m.shader), m.shader != ShaderKind::Sky);
+  if (models.empty() || !Upload(mesh) ||
+      !UseSurface(viewProjection, Matrix4x4(1.0f), m, IsLitKind(m.shader), m.shader != ShaderKind::Sky))
+    return;
   glUniform1f(u_.instanced, 1.0f);
   ApplyBlend(m);
   glBindVertexArray(mesh.gpuVao);
@@ -180,8 +183,9 @@ void GraphicsDevice::DrawOverlay(const DrawList2D& list) {
   glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
   glViewport(0, 0, frame_.w, frame_.h);
   const Matrix4x4 ortho = glm::ortho(0.0f, static_cast<float>(frame_.w), 0.0f, static_cast<float>(frame_.h));
-  Material plain(ShaderKind::Unlit);
-  UseSurface(ortho, Matrix4x4(1.0f), plain, false, false);
+  glUseProgram(overlayProgram_);
+  glUniformMatrix4fv(overlayMvp_, 1, GL_FALSE, glm::value_ptr(ortho));
+  glUniform1i(overlayTex_, 0);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);

@@ -130,14 +130,10 @@ bool GraphicsDevice::Init(std::string* error) {
   }
   id_ = g_nextDevice++;
   gpu::DeviceCreated(id_);
-  surfaceProgram_ = Link(kSurfaceVs, kSurfaceFs, error);
-  // The sky's program is linked when a sky is first drawn: a splash or a menu over a solid colour
-  // never needs it, and each program costs a software driver a compile at the first frame.
-  if (!surfaceProgram_) return false;
-  auto U = [this](const char* n) { return glGetUniformLocation(surfaceProgram_, n); };
-  u_ = {U("uMVP"),     U("uModel"),   U("uNormalMat"),  U("uTexScale"), U("uTex"),     U("uColor"),
-        U("uLit"),     U("uToLight"), U("uLightColor"), U("uAmbient"),  U("uFogMode"), U("uFogColor"),
-        U("uFogParams"), U("uCamPos"), U("uInstanced")};
+  overlayProgram_ = Link(gles::kOverlayVs, gles::kOverlayFs, error);
+  if (!overlayProgram_) return false;
+  overlayMvp_ = glGetUniformLocation(overlayProgram_, "uMVP");
+  overlayTex_ = glGetUniformLocation(overlayProgram_, "uTex");
 
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &streamVao_);
@@ -164,12 +160,29 @@ bool GraphicsDevice::Init(std::string* error) {
   return true;
 }
 
+bool GraphicsDevice::EnsureSurfaceProgram() {
+  if (surfaceProgram_ || surfaceFailed_) return surfaceProgram_ != 0;
+  std::string error;
+  surfaceProgram_ = Link(kSurfaceVs, kSurfaceFs, &error);
+  if (!surfaceProgram_) {
+    surfaceFailed_ = true;
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "brakenfell: meshes are not drawn: %s", error.c_str());
+    return false;
+  }
+  auto U = [this](const char* n) { return glGetUniformLocation(surfaceProgram_, n); };
+  u_ = {U("uMVP"),     U("uModel"),   U("uNormalMat"),  U("uTexScale"), U("uTex"),     U("uColor"),
+        U("uLit"),     U("uToLight"), U("uLightColor"), U("uAmbient"),  U("uFogMode"), U("uFogColor"),
+        U("uFogParams"), U("uCamPos"), U("uInstanced")};
+  return true;
+}
+
 GraphicsDevice::~GraphicsDevice() {
   if (context_) {
     MakeCurrent();
     if (id_) gpu::DeviceDestroyed(id_);  // names still queued go with the context
     FreeTarget(frame_);
     FreeTarget(scene_);
+    glDeleteProgram(overlayProgram_);
     glDeleteProgram(surfaceProgram_);
     glDeleteProgram(skyProgram_);
     glDeleteVertexArrays(1, &emptyVao_);

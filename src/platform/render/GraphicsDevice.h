@@ -99,7 +99,9 @@ class GraphicsDevice {
   unsigned Bind(const Texture* t, bool minified = true);
   void UploadMipmaps(const Texture& t);  // levels 1.. of the bound texture
   bool Upload(const Mesh& mesh);
-  void UseSurface(const Matrix4x4& mvp, const Matrix4x4& model, const Material& m, bool lit, bool fog);
+  bool EnsureSurfaceProgram();
+  // False when the surface program could not be linked (nothing is drawn with it then).
+  bool UseSurface(const Matrix4x4& mvp, const Matrix4x4& model, const Material& m, bool lit, bool fog);
   void ApplyBlend(const Material& m);
 
   struct Target {
@@ -118,8 +120,11 @@ class GraphicsDevice {
   int sceneW_ = 1, sceneH_ = 1;
   Target frame_, scene_;
   bool sceneSeparate_ = false;
-  unsigned surfaceProgram_ = 0, skyProgram_ = 0;
-  bool skyFailed_ = false;  // the sky program did not link (it is linked when first needed)
+  // The overlay's program is linked with the context; the surface and sky programs when a mesh or a
+  // sky is first drawn (each costs a software driver a compile), and a failed one is not tried again.
+  unsigned overlayProgram_ = 0, surfaceProgram_ = 0, skyProgram_ = 0;
+  bool surfaceFailed_ = false, skyFailed_ = false;
+  int overlayMvp_ = -1, overlayTex_ = -1;
   unsigned emptyVao_ = 0, streamVao_ = 0, streamVbo_ = 0, instanceVbo_ = 0;
   unsigned whiteTexture_ = 0;
   SceneLighting lighting_;
