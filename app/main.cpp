@@ -111,6 +111,10 @@ int main(int argc, char** argv) {
   }
   if (options.resetProgress) return ResetProgress(bf::ResolveDataFolder(options), options.yes);
 
+  // A headless screenshot draws offscreen: the GL driver loads while the store opens and the first
+  // scene is built (nothing before the host touches SDL).
+  if (options.headless && !options.screenshot.empty()) bf::GraphicsDevice::PrepareOffscreen();
+
   bf::Engine engine;
   if (options.seed) bf::Random::InitState(*options.seed);
   for (const std::string& extra : options.extra)

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <glm/gtc/type_ptr.hpp>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "platform/render/DrawList2D.h"
 #include "platform/render/GpuGarbage.h"
@@ -39,12 +42,34 @@ bool VideoUpOnce() {
 // the first success takes one more of each that is never given back, so the GL driver stays loaded
 // for the whole run. Loading Mesa again costs
 // tens of milliseconds per device, and a driver unloaded before exit leaves its allocations behind
-// at addresses that no longer map to any library.
+// at addresses that no longer map to any library. The first load may run on PrepareOffscreen's
+// thread; a device made meanwhile waits for it (the static's initialisation is one at a time).
+bool PinnedVideo() {
+  static const bool pinned = [] {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    return VideoUpOnce() && SDL_GL_LoadLibrary(nullptr) == 0;
+  }();
+  return pinned;
+}
+
 bool VideoUp() {
-  if (!VideoUpOnce()) return false;
-  static const bool pinned = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
-  (void)pinned;
-  return true;
+  PinnedVideo();
+  return VideoUpOnce();
+}
+
+// The helper thread of PrepareOffscreen, joined by the first device or at exit.
+struct Preparation {
+  std::mutex m;
+  std::thread thread;
+  void Join() {
+    std::lock_guard<std::mutex> lock(m);
+    if (thread.joinable()) thread.join();
+  }
+  ~Preparation() { Join(); }
+};
+Preparation& ThePreparation() {
+  static Preparation p;
+  return p;
 }
 
 void ContextAttributes() {
@@ -71,7 +96,19 @@ void PinGlDriver() {
 
 }  // namespace
 
+void GraphicsDevice::PrepareOffscreen() {
+  Preparation& p = ThePreparation();
+  std::lock_guard<std::mutex> lock(p.m);
+  if (p.thread.joinable()) return;
+  try {
+    p.thread = std::thread([] { PinnedVideo(); });
+  } catch (const std::system_error&) {
+    // No thread: the first device loads everything itself.
+  }
+}
+
 std::unique_ptr<GraphicsDevice> GraphicsDevice::CreateOffscreen(int width, int height, std::string* error) {
+  ThePreparation().Join();
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (!VideoUp()) {
     if (error) *error = std::string("no video driver for a GL context: ") + SDL_GetError();

@@ -45,6 +45,10 @@ class GraphicsDevice {
   // A hidden window's context drawing into its own target of w x h pixels. With no display,
   // SDL's "offscreen" driver is tried. Null with *error set when no GLES 3 context can be made.
   static std::unique_ptr<GraphicsDevice> CreateOffscreen(int width, int height, std::string* error);
+  // Starts loading the video system and the GL driver (tens of milliseconds for a software one) on a
+  // helper thread, for a CreateOffscreen that comes later in the start. Until that CreateOffscreen,
+  // the program makes no SDL calls of its own: SDL's start is not safe from two threads at once.
+  static void PrepareOffscreen();
   // A context for a window made with SDL_WINDOW_OPENGL; Present() shows the frame in it.
   static std::unique_ptr<GraphicsDevice> CreateForWindow(SDL_Window* window, std::string* error);
   ~GraphicsDevice();
