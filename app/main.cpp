@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "platform/host/HostOptions.h"
 #include "platform/host/HostSession.h"
 #include "platform/host/Platform.h"
+#include "platform/render/GraphicsDevice.h"
 #include "platform/sdk/ReleaseSettings.h"
 #include "platform/sdk/SdkHost.h"
 
@@ -109,6 +111,10 @@ int main(int argc, char** argv) {
   }
   if (options.resetProgress) return ResetProgress(bf::ResolveDataFolder(options), options.yes);
 
+  // A headless screenshot draws offscreen: the GL driver loads while the store opens and the first
+  // scene is built (nothing before the host touches SDL).
+  if (options.headless && !options.screenshot.empty()) bf::GraphicsDevice::PrepareOffscreen();
+
   bf::Engine engine;
   if (options.seed) bf::Random::InitState(*options.seed);
   for (const std::string& extra : options.extra)
@@ -165,11 +171,23 @@ int main(int argc, char** argv) {
   }
   engine.LoadSceneNow(0);
 
-  int code = options.headless ? bf::RunHeadless(engine, options) : desktop.Run();
+  // A headless screenshot run ends the process once the store is closed: the scenes, the GL context
+  // and the driver are not taken down piece by piece (nothing of theirs is kept, and the log is
+  // written line by line). Sanitizer builds tear everything down, for their leak checks.
+  bool quickExit = options.headless && !options.screenshot.empty();
+#if defined(__SANITIZE_ADDRESS__)
+  quickExit = false;
+#endif
+  std::unique_ptr<bf::GraphicsDevice> keptDevice;
+  int code = options.headless ? bf::RunHeadless(engine, options, quickExit ? &keptDevice : nullptr) : desktop.Run();
   if (bot && code == 0 && !bot->succeeded() && options.headless) {
     std::fprintf(stderr, "brakenfell: autoplay completed %d of %d missions\n", bot->completed(), options.missions);
     code = 1;
   }
   session.Close();
+  if (quickExit) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
   return code;
 }

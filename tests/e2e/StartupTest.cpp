@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/render/Bitmap.h"
 #include "platform/store/PreferenceStore.h"
 #include "support/TempDir.h"
 
@@ -42,6 +43,25 @@ TEST(StartupTest, FirstRunResetsAndSecondRunLoads) {
   EXPECT_FLOAT_EQ(store->GetFloat("Health0"), 555);
   EXPECT_EQ(store->GetInt("PrivacyPolicyAcceptance"), 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "brakenfell.log"));
+}
+
+// A screenshot run ends the process without taking the game down piece by piece: the picture and
+// the progress must be whole, and the store closed (its log folded back, nothing left to recover).
+TEST(StartupTest, ScreenshotRunLeavesItsPictureAndAClosedStore) {
+  TempDir dir("bf-e2e");
+  ASSERT_EQ(RunGame("--headless --frames 600 --data-dir " + dir.path().string() + " --screenshot " +
+                        (dir / "shot.png").string(),
+                    "SDL_VIDEODRIVER=offscreen"),
+            0);
+  auto shot = ReadPng(dir / "shot.png");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width, 1280);
+  EXPECT_EQ(shot->height, 720);
+  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite-wal")) << "the store was not closed";
+  std::string error;
+  auto store = PreferenceStore::Open(dir / "prefs.sqlite", &error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(store->GetInt("FirstRun"), 1);
 }
 
 TEST(StartupTest, CommandLine) {

@@ -13,7 +13,7 @@
 
 namespace bf {
 
-int RunHeadless(Engine& engine, const HostOptions& options) {
+int RunHeadless(Engine& engine, const HostOptions& options, std::unique_ptr<GraphicsDevice>* keep) {
   const int frames = options.frames < 0 ? 600 : options.frames;
   std::unique_ptr<GraphicsDevice> device;
   RenderSystem* render = nullptr;
@@ -54,6 +54,7 @@ int RunHeadless(Engine& engine, const HostOptions& options) {
   }
   FinishRun(engine);
   if (render) render->AttachDevice(nullptr);
+  if (keep && device) *keep = std::move(device);
   return code;
 }
 

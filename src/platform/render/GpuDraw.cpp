@@ -70,8 +70,9 @@ void GraphicsDevice::DrawSky(const Material& sky, const Matrix4x4& inverseViewPr
   ++triangles;
 }
 
-void GraphicsDevice::UseSurface(const Matrix4x4& mvp, const Matrix4x4& model, const Material& m, bool lit,
+bool GraphicsDevice::UseSurface(const Matrix4x4& mvp, const Matrix4x4& model, const Material& m, bool lit,
                                 bool fog) {
+  if (!EnsureSurfaceProgram()) return false;
   glUseProgram(surfaceProgram_);
   glUniformMatrix4fv(u_.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
   glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(model));
@@ -98,9 +99,11 @@ void GraphicsDevice::UseSurface(const Matrix4x4& mvp, const Matrix4x4& model, co
   const Vector3 cp = lighting_.cameraPosition;
   glUniform3f(u_.camPos, cp.x, cp.y, cp.z);
   Bind(m.mainTexture.get());
+  return true;
 }
 
 void GraphicsDevice::ApplyBlend(const Material& m) {
+  EnsureDepth(sceneSeparate_ ? scene_ : frame_);  // a mesh is drawn next
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   if (BlendedKind(m)) {
@@ -115,8 +118,8 @@ void GraphicsDevice::ApplyBlend(const Material& m) {
 
 void GraphicsDevice::DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Matrix4x4& viewProjection,
                               const Material& m) {
-  if (!Upload(mesh)) return;
-  UseSurface(viewProjection * model, model, m, IsLitKind(m.shader), m.shader != ShaderKind::Sky);
+  if (!Upload(mesh) || !UseSurface(viewProjection * model, model, m, IsLitKind(m.shader), m.shader != ShaderKind::Sky))
+    return;
   ApplyBlend(m);
   glBindVertexArray(mesh.gpuVao);
   glDrawElements(GL_TRIANGLES, mesh.gpuIndexCount, GL_UNSIGNED_INT, nullptr);
@@ -127,8 +130,9 @@ void GraphicsDevice::DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Ma
 
 void GraphicsDevice::DrawMeshInstanced(const Mesh& mesh, const std::vector<Matrix4x4>& models,
                                        const Matrix4x4& viewProjection, const Material& m) {
-  if (models.empty() || !Upload(mesh)) return;
-  UseSurface(viewProjection, Matrix4x4(1.0f), m, IsLitKind(m.shader), m.shader != ShaderKind::Sky);
+  if (models.empty() || !Upload(mesh) ||
+      !UseSurface(viewProjection, Matrix4x4(1.0f), m, IsLitKind(m.shader), m.shader != ShaderKind::Sky))
+    return;
   glUniform1f(u_.instanced, 1.0f);
   ApplyBlend(m);
   glBindVertexArray(mesh.gpuVao);
@@ -179,8 +183,9 @@ void GraphicsDevice::DrawOverlay(const DrawList2D& list) {
   glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
   glViewport(0, 0, frame_.w, frame_.h);
   const Matrix4x4 ortho = glm::ortho(0.0f, static_cast<float>(frame_.w), 0.0f, static_cast<float>(frame_.h));
-  Material plain(ShaderKind::Unlit);
-  UseSurface(ortho, Matrix4x4(1.0f), plain, false, false);
+  glUseProgram(overlayProgram_);
+  glUniformMatrix4fv(overlayMvp_, 1, GL_FALSE, glm::value_ptr(ortho));
+  glUniform1i(overlayTex_, 0);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
@@ -190,6 +195,7 @@ void GraphicsDevice::DrawOverlay(const DrawList2D& list) {
 
   std::vector<Vertex> batch;
   const Texture* batchTex = nullptr;
+  bool batchMinified = false;
   Rect batchClip{};
   auto flush = [&] {
     if (batch.empty()) return;
@@ -201,7 +207,7 @@ void GraphicsDevice::DrawOverlay(const DrawList2D& list) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    Bind(batchTex);
+    Bind(batchTex, batchMinified);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)), batch.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
@@ -216,7 +222,12 @@ void GraphicsDevice::DrawOverlay(const DrawList2D& list) {
       flush();
       batchTex = q.texture;
       batchClip = q.clip;
+      batchMinified = false;
     }
+    // More texels than pixels across either side: the picture is sampled from its mipmaps.
+    if (q.texture && !batchMinified)
+      batchMinified = std::abs(q.uv.width) * static_cast<float>(q.texture->width()) > std::abs(q.rect.width) ||
+                      std::abs(q.uv.height) * static_cast<float>(q.texture->height()) > std::abs(q.rect.height);
     const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.width, y1 = q.rect.y + q.rect.height;
     const float u0 = q.uv.x, v0 = q.uv.y, u1 = q.uv.x + q.uv.width, v1 = q.uv.y + q.uv.height;
     const Vertex a{{x0, y0, 0}, {0, 0, 1}, q.color, {u0, v0}}, b{{x1, y0, 0}, {0, 0, 1}, q.color, {u1, v0}},

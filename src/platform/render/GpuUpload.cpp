@@ -54,7 +54,7 @@ void GraphicsDevice::UploadMipmaps(const Texture& t) {
   }
 }
 
-unsigned GraphicsDevice::Bind(const Texture* t) {
+unsigned GraphicsDevice::Bind(const Texture* t, bool minified) {
   glActiveTexture(GL_TEXTURE0);
   if (!t) {
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
@@ -67,21 +67,27 @@ unsigned GraphicsDevice::Bind(const Texture* t) {
     t->gpuHandle = name;
     t->gpuDevice = id_;
     t->gpuVersion = 0;
+    t->gpuMips = false;
   }
   glBindTexture(GL_TEXTURE_2D, t->gpuHandle);
-  if (t->gpuVersion != t->version()) {
+  const bool canMip = t->filterLinear && (t->width() > 1 || t->height() > 1);
+  // Once drawn minified, a texture keeps its chain through later changes of its pixels.
+  const bool mips = canMip && (t->gpuMips || minified);
+  const bool changed = t->gpuVersion != t->version();
+  if (changed) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t->pixels().data());
-    const bool mips = t->filterLinear && (t->width() > 1 || t->height() > 1);
-    if (mips) UploadMipmaps(*t);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    t->filterLinear ? (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->filterLinear ? GL_LINEAR : GL_NEAREST);
     const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     t->gpuVersion = t->version();
   }
+  if (mips && (changed || !t->gpuMips)) UploadMipmaps(*t);
+  if (changed || mips != t->gpuMips)
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    t->filterLinear ? (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
+  t->gpuMips = mips;
   return t->gpuHandle;
 }
 

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <glm/gtc/type_ptr.hpp>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "platform/render/DrawList2D.h"
 #include "platform/render/GpuGarbage.h"
@@ -39,12 +42,34 @@ bool VideoUpOnce() {
 // the first success takes one more of each that is never given back, so the GL driver stays loaded
 // for the whole run. Loading Mesa again costs
 // tens of milliseconds per device, and a driver unloaded before exit leaves its allocations behind
-// at addresses that no longer map to any library.
+// at addresses that no longer map to any library. The first load may run on PrepareOffscreen's
+// thread; a device made meanwhile waits for it (the static's initialisation is one at a time).
+bool PinnedVideo() {
+  static const bool pinned = [] {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    return VideoUpOnce() && SDL_GL_LoadLibrary(nullptr) == 0;
+  }();
+  return pinned;
+}
+
 bool VideoUp() {
-  if (!VideoUpOnce()) return false;
-  static const bool pinned = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
-  (void)pinned;
-  return true;
+  PinnedVideo();
+  return VideoUpOnce();
+}
+
+// The helper thread of PrepareOffscreen, joined by the first device or at exit.
+struct Preparation {
+  std::mutex m;
+  std::thread thread;
+  void Join() {
+    std::lock_guard<std::mutex> lock(m);
+    if (thread.joinable()) thread.join();
+  }
+  ~Preparation() { Join(); }
+};
+Preparation& ThePreparation() {
+  static Preparation p;
+  return p;
 }
 
 void ContextAttributes() {
@@ -71,7 +96,19 @@ void PinGlDriver() {
 
 }  // namespace
 
+void GraphicsDevice::PrepareOffscreen() {
+  Preparation& p = ThePreparation();
+  std::lock_guard<std::mutex> lock(p.m);
+  if (p.thread.joinable()) return;
+  try {
+    p.thread = std::thread([] { PinnedVideo(); });
+  } catch (const std::system_error&) {
+    // No thread: the first device loads everything itself.
+  }
+}
+
 std::unique_ptr<GraphicsDevice> GraphicsDevice::CreateOffscreen(int width, int height, std::string* error) {
+  ThePreparation().Join();
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (!VideoUp()) {
     if (error) *error = std::string("no video driver for a GL context: ") + SDL_GetError();
@@ -130,14 +167,10 @@ bool GraphicsDevice::Init(std::string* error) {
   }
   id_ = g_nextDevice++;
   gpu::DeviceCreated(id_);
-  surfaceProgram_ = Link(kSurfaceVs, kSurfaceFs, error);
-  // The sky's program is linked when a sky is first drawn: a splash or a menu over a solid colour
-  // never needs it, and each program costs a software driver a compile at the first frame.
-  if (!surfaceProgram_) return false;
-  auto U = [this](const char* n) { return glGetUniformLocation(surfaceProgram_, n); };
-  u_ = {U("uMVP"),     U("uModel"),   U("uNormalMat"),  U("uTexScale"), U("uTex"),     U("uColor"),
-        U("uLit"),     U("uToLight"), U("uLightColor"), U("uAmbient"),  U("uFogMode"), U("uFogColor"),
-        U("uFogParams"), U("uCamPos"), U("uInstanced")};
+  overlayProgram_ = Link(gles::kOverlayVs, gles::kOverlayFs, error);
+  if (!overlayProgram_) return false;
+  overlayMvp_ = glGetUniformLocation(overlayProgram_, "uMVP");
+  overlayTex_ = glGetUniformLocation(overlayProgram_, "uTex");
 
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &streamVao_);
@@ -164,12 +197,29 @@ bool GraphicsDevice::Init(std::string* error) {
   return true;
 }
 
+bool GraphicsDevice::EnsureSurfaceProgram() {
+  if (surfaceProgram_ || surfaceFailed_) return surfaceProgram_ != 0;
+  std::string error;
+  surfaceProgram_ = Link(kSurfaceVs, kSurfaceFs, &error);
+  if (!surfaceProgram_) {
+    surfaceFailed_ = true;
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "brakenfell: meshes are not drawn: %s", error.c_str());
+    return false;
+  }
+  auto U = [this](const char* n) { return glGetUniformLocation(surfaceProgram_, n); };
+  u_ = {U("uMVP"),     U("uModel"),   U("uNormalMat"),  U("uTexScale"), U("uTex"),     U("uColor"),
+        U("uLit"),     U("uToLight"), U("uLightColor"), U("uAmbient"),  U("uFogMode"), U("uFogColor"),
+        U("uFogParams"), U("uCamPos"), U("uInstanced")};
+  return true;
+}
+
 GraphicsDevice::~GraphicsDevice() {
   if (context_) {
     MakeCurrent();
     if (id_) gpu::DeviceDestroyed(id_);  // names still queued go with the context
     FreeTarget(frame_);
     FreeTarget(scene_);
+    glDeleteProgram(overlayProgram_);
     glDeleteProgram(surfaceProgram_);
     glDeleteProgram(skyProgram_);
     glDeleteVertexArrays(1, &emptyVao_);
@@ -210,10 +260,25 @@ void GraphicsDevice::MakeTarget(Target& t, int w, int h) {
   glBindRenderbuffer(GL_RENDERBUFFER, t.color);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+}
+
+// A target gets its depth buffer when a mesh is first drawn into it: a frame of UI and sky only (a
+// splash, a menu without a stage) never needs one, and a software driver clears every buffer it has.
+void GraphicsDevice::EnsureDepth(Target& t) {
+  if (t.depth || !t.fbo) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
   glGenRenderbuffers(1, &t.depth);
   glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.w, t.h);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  // Cleared as BeginFrame clears the depth of every target.
+  GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST), mask = GL_TRUE;
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDepthMask(mask);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
 void GraphicsDevice::FreeTarget(Target& t) {
@@ -255,7 +320,7 @@ void GraphicsDevice::BeginFrame(float renderScale) {
     if (!t->fbo) continue;
     glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
     glViewport(0, 0, t->w, t->h);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | (t->depth ? GL_DEPTH_BUFFER_BIT : 0));
   }
   glBindFramebuffer(GL_FRAMEBUFFER, sceneSeparate_ ? scene_.fbo : frame_.fbo);
   glEnable(GL_SCISSOR_TEST);

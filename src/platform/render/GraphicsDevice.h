@@ -45,6 +45,10 @@ class GraphicsDevice {
   // A hidden window's context drawing into its own target of w x h pixels. With no display,
   // SDL's "offscreen" driver is tried. Null with *error set when no GLES 3 context can be made.
   static std::unique_ptr<GraphicsDevice> CreateOffscreen(int width, int height, std::string* error);
+  // Starts loading the video system and the GL driver (tens of milliseconds for a software one) on a
+  // helper thread, for a CreateOffscreen that comes later in the start. Until that CreateOffscreen,
+  // the program makes no SDL calls of its own: SDL's start is not safe from two threads at once.
+  static void PrepareOffscreen();
   // A context for a window made with SDL_WINDOW_OPENGL; Present() shows the frame in it.
   static std::unique_ptr<GraphicsDevice> CreateForWindow(SDL_Window* window, std::string* error);
   ~GraphicsDevice();
@@ -93,17 +97,23 @@ class GraphicsDevice {
   bool Init(std::string* error);
   void MakeCurrent() const;
   void EnsureTargets();
-  unsigned Bind(const Texture* t);
+  // Binds `t` (its pixels sent first when they changed). Its mipmap chain is made the first time it
+  // is drawn smaller than its texels (`minified`): a picture only ever drawn at its size or larger
+  // never samples one.
+  unsigned Bind(const Texture* t, bool minified = true);
   void UploadMipmaps(const Texture& t);  // levels 1.. of the bound texture
   bool Upload(const Mesh& mesh);
-  void UseSurface(const Matrix4x4& mvp, const Matrix4x4& model, const Material& m, bool lit, bool fog);
+  bool EnsureSurfaceProgram();
+  // False when the surface program could not be linked (nothing is drawn with it then).
+  bool UseSurface(const Matrix4x4& mvp, const Matrix4x4& model, const Material& m, bool lit, bool fog);
   void ApplyBlend(const Material& m);
 
   struct Target {
     unsigned fbo = 0, color = 0, depth = 0;
     int w = 0, h = 0;
   };
-  void MakeTarget(Target& t, int w, int h);
+  void MakeTarget(Target& t, int w, int h);  // its colour buffer
+  void EnsureDepth(Target& t);
   void FreeTarget(Target& t);
 
   uint64_t id_ = 0;
@@ -114,8 +124,11 @@ class GraphicsDevice {
   int sceneW_ = 1, sceneH_ = 1;
   Target frame_, scene_;
   bool sceneSeparate_ = false;
-  unsigned surfaceProgram_ = 0, skyProgram_ = 0;
-  bool skyFailed_ = false;  // the sky program did not link (it is linked when first needed)
+  // The overlay's program is linked with the context; the surface and sky programs when a mesh or a
+  // sky is first drawn (each costs a software driver a compile), and a failed one is not tried again.
+  unsigned overlayProgram_ = 0, surfaceProgram_ = 0, skyProgram_ = 0;
+  bool surfaceFailed_ = false, skyFailed_ = false;
+  int overlayMvp_ = -1, overlayTex_ = -1;
   unsigned emptyVao_ = 0, streamVao_ = 0, streamVbo_ = 0, instanceVbo_ = 0;
   unsigned whiteTexture_ = 0;
   SceneLighting lighting_;

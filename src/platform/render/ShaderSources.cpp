@@ -98,6 +98,34 @@ void main() {
 }
 )";
 
+// The UI: textured, vertex-coloured quads in screen pixels. The surface program draws them alike
+// (unlit, no fog, white material, texture scale 1); this one is a far smaller compile for a
+// software driver, and a splash or a menu without a stage needs no other.
+const char* const kOverlayVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUV;
+uniform mat4 uMVP;
+out vec4 vColor;
+out vec2 vUV;
+void main() {
+  vColor = aColor;
+  vUV = aUV;
+  gl_Position = uMVP * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kOverlayFs = R"(#version 300 es
+precision highp float;
+in vec4 vColor;
+in vec2 vUV;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+  oColor = texture(uTex, vUV) * vColor;
+}
+)";
+
 const char* const kSkyVs = R"(#version 300 es
 out vec2 vNdc;
 void main() {

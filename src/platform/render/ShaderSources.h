@@ -1,5 +1,5 @@
 // The GLSL ES 3.00 programs the graphics device draws with (the lit, unlit and blended surfaces in
-// one program, and the sky), and the vertex layout their attributes read.
+// one program, the UI overlay, and the sky), and the vertex layout their attributes read.
 #pragma once
 
 #include <string>
@@ -8,6 +8,8 @@ namespace bf::gles {
 
 extern const char* const kSurfaceVs;
 extern const char* const kSurfaceFs;
+extern const char* const kOverlayVs;
+extern const char* const kOverlayFs;
 extern const char* const kSkyVs;
 extern const char* const kSkyFs;
 

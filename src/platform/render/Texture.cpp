@@ -1,6 +1,7 @@
 #include "platform/render/Texture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "platform/render/GpuGarbage.h"
@@ -12,12 +13,16 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) 
 }  // namespace
 
 Texture::Texture(int width, int height, Color fill)
-    : width_(std::max(1, width)), height_(std::max(1, height)), pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) {
-  for (size_t i = 0; i < pixels_.size(); i += 4) {
-    pixels_[i] = ToByte(fill.r);
-    pixels_[i + 1] = ToByte(fill.g);
-    pixels_[i + 2] = ToByte(fill.b);
-    pixels_[i + 3] = ToByte(fill.a);
+    : width_(std::max(1, width)), height_(std::max(1, height)) {
+  const uint8_t texel[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+  const size_t bytes = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+  pixels_.resize(bytes);
+  std::memcpy(pixels_.data(), texel, 4);
+  // Doubling copies: a large fill (a font atlas) costs about a memset.
+  for (size_t done = 4; done < bytes;) {
+    const size_t run = std::min(done, bytes - done);
+    std::memcpy(pixels_.data() + done, pixels_.data(), run);
+    done += run;
   }
 }
 

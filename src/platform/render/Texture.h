@@ -54,6 +54,7 @@ class Texture {
   mutable unsigned gpuHandle = 0;
   mutable uint64_t gpuVersion = 0;
   mutable uint64_t gpuDevice = 0;
+  mutable bool gpuMips = false;  // the GPU copy has its mipmap chain
 
  private:
   void EnsurePainted() const {

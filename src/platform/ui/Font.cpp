@@ -33,8 +33,16 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
   static std::map<std::string, std::weak_ptr<Font>> cache;
   if (auto it = cache.find(path); it != cache.end())
     if (auto f = it->second.lock()) return f;
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (in) {
+    const std::streamoff size = in.tellg();
+    if (size > 0) {
+      bytes.resize(static_cast<size_t>(size));
+      in.seekg(0);
+      if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
+    }
+  }
   std::shared_ptr<Font> font(new Font());
   font->impl_ = std::make_unique<Impl>();
   font->data_ = std::move(bytes);

@@ -157,6 +157,26 @@ TEST_F(RenderSystemTest, TextureChangesAreUploadedAgain) {
   EXPECT_COLOR_NEAR(Draw().At(80, 45), Color(0, 0, 1), 0.01f);
 }
 
+// UI pictures get their mipmaps only once drawn smaller than their texels, and keep them after.
+// Stripes of one white and three black texels: a quarter-size draw reads the chain's mean (a
+// quarter grey), where sampling the full-size image alone would fall between two black texels.
+TEST_F(RenderSystemTest, PicturesDrawnSmallerAreSampledFromTheirMipmaps) {
+  auto stripes = std::make_shared<Texture>(64, 64, Color::black());
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; x += 4) stripes->SetPixel(x, y, Color::white());
+  stripes->Apply();
+  float size = 64;
+  render->AddOverlayProvider([&](DrawList2D& ui) { ui.quads.push_back({Rect{0, 0, size, size}, stripes.get()}); });
+  Bitmap full = Draw();
+  EXPECT_COLOR_NEAR(full.At(0, 10), Color::white(), 0.01f) << "drawn at its size: the texels themselves";
+  EXPECT_COLOR_NEAR(full.At(1, 10), Color::black(), 0.01f);
+  size = 16;
+  EXPECT_COLOR_NEAR(Draw().At(5, 5), Color(0.25f, 0.25f, 0.25f), 0.03f) << "first drawn smaller after a full-size draw";
+  stripes->SetPixel(1, 0, Color::black());
+  stripes->Apply();
+  EXPECT_COLOR_NEAR(Draw().At(5, 5), Color(0.25f, 0.25f, 0.25f), 0.03f) << "the chain is made again with the pixels";
+}
+
 TEST_F(RenderSystemTest, OverlayOrderAndClipping) {
   // overlay() first, then providers by order, whatever order they were added in.
   render->AddOverlayProvider([](DrawList2D& ui) { ui.quads.push_back({Rect{0, 0, 80, 90}, nullptr, {}, Color::red()}); }, 5);
