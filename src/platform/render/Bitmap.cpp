@@ -1,12 +1,12 @@
 #include "platform/render/Bitmap.h"
 
-#include <cstdio>
 #include <cstring>
 
-#include "platform/render/PngEncoder.h"
 #include "platform/render/Texture.h"
 
-// A static copy of the stb reader: other libraries of the game may compile their own.
+// Static copies of the stb implementations: other libraries of the game may compile their own.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -17,6 +17,7 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wshadow"
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
 namespace bf {
@@ -34,13 +35,16 @@ bool WritePng(const std::filesystem::path& path, const Bitmap& image, std::strin
     if (error) *error = "no image to write";
     return false;
   }
-  // PNG rows run top first: the encoder walks the bitmap's rows from its last.
-  const std::vector<uint8_t> png =
-      EncodePng(&image.rgba[static_cast<size_t>(image.height - 1) * row], image.width, image.height,
-                -static_cast<std::ptrdiff_t>(row));
-  std::FILE* f = std::fopen(path.string().c_str(), "wb");
-  const bool written = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  if ((f && std::fclose(f) != 0) || !written) {
+  // PNG rows run top first.
+  std::vector<uint8_t> flipped(row * static_cast<size_t>(image.height));
+  for (int y = 0; y < image.height; ++y)
+    std::memcpy(&flipped[static_cast<size_t>(y) * row], &image.rgba[static_cast<size_t>(image.height - 1 - y) * row],
+                row);
+  // The fastest deflate level with one filter for every row: a third of the default's time for a
+  // file a few per cent larger (screenshots are written at the end of a cold start).
+  stbi_write_png_compression_level = 1;
+  stbi_write_force_png_filter = 4;
+  if (!stbi_write_png(path.string().c_str(), image.width, image.height, 4, flipped.data(), static_cast<int>(row))) {
     if (error) *error = "cannot write " + path.string();
     return false;
   }

@@ -1,4 +1,4 @@
-// CPU images: frame read-backs, PNG files (written by PngEncoder, read with stb_image) and
+// CPU images: frame read-backs, PNG files (written with stb_image_write, read with stb_image) and
 // the step from an image to a Texture.
 #pragma once
 
