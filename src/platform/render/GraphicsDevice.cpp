@@ -101,7 +101,10 @@ void GraphicsDevice::PrepareOffscreen() {
   std::lock_guard<std::mutex> lock(p.m);
   if (p.thread.joinable()) return;
   try {
-    p.thread = std::thread([] { PinnedVideo(); });
+    p.thread = std::thread([] {
+      PinnedVideo();
+      SDL_TLSCleanup();  // the error text and other per-thread state SDL kept for this thread
+    });
   } catch (const std::system_error&) {
     // No thread: the first device loads everything itself.
   }
