@@ -46,6 +46,11 @@ struct HierarchyVersion {
   static inline uint64_t value = 1;
 };
 
+// Counts tag changes, for answers kept by tag (the main camera). Only ever grows.
+struct TagVersion {
+  static inline uint64_t value = 1;
+};
+
 // A readable class name ("bf::GameObject") for log lines.
 std::string TypeName(const std::type_info& type);
 

@@ -25,8 +25,35 @@ void Camera::SetScreenSize(int width, int height) {
   g_screen = Vector2{static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))};
 }
 
+namespace {
+
+// Grows whenever a camera may start or stop counting as live (enabled, disabled, destroyed), in any
+// engine: a kept answer compares it, so a change elsewhere only costs a fresh look.
+uint64_t g_cameraChanges = 1;
+
+struct MainCamera {
+  uint64_t hierarchy = 0, tags = 0, cameras = 0;
+  Camera* camera = nullptr;
+};
+EngineLocal<MainCamera> g_main;
+
+bool IsMain(Camera* c) { return IsLive(c) && c->CompareTag("MainCamera"); }
+
+}  // namespace
+
+Camera::~Camera() { ++g_cameraChanges; }
+void Camera::OnEnable() { ++g_cameraChanges; }
+void Camera::OnDisable() { ++g_cameraChanges; }
+
 Camera* Camera::main() {
-  return First([](Camera* c) { return IsLive(c) && c->CompareTag("MainCamera"); });
+  if (!CurrentEngineContext()) return First(IsMain);
+  MainCamera& kept = g_main.value();
+  // The kept camera is looked at again too: a camera switched off before it woke sends no OnDisable.
+  if (kept.hierarchy == HierarchyVersion::value && kept.tags == TagVersion::value &&
+      kept.cameras == g_cameraChanges && (!kept.camera || IsMain(kept.camera)))
+    return kept.camera;
+  kept = {HierarchyVersion::value, TagVersion::value, g_cameraChanges, First(IsMain)};
+  return kept.camera;
 }
 
 std::vector<Camera*> Camera::allCameras() {

@@ -25,6 +25,12 @@ class Camera : public Component, public Tracked<Camera> {
   float depth = 0;
   int cullingMask = ~0;  // bit per layer
 
+  ~Camera() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Kept until a camera is enabled, disabled or destroyed, a tag changes or the hierarchy does:
+  // every creature's pose and health bar ask for it each frame.
   static Camera* main();
   // Enabled cameras on active objects, in drawing order (depth, then creation).
   static std::vector<Camera*> allCameras();

@@ -54,4 +54,32 @@ TEST_F(CameraSightTest, FollowsTheCameraAndTheDrawDistanceWithinAFrame) {
 }
 
 }  // namespace
+// The main camera is kept between asks; every change that can make another camera the first live
+// one tagged "MainCamera" is seen at the next ask.
+TEST_F(CameraSightTest, TheMainCameraFollowsEveryChangeThatMovesIt) {
+  EXPECT_EQ(Camera::main(), cam);
+  GameObject* other = Make("Other");
+  auto* second = other->AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), cam) << "an untagged camera";
+  other->SetTag("MainCamera");
+  EXPECT_EQ(Camera::main(), cam) << "the first one wins";
+  cam->SetEnabled(false);
+  EXPECT_EQ(Camera::main(), second);
+  cam->SetEnabled(true);
+  EXPECT_EQ(Camera::main(), cam);
+  cam->gameObject()->SetActive(false);
+  EXPECT_EQ(Camera::main(), second);
+  cam->gameObject()->SetActive(true);
+  cam->gameObject()->SetTag("Untagged");
+  EXPECT_EQ(Camera::main(), second);
+  cam->gameObject()->SetTag("MainCamera");
+  EXPECT_EQ(Camera::main(), cam);
+  Destroy(cam->gameObject());
+  Step();
+  EXPECT_EQ(Camera::main(), second);
+  Destroy(other);
+  Step();
+  EXPECT_EQ(Camera::main(), nullptr);
+}
+
 }  // namespace bf::test
