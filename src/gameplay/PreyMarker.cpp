@@ -23,10 +23,13 @@ void SetShown(RectTransform* rt, bool on) {
 }
 
 // The camera whose picture is on top of the screen (the intro's fly-over while it plays), else the main one.
+// As Camera::allCameras() orders them (depth, then creation), without making the list each frame.
 Camera* ViewCamera() {
   Camera* top = nullptr;
-  for (Camera* c : Camera::allCameras())
-    if (c->rect.width >= 1 && c->rect.height >= 1) top = c;
+  Camera::First([&top](Camera* c) {
+    if (IsLive(c) && c->rect.width >= 1 && c->rect.height >= 1 && (!top || c->depth >= top->depth)) top = c;
+    return false;
+  });
   return top ? top : Camera::main();
 }
 
