@@ -39,21 +39,24 @@ bool VideoUpOnce() {
 }
 
 // Every device takes one reference on the video subsystem and SDL one on the GL library per window;
-// the first success takes one more of each that is never given back, so the GL driver stays loaded
-// for the whole run. Loading Mesa again costs
-// tens of milliseconds per device, and a driver unloaded before exit leaves its allocations behind
-// at addresses that no longer map to any library. The first load may run on PrepareOffscreen's
-// thread; a device made meanwhile waits for it (the static's initialisation is one at a time).
-bool PinnedVideo() {
+// the first success here takes one more of each that is never given back, so the GL driver stays
+// loaded for the whole run. Loading Mesa again costs tens of milliseconds per device, and a driver
+// unloaded before exit leaves its allocations behind at addresses that no longer map to any library.
+// The first call may come from PrepareOffscreen's thread; a device made meanwhile waits for it (the
+// static's initialisation is one at a time). A pin that fails is not tried again: devices then load
+// the driver each, as they would without it.
+bool PinGlDriver() {
   static const bool pinned = [] {
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    return VideoUpOnce() && SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!VideoUpOnce()) return false;
+    if (SDL_GL_LoadLibrary(nullptr) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
   }();
   return pinned;
 }
 
 bool VideoUp() {
-  PinnedVideo();
+  PinGlDriver();
   return VideoUpOnce();
 }
 
@@ -80,20 +83,6 @@ void ContextAttributes() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
-// Keeps the video system and the GL driver loaded for the rest of the process once a context was
-// wanted: reloading the driver for every device is slow (a software rasteriser is large), and
-// unloading it leaves its allocations unreachable, which leak checkers report against the game.
-void PinGlDriver() {
-  static bool pinned = false;
-  if (pinned) return;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-  if (SDL_GL_LoadLibrary(nullptr) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return;
-  }
-  pinned = true;
-}
-
 }  // namespace
 
 void GraphicsDevice::PrepareOffscreen() {
@@ -102,7 +91,8 @@ void GraphicsDevice::PrepareOffscreen() {
   if (p.thread.joinable()) return;
   try {
     p.thread = std::thread([] {
-      PinnedVideo();
+      SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+      PinGlDriver();
       SDL_TLSCleanup();  // the error text and other per-thread state SDL kept for this thread
     });
   } catch (const std::system_error&) {
@@ -118,7 +108,6 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::CreateOffscreen(int width, int h
     return nullptr;
   }
   ContextAttributes();
-  PinGlDriver();
   SDL_Window* w = SDL_CreateWindow("brakenfell", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!w) {
