@@ -16,6 +16,7 @@
 #include "content/Game.h"
 #include "core/GlobalValues.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GameRunFixture.h"
 #include "gameplay/PreyMarker.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -33,31 +34,8 @@
 namespace bf::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 50;
-
-class FirstHuntTest : public ::testing::TestWithParam<float> {
+class FirstHuntTest : public GameRunFixture<::testing::TestWithParam<float>> {
  protected:
-  void SetUp() override {
-    std::string error;
-    store = PreferenceStore::Open(dir / "prefs.sqlite", &error);
-    ASSERT_TRUE(store) << error;
-    PreferenceStore::current = store.get();
-    ASSERT_TRUE(LoadGameContent(FindContentFolder(), *content, &error)) << error;
-    InstallUI(engine);
-    engine.AddSubsystem(std::make_unique<PhysicsWorld>());
-    RegisterScenes(engine, content);
-  }
-  void TearDown() override {
-    PreferenceStore::current = nullptr;
-    RenderSettings::Reset();
-  }
-  bool StepUntil(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-      engine.Frame(kFrame);
-      if (done()) return true;
-    }
-    return false;
-  }
   // Holds exactly the keys of `want` among the ones the player uses.
   void Hold(InputState& in, const std::set<KeyCode>& want) {
     for (KeyCode k : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D, KeyCode::LeftShift, KeyCode::F}) {
@@ -86,10 +64,6 @@ class FirstHuntTest : public ::testing::TestWithParam<float> {
 
   void Hunt(float reaction);
 
-  TempDir dir{"bf-first-hunt"};
-  std::unique_ptr<PreferenceStore> store;
-  Engine engine;
-  std::shared_ptr<GameContent> content = std::make_shared<GameContent>();
   std::set<KeyCode> held;
 };
 

@@ -10,6 +10,7 @@
 #include "core/GlobalValues.h"
 #include "gameplay/AI_Relation.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GameRunFixture.h"
 #include "gameplay/MissionAds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -26,32 +27,8 @@
 namespace bf::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 50;
-
-class MissionRunTest : public ::testing::Test {
+class MissionRunTest : public GameRunFixture<> {
  protected:
-  void SetUp() override {
-    std::string error;
-    store = PreferenceStore::Open(dir / "prefs.sqlite", &error);
-    ASSERT_TRUE(store) << error;
-    PreferenceStore::current = store.get();
-    ASSERT_TRUE(LoadGameContent(FindContentFolder(), *content, &error)) << error;
-    InstallUI(engine);
-    engine.AddSubsystem(std::make_unique<PhysicsWorld>());
-    RegisterScenes(engine, content);
-  }
-  void TearDown() override {
-    PreferenceStore::current = nullptr;
-    RenderSettings::Reset();
-  }
-  // Steps until `done` holds; false when `seconds` of frames pass first.
-  bool StepUntil(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-      engine.Frame(kFrame);
-      if (done()) return true;
-    }
-    return false;
-  }
   static void Press(const char* root, const char* path) {
     GameObject* r = GameObject::Find(root);
     ASSERT_TRUE(r);
@@ -77,10 +54,6 @@ class MissionRunTest : public ::testing::Test {
         60);
   }
 
-  TempDir dir{"bf-run"};
-  std::unique_ptr<PreferenceStore> store;
-  Engine engine;
-  std::shared_ptr<GameContent> content = std::make_shared<GameContent>();
 };
 
 TEST_F(MissionRunTest, LevelZeroFromAFreshInstallationToItsRewards) {
