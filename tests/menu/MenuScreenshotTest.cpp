@@ -38,6 +38,13 @@ class MenuScreenshotTest : public MenuFixture {
     MenuFixture::TearDown();
   }
 
+  // The returning player every sheet shows.
+  static void Aurora() {
+    GlobalValues::PlayerName = "Aurora";
+    GlobalValues::Coins = 2500;
+    GlobalValues::Diamonds = 45;
+  }
+
   Bitmap Shot(const char* file) {
     Step();
     Bitmap b = render_->ReadFrame();
@@ -52,11 +59,7 @@ class MenuScreenshotTest : public MenuFixture {
 };
 
 TEST_F(MenuScreenshotTest, ShowroomShopUpgradesAndSkins) {
-  OpenReturning([] {
-    GlobalValues::PlayerName = "Aurora";
-    GlobalValues::Coins = 2500;
-    GlobalValues::Diamonds = 45;
-  });
+  OpenReturning(Aurora);
   Step(90);
   Shot("menu-showroom.png");
 
@@ -76,17 +79,14 @@ TEST_F(MenuScreenshotTest, ShowroomShopUpgradesAndSkins) {
   Shot("menu-skins.png");
 }
 
-// The animal browser: an owned animal to choose, and one sold for coins (the shipped catalogue
-// opens every animal; this one sells the bear).
+// The animal browser: an owned animal to choose (the second, unlocked here: the shipped catalogue
+// sells it), and one sold for coins (the third, at 4,000 whatever the catalogue asks).
 TEST_F(MenuScreenshotTest, AnimalBrowser) {
   ASSERT_GE(content_.animals.size(), 3u);
+  content_.animals[1].IsLock = false;
   content_.animals[2].IsLock = true;
   content_.animals[2].Price = 4000;
-  OpenReturning([] {
-    GlobalValues::PlayerName = "Aurora";
-    GlobalValues::Coins = 2500;
-    GlobalValues::Diamonds = 45;
-  });
+  OpenReturning(Aurora);
   Step(90);
   Press("Screens/MainMenuPanels/Button3_ANIMALS");
   Press("Screens/AnimalPanel/Next");
@@ -100,9 +100,7 @@ TEST_F(MenuScreenshotTest, AnimalBrowser) {
 // The main menu, the level selection of both modes and the settings, as a returning player sees them.
 TEST_F(MenuScreenshotTest, MainMenuLevelsAndSettings) {
   OpenReturning([] {
-    GlobalValues::PlayerName = "Aurora";
-    GlobalValues::Coins = 2500;
-    GlobalValues::Diamonds = 45;
+    Aurora();
     for (int i : {0, 1, 2, 3, 15, 16}) PlayerPrefs::SetInt(IndexedKey(GlobalValues::_Level, i), 1);
     for (auto [level, stars] : {std::pair{0, 3}, {1, 2}, {2, 1}, {15, 2}}) LevelStars::Keep(level, stars);
     GlobalValues::CurrentLevel = 3;
