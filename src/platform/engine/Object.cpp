@@ -15,9 +15,23 @@ uint64_t NextId() {
 }
 }  // namespace
 
-Object::Object() : id_(NextId()), alive_(std::make_shared<bool>(true)) {}
-Object::Object(const Object& other) : name_(other.name_), id_(NextId()), alive_(std::make_shared<bool>(true)) {}
-Object::~Object() { *alive_ = false; }
+uint32_t Lifetimes::Acquire() {
+  if (!free_.empty()) {
+    const uint32_t slot = free_.back();
+    free_.pop_back();
+    return slot;
+  }
+  generations_.push_back(0);
+  return static_cast<uint32_t>(generations_.size() - 1);
+}
+
+Object::Object() : id_(NextId()), slot_(Lifetimes::Acquire()), generation_(Lifetimes::Generation(slot_)) {}
+Object::Object(const Object& other)
+    : name_(other.name_), id_(NextId()), slot_(Lifetimes::Acquire()), generation_(Lifetimes::Generation(slot_)) {}
+Object::~Object() {
+  Lifetimes::End(slot_, generation_);
+  Lifetimes::Release(slot_);
+}
 
 std::string TypeName(const std::type_info& type) {
   int status = 0;
@@ -29,11 +43,11 @@ CloneRecorder* CloneRecorder::active = nullptr;
 
 RefBase::RefBase(Object* o) { Reset(o); }
 
-RefBase::RefBase(const RefBase& other) : obj_(other.obj_), token_(other.token_) {
+RefBase::RefBase(const RefBase& other) : obj_(other.obj_), slot_(other.slot_), generation_(other.generation_) {
   if (CloneRecorder::active) CloneRecorder::active->refs_.insert(this);
 }
 
-RefBase::RefBase(RefBase&& other) noexcept : obj_(other.obj_), token_(std::move(other.token_)) {
+RefBase::RefBase(RefBase&& other) noexcept : obj_(other.obj_), slot_(other.slot_), generation_(other.generation_) {
   other.obj_ = nullptr;
   if (CloneRecorder::active) CloneRecorder::active->refs_.insert(this);
 }
@@ -41,7 +55,8 @@ RefBase::RefBase(RefBase&& other) noexcept : obj_(other.obj_), token_(std::move(
 RefBase& RefBase::operator=(const RefBase& other) {
   if (this == &other) return *this;
   obj_ = other.obj_;
-  token_ = other.token_;
+  slot_ = other.slot_;
+  generation_ = other.generation_;
   if (CloneRecorder::active) CloneRecorder::active->refs_.insert(this);
   return *this;
 }
@@ -49,7 +64,8 @@ RefBase& RefBase::operator=(const RefBase& other) {
 RefBase& RefBase::operator=(RefBase&& other) noexcept {
   if (this == &other) return *this;  // a self-move must not empty the handle
   obj_ = other.obj_;
-  token_ = std::move(other.token_);
+  slot_ = other.slot_;
+  generation_ = other.generation_;
   other.obj_ = nullptr;
   if (CloneRecorder::active) CloneRecorder::active->refs_.insert(this);
   return *this;
@@ -61,7 +77,8 @@ RefBase::~RefBase() {
 
 void RefBase::Reset(Object* o) {
   obj_ = o;
-  token_ = o ? o->lifetime() : nullptr;
+  slot_ = o ? o->slot_ : 0;
+  generation_ = o ? o->generation_ : 0;
 }
 
 CloneRecorder::CloneRecorder() : previous_(active) { active = this; }

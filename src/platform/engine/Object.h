@@ -9,8 +9,31 @@
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace bf {
+
+// Whether each object still lives, by slot: an object holds a slot for its life, and a slot's
+// generation moves on when its object is torn down, so a handle that kept the slot and the
+// generation it saw reads empty from then on. One dense table rather than a separate allocation
+// per object, so that the handles to one creature's parts, made together, read a few cache lines.
+// Objects are made and destroyed on the main thread only.
+class Lifetimes {
+ public:
+  static uint32_t Acquire();
+  // The object in `slot` is being torn down: handles to it read empty from now on.
+  static void End(uint32_t slot, uint32_t generation) {
+    if (generations_[slot] == generation) ++generations_[slot];
+  }
+  // The object is gone; its slot may serve the next object, at the new generation.
+  static void Release(uint32_t slot) { free_.push_back(slot); }
+  static uint32_t Generation(uint32_t slot) { return generations_[slot]; }
+  static bool Alive(uint32_t slot, uint32_t generation) { return generations_[slot] == generation; }
+
+ private:
+  static inline std::vector<uint32_t> generations_;
+  static inline std::vector<uint32_t> free_;
+};
 
 class Object {
  public:
@@ -22,21 +45,20 @@ class Object {
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
   uint64_t GetInstanceID() const { return id_; }
-  bool destroyed() const { return *alive_ == false; }
-
-  // The token that handles observe; it reads false from the moment the object is torn down.
-  const std::shared_ptr<bool>& lifetime() const { return alive_; }
+  bool destroyed() const { return !Lifetimes::Alive(slot_, generation_); }
 
  protected:
   // Called by owners when the object is about to be deleted, so handles read empty during teardown.
-  void MarkDestroyed() { *alive_ = false; }
+  void MarkDestroyed() { Lifetimes::End(slot_, generation_); }
   friend class Scene;
   friend class GameObject;
+  friend class RefBase;
 
  private:
   std::string name_;
   uint64_t id_;
-  std::shared_ptr<bool> alive_;
+  uint32_t slot_;        // in Lifetimes, for the object's life
+  uint32_t generation_;  // the slot's generation while the object lives
 };
 
 // Counts the changes that can alter which objects are active or what a lookup up the parent chain
@@ -69,13 +91,14 @@ class RefBase {
   RefBase& operator=(RefBase&& other) noexcept;
   ~RefBase();
 
-  bool alive() const { return obj_ && token_ && *token_; }
+  bool alive() const { return obj_ && Lifetimes::Alive(slot_, generation_); }
   Object* raw() const { return alive() ? obj_ : nullptr; }
   void Reset(Object* o);
 
  protected:
   Object* obj_ = nullptr;
-  std::shared_ptr<bool> token_;
+  uint32_t slot_ = 0;        // the target's, as seen when the handle was set
+  uint32_t generation_ = 0;
 };
 
 // A weak, typed handle. Tests false once the target is destroyed; `->` on an empty handle throws
