@@ -17,6 +17,8 @@ Transform::~Transform() = default;
 void Transform::MarkStale() {
   worldStale_ = true;
   ++layoutChanges_;
+  if (!freshChild_) return;
+  freshChild_ = false;
   for (Transform* c : children_)
     if (!c->worldStale_) c->MarkStale();
 }
@@ -26,6 +28,7 @@ void Transform::UpdateWorld() const {
                           glm::scale(Matrix4x4(1.0f), localScale_);
   if (parent_) {
     world_ = parent_->localToWorldMatrix() * local;
+    parent_->freshChild_ = true;
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
     worldScale_ = parent_->worldScale_ * localScale_;
   } else {

@@ -100,7 +100,9 @@ class Transform : public Component {
   friend class Engine;
   friend GameObject* CloneTree(const GameObject& original, Transform* parent, CloneRecorder& rec);
   // The world values of this transform and everything under it are out of date. A stale
-  // transform's children are stale too, so the walk stops where it meets one.
+  // transform's children are stale too, so the walk stops where it meets one; and it does not
+  // start when no child has worked out its world values since the last walk (a creature's root
+  // moves every frame, while its parts are only placed when somebody looks at them).
   void Moved() {
     if (!worldStale_) MarkStale();
   }
@@ -119,6 +121,7 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   mutable bool worldStale_ = true;
+  mutable bool freshChild_ = false;  // a child's world values were worked out since the last walk
   uint32_t layoutChanges_ = 0;
   mutable Matrix4x4 world_{1.0f};
   mutable bool inverseStale_ = true;
