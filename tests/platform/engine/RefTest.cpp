@@ -49,6 +49,30 @@ TEST_F(RefTest, HandlesReadEmptyAtTheEndOfTheFrameTheirTargetIsDestroyed) {
   }
 }
 
+// Objects made after others are gone take over their places in the liveness table: a handle to a
+// gone object stays empty whatever is made after it, and one taken from an object whose teardown
+// has begun (its component's OnDestroy) is empty from the start.
+TEST_F(RefTest, HandlesToGoneObjectsStayEmptyWhenNewObjectsTakeTheirPlace) {
+  struct Witness : Component {
+    Ref<GameObject>* taken = nullptr;
+    void OnDestroy() override { *taken = gameObject(); }
+  };
+  std::vector<Ref<Health>> gone;
+  std::vector<Ref<GameObject>> takenInTeardown(3);
+  for (int round = 0; round < 3; ++round) {
+    GameObject* g = Make("Old");
+    for (int i = 0; i < 4; ++i) gone.emplace_back(g->AddComponent<Health>());
+    g->AddComponent<Witness>()->taken = &takenInTeardown[static_cast<size_t>(round)];
+    Destroy(g);
+    Step(1);
+  }
+  std::vector<Health*> fresh;
+  for (int i = 0; i < 40; ++i) fresh.push_back(Make("New")->AddComponent<Health>());
+  for (const Ref<Health>& r : gone) EXPECT_FALSE(r);
+  for (const Ref<GameObject>& r : takenInTeardown) EXPECT_FALSE(r) << "taken while its target was torn down";
+  for (Health* h : fresh) EXPECT_TRUE(Ref<Health>(h)) << "new objects read alive in the places they took";
+}
+
 TEST_F(RefTest, EmptyHandlesAndComparisons) {
   Ref<Health> none;
   EXPECT_FALSE(none);

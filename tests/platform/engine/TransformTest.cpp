@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "support/EngineFixture.h"
@@ -60,6 +63,42 @@ TEST_F(TransformTest, WorldLayoutFollowsEveryChangeAbove) {
     ExpectNear(leaf->TransformPoint({0, 1, 0}), Vector3(want * Vector4(0, 1, 0, 1)), c.what);
     ExpectNear(leaf->forward(), glm::normalize(Vector3(want * Vector4(0, 0, 1, 0))), c.what);
     ExpectNear(leaf->lossyScale(), mid->parent() == top || mid->parent() == other ? mid->localScale() : Vec3::one, c.what);
+  }
+}
+
+// A move marks what lies below as out of date only as far as someone has read it since; whatever
+// the order of moves and reads at any depth, each read gives the composed layout, and a count
+// that did not change since a read means the same matrix.
+TEST_F(TransformTest, MovesAndReadsInAnyOrderAtAnyDepthAgree) {
+  std::vector<Transform*> chain{Make("T0")->transform()};
+  for (int i = 1; i < 5; ++i) chain.push_back(Make("T" + std::to_string(i), chain.back())->transform());
+  chain.push_back(Make("Side", chain[1])->transform());  // a second branch under the same parent
+  std::mt19937 rng(7);
+  auto pick = [&] { return chain[std::uniform_int_distribution<size_t>(0, chain.size() - 1)(rng)]; };
+  auto value = [&] { return std::uniform_real_distribution<float>(-3, 3)(rng); };
+  struct Seen {
+    uint32_t count;
+    Matrix4x4 matrix;
+  };
+  std::vector<Seen> seen(chain.size(), Seen{UINT32_MAX, Matrix4x4(0)});
+  for (int step = 0; step < 600; ++step) {
+    Transform* t = pick();
+    const size_t i = static_cast<size_t>(std::find(chain.begin(), chain.end(), t) - chain.begin());
+    switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+      case 0: t->SetLocalPosition({value(), value(), value()}); break;
+      case 1: t->SetLocalRotation(Quat::Euler({value() * 30, value() * 30, 0})); break;
+      case 2: t->SetPosition({value(), value(), value()}); break;
+      default: {
+        const Matrix4x4& m = t->localToWorldMatrix();
+        const Matrix4x4 want = Composed(t);
+        for (int c = 0; c < 4; ++c) ExpectNear(Vector3(m[c]), Vector3(want[c]), "a read after moves");
+        if (seen[i].count == t->layoutChanges()) {
+          EXPECT_EQ(seen[i].matrix, m) << "same count, same matrix";
+        }
+        seen[i] = {t->layoutChanges(), m};
+      }
+    }
+    if (HasFailure()) FAIL() << "at step " << step;
   }
 }
 
