@@ -17,25 +17,8 @@ namespace bf::art {
 
 namespace {
 
-// The head, legs and tail draw what the body draws: code that skins an animal changes the body's
-// material (its AnimalBody mesh) only.
-class PartsWearTheBody : public Component {
- public:
-  Ref<SkinnedMeshRenderer> body;
-  std::vector<Ref<MeshRenderer>> parts;
-
-  void LateUpdate() override {
-    SkinnedMeshRenderer* b = body.get();
-    if (!b || b->drawnMaterial() == worn_) return;
-    worn_ = b->drawnMaterial();
-    for (Ref<MeshRenderer>& part : parts)
-      if (MeshRenderer* r = part.get()) r->SetMaterial(b->drawnMaterialPtr());
-  }
-
- private:
-  const Material* worn_ = nullptr;
-};
-
+// Builds the parts under `root`. The head, legs and tail wear what the body draws: code that skins
+// an animal changes the body's material (its AnimalBody mesh) only.
 GameObject* Assemble(GameObject* root, Species s, int skin) {
   skin = CheckedSkin(s, skin);
   const std::shared_ptr<const Parts> shared = CachedParts(s);
@@ -44,11 +27,11 @@ GameObject* Assemble(GameObject* root, Species s, int skin) {
   material->name = std::string(ModelName(s)) + "-skin";
   material->mainTexture = SkinTexture(s, skin);
   auto* model = root->AddComponent<AnimalModel>();
-  auto* wear = root->AddComponent<PartsWearTheBody>();
   model->species = s;
   model->skin = skin;
   model->strideLength = std::max(0.4f, PlanFor(s).shoulder * 1.6f);
   Transform* bodyT = nullptr;
+  Renderer* bodyRenderer = nullptr;
   for (int i = 0; i < kPartCount; ++i) {
     // The body carries the rest, so its bob and leaps take the head, legs and tail along.
     GameObject* g = GameObject::Create(kPartNames[i], i == kBody ? root->transform() : bodyT);
@@ -61,13 +44,13 @@ GameObject* Assemble(GameObject* root, Species s, int skin) {
       r->sharedMesh = mesh;
       r->sharedMaterial = material;
       root->AddComponent<AnimalBody>()->AnimalBodyMesh = r;
-      wear->body = r;
+      bodyRenderer = r;
       model->body = t;
     } else {
       g->AddComponent<MeshFilter>()->sharedMesh = mesh;
       auto* r = g->AddComponent<MeshRenderer>();
       r->sharedMaterial = material;
-      wear->parts.emplace_back(r);
+      r->WearMaterialOf(bodyRenderer);  // the head, legs and tail wear whatever skin the body wears
       if (i == kHead)
         model->head = t;
       else if (i == kTail)

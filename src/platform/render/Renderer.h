@@ -22,9 +22,14 @@ class Renderer : public Component, public Tracked<Renderer> {
   Material* material();
   // Draws `m` from now on (shared with whoever else holds it); a later material() copies it again.
   void SetMaterial(std::shared_ptr<Material> m);
-  // What is drawn: the own copy or the assigned material once there is one, else sharedMaterial.
-  const Material* drawnMaterial() const { return current_ ? current_.get() : sharedMaterial.get(); }
-  std::shared_ptr<Material> drawnMaterialPtr() const { return current_ ? current_ : sharedMaterial; }
+  // Draws whatever `source` draws, for as long as this renderer is given no material of its own:
+  // an animal's head, legs and tail wear its body's skin, whichever skin the body is given later.
+  // Follows one step only (not what the source itself wears).
+  void WearMaterialOf(Renderer* source) { wears_ = source == this ? nullptr : source; }
+  // What is drawn: the own copy or the assigned material once there is one, else the worn
+  // renderer's, else sharedMaterial.
+  const Material* drawnMaterial() const { return drawnMaterialPtrRef().get(); }
+  std::shared_ptr<Material> drawnMaterialPtr() const { return drawnMaterialPtrRef(); }
 
   // The mesh this renderer draws, or null.
   virtual const Mesh* drawnMesh() const = 0;
@@ -42,7 +47,13 @@ class Renderer : public Component, public Tracked<Renderer> {
     Owned(const Owned&) {}
     Owned& operator=(const Owned&) { return *this; }
   };
+  const std::shared_ptr<Material>& drawnMaterialPtrRef() const {
+    if (current_) return current_;
+    if (const Renderer* w = wears_.get()) return w->current_ ? w->current_ : w->sharedMaterial;
+    return sharedMaterial;
+  }
   std::shared_ptr<Material> current_;
+  Ref<Renderer> wears_;
   Owned owns_;
   bool visible_ = false;
 };

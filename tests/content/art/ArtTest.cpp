@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "content/art/AnimalTemplates.h"
 #include "content/art/MeshBuilder.h"
 #include "content/art/PictureLibrary.h"
@@ -78,15 +80,33 @@ TEST_F(ArtTest, SkinsAreDistinctAndAnIndexOutOfRangeReadsAsTheFirst) {
   EXPECT_GE(SkinCount(Species::WolfCub), 5);
 }
 
-// Skinning an animal changes its body's material only; the head, legs and tail wear it too.
+// Skinning an animal changes its body's material only; the head, legs and tail wear it too, however
+// the body is given it, and a copy's parts wear the copy's body.
 TEST_F(ArtTest, ThePartsWearWhatTheBodyIsSkinnedWith) {
-  GameObject* g = Instantiate(BuildAnimalTemplate(Species::Tiger, 0));
+  GameObject* templ = BuildAnimalTemplate(Species::Tiger, 0);
+  GameObject* g = Instantiate(templ);
+  GameObject* other = Instantiate(templ);
   SkinnedMeshRenderer* body = g->GetComponent<AnimalBody>()->AnimalBodyMesh.get();
-  body->material()->mainTexture = SkinTexture(Species::Tiger, 3);
-  Step();
-  for (const char* part : {"Body/Head", "Body/Leg_FL", "Body/Leg_BR", "Body/Tail"}) {
-    const Renderer* r = g->transform()->Find(part)->gameObject()->GetComponent<Renderer>();
-    EXPECT_EQ(r->drawnMaterial()->mainTexture, SkinTexture(Species::Tiger, 3)) << part;
+  auto own = std::make_shared<Material>(ShaderKind::Lit, Color::white());
+  own->mainTexture = SkinTexture(Species::Tiger, 1);
+  struct Case {
+    const char* how;
+    std::function<void()> skin;
+    int wants;
+  } cases[] = {
+      {"its own copy", [&] { body->material()->mainTexture = SkinTexture(Species::Tiger, 3); }, 3},
+      {"a material set on it", [&] { body->SetMaterial(own); }, 1},
+      {"its authored material", [&] { body->SetMaterial(nullptr), body->sharedMaterial = own; }, 1},
+  };
+  for (const Case& c : cases) {
+    c.skin();
+    Step();
+    for (const char* part : {"Body/Head", "Body/Leg_FL", "Body/Leg_BR", "Body/Tail"}) {
+      const Renderer* r = g->transform()->Find(part)->gameObject()->GetComponent<Renderer>();
+      EXPECT_EQ(r->drawnMaterial()->mainTexture, SkinTexture(Species::Tiger, c.wants)) << c.how << ": " << part;
+      const Renderer* o = other->transform()->Find(part)->gameObject()->GetComponent<Renderer>();
+      EXPECT_EQ(o->drawnMaterial()->mainTexture, SkinTexture(Species::Tiger, 0)) << c.how << ": the copy's " << part;
+    }
   }
 }
 
