@@ -6,6 +6,18 @@
 
 namespace bf {
 
+namespace {
+
+constexpr size_t kPrefetchAhead = 8;
+
+// A component's flags and its object handle span its first two cache lines.
+void PrefetchFlags(const Component* c) {
+  __builtin_prefetch(c);
+  __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+}
+
+}  // namespace
+
 template <typename F>
 void Engine::RunPhase(Places& places, uint8_t hook, F&& call) {
   places.Order();
@@ -13,6 +25,10 @@ void Engine::RunPhase(Places& places, uint8_t hook, F&& call) {
   const size_t n = places.size();
   bool lost = false;
   for (size_t i = 0; i < n; ++i) {
+    // The components of a phase lie all over the heap: ask for the ones a few places on while
+    // this one runs, so that their flags are at hand when the walk gets there.
+    if (i + kPrefetchAhead < n)
+      if (const Component* ahead = components_[places[i + kPrefetchAhead]]) PrefetchFlags(ahead);
     Component* c = components_[places[i]];
     if (!c || !c->Has(hook)) {
       lost = true;
