@@ -10,7 +10,8 @@ namespace bf {
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_), cloner_(other.cloner_) {}
 
 Component::~Component() {
-  for (auto& r : routines_) r->Stop();
+  if (schedule_)
+    for (auto& r : schedule_->routines) r->Stop();
 }
 
 
@@ -50,7 +51,7 @@ Coroutine Component::StartCoroutine(Routine routine) {
                                 gameObject_ ? gameObject_->name() : std::string("?")));
     return nullptr;
   }
-  routines_.push_back(state);
+  schedule().routines.push_back(state);
   Engine& e = Engine::Get();
   e.ListRoutineOwner(this);
   e.ResumeRoutine(this, state);
@@ -60,32 +61,37 @@ Coroutine Component::StartCoroutine(Routine routine) {
 void Component::StopCoroutine(const Coroutine& c) {
   if (!c) return;
   c->Stop();
-  std::erase(routines_, c);
+  if (schedule_) std::erase(schedule_->routines, c);
 }
 
 void Component::StopAllCoroutines() {
-  auto all = std::move(routines_);
-  routines_.clear();
+  if (!schedule_) return;
+  auto all = std::move(schedule_->routines);
+  schedule_->routines.clear();
   for (auto& r : all) r->Stop();
 }
 
 size_t Component::runningRoutines() const {
-  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const Coroutine& r) { return !r->done(); }));
+  if (!schedule_) return 0;
+  const auto& all = schedule_->routines;
+  return static_cast<size_t>(std::count_if(all.begin(), all.end(), [](const Coroutine& r) { return !r->done(); }));
 }
 
 void Component::AddInvoke(std::string key, std::function<void()> call, float delay, float interval) {
   const double now = Engine::Get().time.time;
-  invokes_.push_back({std::move(key), std::make_shared<const std::function<void()>>(std::move(call)),
+  schedule().invokes.push_back({std::move(key), std::make_shared<const std::function<void()>>(std::move(call)),
                       now + std::max(0.0f, delay), interval});
   Engine::Get().ListInvokeOwner(this);
 }
 
 void Component::CancelInvokeKey(const std::string& key) {
-  std::erase_if(invokes_, [&](const PendingInvoke& p) { return p.key == key; });
+  if (schedule_) std::erase_if(schedule_->invokes, [&](const PendingInvoke& p) { return p.key == key; });
 }
 
 bool Component::IsInvokingKey(const std::string& key) const {
-  return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& p) { return p.key == key; });
+  if (!schedule_) return false;
+  const auto& all = schedule_->invokes;
+  return std::any_of(all.begin(), all.end(), [&](const PendingInvoke& p) { return p.key == key; });
 }
 
 }  // namespace bf

@@ -87,12 +87,14 @@ class Component : public Object {
   void CancelInvoke(void (T::*method)()) {
     CancelInvokeKey(InvokeKey(method));
   }
-  void CancelInvoke() { invokes_.clear(); }
+  void CancelInvoke() {
+    if (schedule_) schedule_->invokes.clear();
+  }
   template <typename T>
   bool IsInvoking(void (T::*method)()) const {
     return IsInvokingKey(InvokeKey(method));
   }
-  bool IsInvoking() const { return !invokes_.empty(); }
+  bool IsInvoking() const { return hasInvokes(); }
 
  private:
   friend class GameObject;
@@ -126,25 +128,38 @@ class Component : public Object {
     hooks_ &= static_cast<uint8_t>(~hook);
     if (typeHooks_) *typeHooks_ &= static_cast<uint8_t>(~hook);
   }
-  uint8_t hooks_ = kStartHook | kFrameHooks;  // the hooks it may have
-  uint8_t* typeHooks_ = nullptr;              // the same for its type, kept by the engine
   bool Has(uint8_t hooks) const { return (hooks_ & (typeHooks_ ? *typeHooks_ : hooks_) & hooks) != 0; }
+  void RefreshActive() const;
+  // Timed routines and delayed calls live apart, made on first use: most components have neither,
+  // and the frame reads the first lines of every component.
+  struct Schedule {
+    std::vector<Coroutine> routines;
+    std::vector<PendingInvoke> invokes;
+  };
+  Schedule& schedule() {
+    if (!schedule_) schedule_ = std::make_unique<Schedule>();
+    return *schedule_;
+  }
+  bool hasRoutines() const { return schedule_ && !schedule_->routines.empty(); }
+  bool hasInvokes() const { return schedule_ && !schedule_->invokes.empty(); }
+
+  // What the frame walk reads of every component comes first, in its first two cache lines.
+  uint8_t hooks_ = kStartHook | kFrameHooks;  // the hooks it may have
   uint8_t phasesListed_ = 0;     // the engine's lists it is in (waiting to start, frame hooks)
   bool routinesListed_ = false;  // in the engine's list of components with routines
   bool invokesListed_ = false;   // in the engine's list of components with delayed calls
-  void RefreshActive() const;
-  GameObject* gameObject_ = nullptr;
-  Transform* transform_ = nullptr;  // its object's, which the object keeps for life
-  mutable uint64_t activeVersion_ = 0;
   mutable bool activeCached_ = false;
   bool enabled_ = true;
   bool awoken_ = false;
-  bool enableSent_ = false;  // OnEnable delivered and not yet undone by OnDisable
+  bool enableSent_ = false;     // OnEnable delivered and not yet undone by OnDisable
+  uint8_t* typeHooks_ = nullptr;  // the hooks its type may have, kept by the engine
+  GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // its object's, which the object keeps for life
+  mutable uint64_t activeVersion_ = 0;
   bool started_ = false;
   bool destroyQueued_ = false;
   size_t registryIndex_ = static_cast<size_t>(-1);  // its place in the engine's list, for a quick removal
-  std::vector<Coroutine> routines_;
-  std::vector<PendingInvoke> invokes_;
+  std::unique_ptr<Schedule> schedule_;
   std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
 };
 

@@ -22,7 +22,7 @@ void Engine::TeardownComponent(Component* c) {
   }
   c->destroyQueued_ = true;
   c->StopAllCoroutines();
-  c->invokes_.clear();
+  c->CancelInvoke();
   if (c->awoken_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
   Unregister(c);
 }

@@ -96,8 +96,8 @@ void Engine::RunRoutines(bool endOfFrame) {
     for (size_t k = 0; k < n; ++k) {
       const uint32_t i = routineOwners_[k];
       Component* c = components_[i];
-      if (!c || c->routines_.empty() || c->destroyQueued_) continue;
-      auto routines = c->routines_;
+      if (!c || !c->hasRoutines() || c->destroyQueued_) continue;
+      auto routines = c->schedule_->routines;
       for (auto& r : routines) {
         if (components_[i] != c) break;  // owner went away during a resume
         if (onlyWaiters && !r->waitingOnRoutine()) continue;
@@ -113,14 +113,14 @@ void Engine::RunRoutines(bool endOfFrame) {
         ResumeRoutine(c, r);
         finished |= r->done();
       }
-      if (components_[i] == c) std::erase_if(c->routines_, [](const Coroutine& r) { return r->done(); });
+      if (components_[i] == c) std::erase_if(c->schedule_->routines, [](const Coroutine& r) { return r->done(); });
     }
     if (!finished || endOfFrame) break;
     onlyWaiters = true;
   }
   std::erase_if(routineOwners_, [&](uint32_t p) {
     Component* c = components_[p];
-    if (c && !c->routines_.empty()) return false;
+    if (c && c->hasRoutines()) return false;
     if (c) c->routinesListed_ = false;
     return true;
   });
@@ -135,10 +135,11 @@ void Engine::RunInvokes() {
   for (size_t k = 0; k < n; ++k) {
     const uint32_t i = invokeOwners_[k];
     Component* c = components_[i];
-    if (!c || c->invokes_.empty() || c->destroyQueued_) continue;
+    if (!c || !c->hasInvokes() || c->destroyQueued_) continue;
+    std::vector<Component::PendingInvoke>& invokes = c->schedule_->invokes;
     // Each due call runs once this frame; calls may add or cancel others while they run.
     size_t count = 0;
-    for (auto& p : c->invokes_)
+    for (auto& p : invokes)
       if (time.time + 1e-6 >= p.due) {
         if (count == due.size()) due.emplace_back();
         due[count].first.assign(p.key);
@@ -149,13 +150,13 @@ void Engine::RunInvokes() {
       const std::string& key = due[d].first;
       const double at = due[d].second;
       if (components_[i] != c) break;
-      auto it = std::find_if(c->invokes_.begin(), c->invokes_.end(),
+      auto it = std::find_if(invokes.begin(), invokes.end(),
                              [&](const Component::PendingInvoke& p) { return p.key == key && p.due == at; });
-      if (it == c->invokes_.end()) continue;
+      if (it == invokes.end()) continue;
       const std::shared_ptr<const std::function<void()>> held = it->call;
       const std::function<void()>& call = *held;
       if (it->interval < 0) {
-        c->invokes_.erase(it);
+        invokes.erase(it);
       } else {
         it->due += std::max(it->interval, 1e-4f);
       }
@@ -165,7 +166,7 @@ void Engine::RunInvokes() {
   dueInvokes_ = std::move(due);
   std::erase_if(invokeOwners_, [&](uint32_t p) {
     Component* c = components_[p];
-    if (c && !c->invokes_.empty()) return false;
+    if (c && c->hasInvokes()) return false;
     if (c) c->invokesListed_ = false;
     return true;
   });
