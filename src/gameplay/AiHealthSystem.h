@@ -20,6 +20,8 @@ class AiHealthSystem : public Component {
 
  private:
   CachedInParent<CreatureAI> creature_;
+  const Slider* shownOn_ = nullptr;  // the bar last given a value, and that value
+  float shown_ = 0;
 };
 
 }  // namespace bf

@@ -75,9 +75,6 @@ class CreatureAI : public Component, public Damageable {
   float restDistance = 60.0f;
   static constexpr int kRestStride = 4;
 
-  Event<> OnDeath;         // exactly once, when health first reaches 0
-  Event<float> OnDamaged;  // the damage taken, while alive
-
   void ApplyProfile(const CreatureProfile& p);
 
   void ReceiveDamage(float amount, GameObject* source) override;
@@ -112,33 +109,40 @@ class CreatureAI : public Component, public Damageable {
   Vector3 HerdCentre(int* count);
   void PickWanderTarget(Vector3 herdCentre, bool inHerd);
 
+  // The state read every frame, by this creature and by its model, bar and carcass: kept together
+  // after the settings above, so that a frame reads a few cache lines of it.
   bool dead_ = false;
+  bool resting_ = false;
+  bool tired_ = false;
+  bool slot_ = false;  // one of the target's attackers (see maxAttackersPerTarget)
   CreatureState state_ = CreatureState::Idle;
-  std::string animation_ = "Idle";
   float speed_ = 0;
   float fall_ = 0;
-  Quaternion deathRotation_{1, 0, 0, 0};
-  Vector3 home_{0, 0, 0};
-  Vector3 wanderTarget_{0, 0, 0};
-  // Unused; without them the heap's layout moves, which the simulation's order still follows in places.
-  [[maybe_unused]] Vector3 moveDir_{0, 0, 0};
-  [[maybe_unused]] float moveSpeed_ = 0;
   float thinkTimer_ = 0;
   float idleTimer_ = 0;
   float provokedTimer_ = 0;
   float attackTimer_ = 0;
-  float windup_ = 0;   // left of the crouch before the strike; 0: none running
-  float wind_ = -1;     // seconds of full-speed flight left; below 0: not yet set
-  bool tired_ = false;
-  bool slot_ = false;  // one of the target's attackers (see maxAttackersPerTarget)
-  Ref<GameObject> threat_;  // whom it flees from or charges
-  float threatRadius_ = 0.5f;
+  float windup_ = 0;  // left of the crouch before the strike; 0: none running
+  float wind_ = -1;   // seconds of full-speed flight left; below 0: not yet set
   int listedGroup_ = 0;
   float listedRadius_ = 0;
+  int restPhase_ = 0;     // which frame of each kRestStride it moves in, when resting
+  float restedTime_ = 0;  // game time of the frames let pass since it last moved
+  float threatRadius_ = 0.5f;
+  Ref<GameObject> threat_;  // whom it flees from or charges
+  std::string animation_ = "Idle";
+  Vector3 wanderTarget_{0, 0, 0};
   Vector3 herdPull_{0, 0, 0};  // toward the herd's centre, refreshed by Think
-  int restPhase_ = 0;          // which frame of each kRestStride it moves in, when resting
-  float restedTime_ = 0;       // game time of the frames let pass since it last moved
-  bool resting_ = false;
+  // Read seldom.
+  Quaternion deathRotation_{1, 0, 0, 0};
+  Vector3 home_{0, 0, 0};
+  // Unused; without them the heap's layout moves, which the simulation's order still follows in places.
+  [[maybe_unused]] Vector3 moveDir_{0, 0, 0};
+  [[maybe_unused]] float moveSpeed_ = 0;
+
+ public:
+  Event<> OnDeath;         // exactly once, when health first reaches 0
+  Event<float> OnDamaged;  // the damage taken, while alive
 };
 
 }  // namespace bf

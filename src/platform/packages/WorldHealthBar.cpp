@@ -60,6 +60,7 @@ void WorldHealthBar::Build() {
   fillRenderer_ = AddQuad(fill, Color{0.2f, 0.85f, 0.25f, 1});
   bar_ = bar;
   fill_ = fill;
+  barShown_ = bar->activeSelf();
 }
 
 void WorldHealthBar::LateUpdate() {
@@ -68,7 +69,8 @@ void WorldHealthBar::LateUpdate() {
   if (!bar || !fill) return;
   CreatureAI* ai = creature();
   const bool alive = ai && ai->IsAlive();
-  if (bar->activeSelf() != alive) bar->SetActive(alive);
+  // Only this component shows and hides its bar: what it last set is what the bar shows.
+  if (barShown_ != alive) bar->SetActive(barShown_ = alive);
   if (!alive) {
     shown_ = 0;
     return;

@@ -34,6 +34,7 @@ class WorldHealthBar : public Component {
   Ref<MeshRenderer> fillRenderer_;
   mutable CachedInParent<CreatureAI> creature_;
   float shown_ = 1;
+  bool barShown_ = true;  // as last set on the bar
 };
 
 }  // namespace bf
