@@ -39,6 +39,7 @@ void AnimalModel::LateUpdate() {
   bool resting = false;
   const std::string* animation = &demoAnimation;
   rollOnDeath_ = true;
+  creatureDriven_ = false;
   if (auto* ac = controller_.Get(this)) {
     speed = ac->currentSpeed();
     animation = &ac->currentAnimation();
@@ -49,6 +50,7 @@ void AnimalModel::LateUpdate() {
     factor = ai->animatorSpeed;
     resting = ai->resting();
     rollOnDeath_ = false;
+    creatureDriven_ = true;
   }
   const float dt = Time::deltaTime();
   const float scaled = dt * (std::isfinite(factor) ? std::max(0.0f, factor) : 0.0f);
@@ -59,9 +61,22 @@ void AnimalModel::LateUpdate() {
   // A creature resting far away is posed when it moves; out of the main camera's sight the pose
   // can wait altogether: nobody sees the legs move.
   if (resting) return;
-  if (Camera* cam = Camera::main(); cam && !cam->MaySee(transform()->position(), kSightRadius)) return;
+  if (Camera* cam = Camera::main()) {
+    const Vector3 at = transform()->position();
+    if (!cam->MaySee(at, kSightRadius)) return;
+    if (!Due(glm::length(at - cam->transform()->position()))) return;
+  }
   Apply(speed, clock_, waited_);
   waited_ = 0;
+}
+
+// Far from the camera a creature's pose is kept for a frame or three: its legs are a few pixels
+// long there, and the stride, worked out from the time waited, keeps its pace. The player's
+// animal, and a creature that strikes or dies, are posed every frame.
+bool AnimalModel::Due(float distance) const {
+  if (!creatureDriven_ || kind_.dead || kind_.attacking || kind_.crouch) return true;
+  const int stride = distance > kQuarterRateDistance ? 4 : distance > kHalfRateDistance ? 2 : 1;
+  return stride == 1 || (Time::frameCount() + static_cast<long long>(GetInstanceID())) % stride == 0;
 }
 
 void AnimalModel::SetClip(const std::string& animation) {

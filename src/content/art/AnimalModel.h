@@ -44,6 +44,9 @@ class AnimalModel : public Component {
     Quaternion rotation{1, 0, 0, 0};
   };
   static constexpr float kSightRadius = 5.0f;  // reaches past the largest animal's parts
+  static constexpr float kHalfRateDistance = 25.0f;     // metres from the camera: posed every 2nd frame
+  static constexpr float kQuarterRateDistance = 50.0f;  // every 4th
+  bool Due(float distance) const;
   void Capture();
   void Apply(float speed, float animationTime, float dt);
   // What a clip asks of the pose, worked out when the clip changes.
@@ -60,6 +63,7 @@ class AnimalModel : public Component {
   float waited_ = 0;  // game time since the pose was last applied
   std::string clip_;      // the animation last seen, and how long it has played
   bool rollOnDeath_ = true;  // a creature's own transform falls over; the player's animal falls here
+  bool creatureDriven_ = false;  // by a creature (not the player's animal, not a showroom stand)
   float clipTime_ = 0;
   float angles_[4] = {0, 0, 0, 0};
   ClipKind kind_;  // of clip_

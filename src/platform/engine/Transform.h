@@ -51,6 +51,12 @@ class Transform : public Component {
   // Changes whenever this transform's world layout may have changed (its own or an ancestor's move):
   // equal counts mean the same world matrix, without comparing it.
   uint32_t layoutChanges() const { return layoutChanges_; }
+  // Asks memory for the count and the world matrix ahead of reading them, for sweeps over
+  // thousands of transforms that no cache holds.
+  void PrefetchLayout() const {
+    __builtin_prefetch(&layoutChanges_);
+    __builtin_prefetch(&world_);
+  }
 
   const Matrix4x4& localToWorldMatrix() const {
     if (worldStale_) UpdateWorld();

@@ -284,7 +284,22 @@ void PhysicsWorld::Sync(Collider* c) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  for (size_t i = 0; i < colliders_.size(); ++i) Sync(colliders_[i]);
+  // Thousands of colliders and their transforms lie all over the heap, and a sync mostly finds
+  // one unmoved: memory is asked for a collider sixteen places ahead, and for what it points to
+  // (its transform and its body's sync state) eight places ahead, once the collider is at hand.
+  constexpr size_t kFar = 16, kNear = 8;
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    if (i + kFar < colliders_.size()) {
+      const char* far = reinterpret_cast<const char*>(colliders_[i + kFar]);
+      for (int line = 0; line < 3; ++line) __builtin_prefetch(far + 64 * line);
+    }
+    if (i + kNear < colliders_.size()) {
+      const Collider* near = colliders_[i + kNear];
+      near->transform()->PrefetchLayout();
+      if (const ColliderBody* b = near->body_.get()) __builtin_prefetch(&b->layoutChanges);
+    }
+    Sync(colliders_[i]);
+  }
 }
 
 // --- The step ---
