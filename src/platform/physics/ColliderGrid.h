@@ -20,9 +20,9 @@ inline bool FiniteVec(Vector3 v) {
 // box queries: an animal asks what stands around it every frame, and most of what it meets (trees,
 // rocks) never moves, so the grid changes only where a box leaves its cells. Boxes wider than
 // kMaxSpan cells (terrains, floors) are kept in one list that every query looks through. Results
-// are in collider creation order, whatever the filing history. Each filed entry says whether it is a
-// moving body's (Collider::body), so that a query for obstacles passes over the crowd in a cell
-// without reading each body.
+// are in collider creation order, whatever the filing history. A cell keeps the moving bodies'
+// colliders (Collider::body) in a list of their own, so that a query for obstacles never walks the
+// crowd standing in it.
 class ColliderGrid {
  public:
   static constexpr float kCell = 4.0f;
@@ -56,7 +56,7 @@ class ColliderGrid {
     }
     b.cx0 = x0, b.cx1 = x1, b.cz0 = z0, b.cz1 = z1;
     for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) MakeCell(x, z).push_back({c, &b, b.body});
+      for (int x = x0; x <= x1; ++x) MakeCell(x, z).List(b.body).push_back({c, &b, b.body});
   }
 
   void Take(Collider* c, ColliderBody& b) {
@@ -68,10 +68,9 @@ class ColliderGrid {
     }
     for (int z = b.cz0; z <= b.cz1; ++z)
       for (int x = b.cx0; x <= b.cx1; ++x) {
-        // Emptied cells keep their storage: animals walk in and out of them all the time.
-        std::vector<Filed>* cell = CellAt(x, z);
+        CellLists* cell = CellAt(x, z);
         if (!cell) continue;
-        auto& v = *cell;
+        auto& v = cell->List(b.body);
         if (auto at = std::find_if(v.begin(), v.end(), [c](const Filed& f) { return f.c == c; }); at != v.end()) {
           *at = v.back();
           v.pop_back();
@@ -95,15 +94,21 @@ class ColliderGrid {
     };
     const int x0 = Cell(lo.x), x1 = Cell(hi.x), z0 = Cell(lo.z), z1 = Cell(hi.z);
     if (static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > static_cast<int64_t>(usedCells_)) {
-      for (const auto& v : near_)
-        for (const Filed& f : v) consider(f);
-      for (auto& [key, v] : cells_)
-        for (const Filed& f : v) consider(f);
+      const auto each = [&](const CellLists& cell) {
+        for (const Filed& f : cell.obstacles) consider(f);
+        if (bodies)
+          for (const Filed& f : cell.bodies) consider(f);
+      };
+      for (const CellLists& cell : near_) each(cell);
+      for (auto& [key, cell] : cells_) each(cell);
     } else {
       for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x)
-          if (const std::vector<Filed>* cell = CellAt(x, z))
-            for (const Filed& f : *cell) consider(f);
+          if (const CellLists* cell = CellAt(x, z)) {
+            for (const Filed& f : cell->obstacles) consider(f);
+            if (bodies)
+              for (const Filed& f : cell->bodies) consider(f);
+          }
     }
     for (const Filed& f : oversize_) consider(f);
     std::sort(found.begin() + static_cast<std::ptrdiff_t>(first), found.end(),
@@ -116,6 +121,16 @@ class ColliderGrid {
     ColliderBody* b;
     bool body;
   };
+  // Emptied lists keep their storage: animals walk in and out of cells all the time.
+  struct CellLists {
+    std::vector<Filed> obstacles;
+    std::vector<Filed> bodies;
+    std::vector<Filed>& List(bool body) {
+      std::vector<Filed>& v = body ? bodies : obstacles;
+      if (v.capacity() == 0) v.reserve(8);  // room for a small crowd at once
+      return v;
+    }
+  };
   static int Cell(float v) { return static_cast<int>(std::clamp(std::floor(v / kCell), -1.0e6f, 1.0e6f)); }
   static uint64_t Key(int x, int z) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
@@ -127,22 +142,19 @@ class ColliderGrid {
   static size_t NearIndex(int x, int z) {
     return static_cast<size_t>(z + kNear / 2) * kNear + static_cast<size_t>(x + kNear / 2);
   }
-  std::vector<Filed>* CellAt(int x, int z) {
+  CellLists* CellAt(int x, int z) {
     if (InNear(x, z)) return near_.empty() ? nullptr : &near_[NearIndex(x, z)];
     auto it = cells_.find(Key(x, z));
     return it == cells_.end() ? nullptr : &it->second;
   }
-  std::vector<Filed>& MakeCell(int x, int z) {
+  CellLists& MakeCell(int x, int z) {
     if (InNear(x, z) && near_.empty()) near_.resize(static_cast<size_t>(kNear) * kNear);
-    std::vector<Filed>& cell = InNear(x, z) ? near_[NearIndex(x, z)] : cells_[Key(x, z)];
-    if (cell.capacity() == 0) {
-      cell.reserve(8);  // room for a small crowd at once
-      ++usedCells_;
-    }
+    CellLists& cell = InNear(x, z) ? near_[NearIndex(x, z)] : cells_[Key(x, z)];
+    if (cell.obstacles.capacity() == 0 && cell.bodies.capacity() == 0) ++usedCells_;
     return cell;
   }
-  std::vector<std::vector<Filed>> near_;
-  std::unordered_map<uint64_t, std::vector<Filed>> cells_;
+  std::vector<CellLists> near_;
+  std::unordered_map<uint64_t, CellLists> cells_;
   size_t usedCells_ = 0;  // cells that have had something in them
   std::vector<Filed> oversize_;
   uint64_t stamp_ = 0;
