@@ -39,8 +39,8 @@ CreatureAI* WorldHealthBar::creature() const {
 }
 
 bool WorldHealthBar::barVisible() const {
-  GameObject* b = bar_.get();
-  return b && b->activeSelf();
+  Transform* b = bar_.get();
+  return b && b->gameObject()->activeSelf();
 }
 
 void WorldHealthBar::Start() {
@@ -58,19 +58,20 @@ void WorldHealthBar::Build() {
   fill->transform()->SetLocalPosition({-size.x * 0.5f, 0, 0});
   fill->transform()->SetLocalScale({size.x, size.y, 1});
   fillRenderer_ = AddQuad(fill, Color{0.2f, 0.85f, 0.25f, 1});
-  bar_ = bar;
-  fill_ = fill;
+  bar_ = bar->transform();
+  fill_ = fill->transform();
   barShown_ = bar->activeSelf();
+  drawn_ = {};
 }
 
 void WorldHealthBar::LateUpdate() {
-  GameObject* bar = bar_.get();
-  GameObject* fill = fill_.get();
+  Transform* bar = bar_.get();
+  Transform* fill = fill_.get();
   if (!bar || !fill) return;
   CreatureAI* ai = creature();
   const bool alive = ai && ai->IsAlive();
   // Only this component shows and hides its bar: what it last set is what the bar shows.
-  if (barShown_ != alive) bar->SetActive(barShown_ = alive);
+  if (barShown_ != alive) bar->gameObject()->SetActive(barShown_ = alive);
   if (!alive) {
     shown_ = 0;
     return;
@@ -82,10 +83,15 @@ void WorldHealthBar::LateUpdate() {
   const Vector3 at = transform()->position() + Vector3(0, height, 0);
   Camera* cam = Camera::main();
   if (cam && !cam->MaySee(at, std::max(size.x, size.y))) return;
-  bar->transform()->SetPosition(at);
-  if (cam) bar->transform()->SetRotation(cam->transform()->rotation());
-  fill->transform()->SetLocalScale({std::max(size.x * shown_, 1e-4f), size.y, 1});
-  if (MeshRenderer* r = fillRenderer_.get()) {
+  bar->SetPosition(at);
+  if (cam) bar->SetRotation(cam->transform()->rotation());
+  // The fill changes with the health only: most frames it is drawn as it was.
+  MeshRenderer* r = fillRenderer_.get();
+  const Drawn now{shown_, size, r};
+  if (now.fraction == drawn_.fraction && now.size == drawn_.size && now.renderer == drawn_.renderer) return;
+  drawn_ = now;
+  fill->SetLocalScale({std::max(size.x * shown_, 1e-4f), size.y, 1});
+  if (r) {
     const Color full{0.2f, 0.85f, 0.25f, 1}, empty{0.9f, 0.15f, 0.1f, 1};
     const float t = shown_;
     r->material()->color = {empty.r + (full.r - empty.r) * t, empty.g + (full.g - empty.g) * t,

@@ -29,12 +29,18 @@ class WorldHealthBar : public Component {
 
  private:
   void Build();
-  Ref<GameObject> bar_;
-  Ref<GameObject> fill_;
+  Ref<Transform> bar_;   // the bar's object, through its transform (moved every frame it is seen)
+  Ref<Transform> fill_;
   Ref<MeshRenderer> fillRenderer_;
   mutable CachedInParent<CreatureAI> creature_;
   float shown_ = 1;
   bool barShown_ = true;  // as last set on the bar
+  // What the fill was last drawn with.
+  struct Drawn {
+    float fraction = -1;
+    Vector2 size{0, 0};
+    const MeshRenderer* renderer = nullptr;
+  } drawn_;
 };
 
 }  // namespace bf
