@@ -201,7 +201,10 @@ void BM_GameplaySimFrame(benchmark::State& state) {
     for (CreatureAI* ai : FindObjectsOfType<CreatureAI>()) ai->restDistance = 0;
   game.Step(30);  // everyone awake and moving
   const long long allocsBefore = g_allocations.load();
+  const uint64_t hierarchyBefore = HierarchyVersion::value;
   for (auto _ : state) TimedFrame(game.engine);
+  state.counters["hierarchy_changes_per_frame"] =
+      benchmark::Counter(static_cast<double>(HierarchyVersion::value - hierarchyBefore), benchmark::Counter::kAvgIterations);
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(g_allocations.load() - allocsBefore), benchmark::Counter::kAvgIterations);
   state.counters["opponents"] = Opponents();
