@@ -51,11 +51,13 @@ class Transform : public Component {
   // Changes whenever this transform's world layout may have changed (its own or an ancestor's move):
   // equal counts mean the same world matrix, without comparing it.
   uint32_t layoutChanges() const { return layoutChanges_; }
-  // Asks memory for the count and the world matrix ahead of reading them, for sweeps over
-  // thousands of transforms that no cache holds.
+  // Asks memory for the local layout, the count and the world matrix ahead of reading them, for
+  // sweeps over thousands of transforms that no cache holds.
   void PrefetchLayout() const {
-    __builtin_prefetch(&layoutChanges_);
-    __builtin_prefetch(&world_);
+    const char* from = reinterpret_cast<const char*>(&localPosition_);
+    const char* to = reinterpret_cast<const char*>(&world_ + 1);
+    for (const char* p = from; p < to; p += 64) __builtin_prefetch(p);
+    __builtin_prefetch(to - 1);
   }
 
   const Matrix4x4& localToWorldMatrix() const {

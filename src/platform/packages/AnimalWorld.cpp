@@ -18,7 +18,7 @@ AnimalWorld& AnimalWorld::Current() {
 void AnimalWorld::Add(Component* owner, Damageable* damageable, BodyKind kind, int group, float radius) {
   if (!owner) return;
   Remove(owner);
-  entries_.push_back({BodyInfo{owner, damageable, kind, group, radius, {}}, RefBase(owner)});
+  entries_.push_back({BodyInfo{owner, damageable, kind, group, radius, {}}, RefBase(owner), owner->transform()});
   // Its own colliders are a moving body's: obstacle queries pass over them.
   if (GameObject* g = owner->gameObject())
     for (Collider* c : g->GetComponents<Collider>()) c->body = true;
@@ -88,8 +88,12 @@ void AnimalWorld::Refresh() {
   positions_.resize(n);
   points_.resize(n);
   maxRadius_ = 0;
+  // Every body's transform is read here, each from somewhere else in memory: asked for a few
+  // bodies ahead.
+  constexpr size_t kAhead = 8;
   for (size_t i = 0; i < n; ++i) {
-    const Vector3 p = entries_[i].info.owner->transform()->position();
+    if (i + kAhead < n) entries_[i + kAhead].transform->PrefetchLayout();
+    const Vector3 p = entries_[i].transform->position();
     positions_[i] = p;
     points_[i] = {p.x, p.z};
     maxRadius_ = std::max(maxRadius_, entries_[i].info.radius);

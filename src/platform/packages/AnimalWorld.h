@@ -82,6 +82,7 @@ class AnimalWorld : public Subsystem {
   struct Entry {
     BodyInfo info;
     RefBase ref;
+    const Transform* transform;  // the owner's, kept for its life
   };
   void Refresh();
 

@@ -220,6 +220,39 @@ TEST_F(ArtTest, WalkCycleRestsOutOfTheMainCamerasSight) {
   EXPECT_GT(anim->phase(), phase);
 }
 
+// A creature in sight is posed every frame near the camera, every second frame past 25 m and every
+// fourth past 50 m, each on frames of its own; the count of poses tells which.
+TEST_F(ArtTest, FarCreaturesArePosedLessOften) {
+  engine().AddSubsystem(std::make_unique<PhysicsWorld>());
+  GameObject* eye = Make("Camera");
+  eye->SetTag("MainCamera");
+  eye->AddComponent<Camera>()->farClipPlane = 400;
+  GameObject* zebraT = BuildOpponentTemplate(Species::Zebra);
+  struct Case {
+    float distance;
+    int posesIn16;
+  } cases[] = {{10, 16}, {35, 8}, {70, 4}};
+  std::vector<Transform*> heads;
+  for (const Case& c : cases) {
+    GameObject* z = Instantiate(zebraT, Vector3(0, 0, c.distance), Quat::identity);
+    heads.push_back(z->transform()->Find(std::string(ModelName(Species::Zebra)) + "/Body/Head"));
+    ASSERT_NE(heads.back(), nullptr);
+  }
+  Step(4);
+  std::vector<int> poses(heads.size(), 0);
+  std::vector<Quaternion> last;
+  for (Transform* h : heads) last.push_back(h->localRotation());
+  for (int frame = 0; frame < 16; ++frame) {
+    Step();
+    for (size_t i = 0; i < heads.size(); ++i) {
+      // The head nods with the clip's clock, so each pose turns it a little.
+      if (heads[i]->localRotation() != last[i]) ++poses[i];
+      last[i] = heads[i]->localRotation();
+    }
+  }
+  for (size_t i = 0; i < heads.size(); ++i) EXPECT_EQ(poses[i], cases[i].posesIn16) << cases[i].distance << " m";
+}
+
 // Spawned from the templates, an opponent is a working creature of its species and the player's
 // animal is what the follow camera's tap looks for (tag "Player" on layer 8).
 TEST_F(ArtTest, TemplatesSpawnWorkingAnimals) {
