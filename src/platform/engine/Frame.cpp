@@ -1,6 +1,7 @@
 // One frame in its numbered phases (the order is written once, in Engine::Frame), and the walks of
 // Start, the update hooks, routines and delayed calls over the phase lists.
 #include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
 
 #include <algorithm>
 
@@ -29,6 +30,10 @@ void Engine::RunPhase(Places& places, uint8_t hook, F&& call) {
     // this one runs, so that their flags are at hand when the walk gets there.
     if (i + kPrefetchAhead < n)
       if (const Component* ahead = components_[places[i + kPrefetchAhead]]) PrefetchFlags(ahead);
+    // Most hooks start by asking where their object is; by now the component's flags are at hand.
+    if (i + kPrefetchAhead / 2 < n)
+      if (const Component* ahead = components_[places[i + kPrefetchAhead / 2]])
+        if (const Transform* t = ahead->transform()) t->PrefetchLayout();
     Component* c = components_[places[i]];
     if (!c || !c->Has(hook)) {
       lost = true;
