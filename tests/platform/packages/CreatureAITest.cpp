@@ -11,6 +11,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/EngineFixture.h"
 
 namespace bf {
@@ -166,6 +168,43 @@ TEST_F(CreatureAITest, DeathIsReportedOnceAndTheCarcassStays) {
     bool listed = false;
     AnimalWorld::Current().ForEach([&](const BodyInfo& b) { listed = listed || b.owner == ai; });
     EXPECT_FALSE(listed);
+  }
+}
+
+// The world bar's fill shrinks and reddens with the health, whether the hit lands in sight or while
+// the camera looks away; a bar out of sight catches up when it is seen again.
+TEST_F(CreatureAITest, TheWorldBarsFillFollowsTheHealthInAndOutOfSight) {
+  GameObject* eye = Make("Camera");
+  eye->SetTag("MainCamera");
+  eye->AddComponent<Camera>();
+  CreatureAI* ai = MakeCreature("Gazelle", Vector3(0, 0, 10));
+  ai->startingHealth = ai->currentHealth = 100;
+  ai->restDistance = 0;
+  auto* bar = ai->gameObject()->AddComponent<WorldHealthBar>();
+  Step(2);
+  Transform* fill = ai->transform()->Find("HealthBar/Fill");
+  ASSERT_NE(fill, nullptr);
+  auto* fillRenderer = fill->gameObject()->GetComponent<MeshRenderer>();
+  struct Case {
+    const char* what;
+    float damage;
+    bool lookAway;
+  } cases[] = {{"a hit in sight", 25, false}, {"a hit while looking away", 25, true}, {"nothing new", 0, false}};
+  float health = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.lookAway) eye->transform()->SetRotation(Quat::Euler({0, 180, 0}));
+    if (c.damage > 0) ai->ReceiveDamage(c.damage, nullptr);
+    health -= c.damage;
+    Step(2);
+    eye->transform()->SetRotation(Quat::identity);
+    Step();
+    const float fraction = health / 100;
+    EXPECT_FLOAT_EQ(bar->shownFraction(), fraction);
+    EXPECT_FLOAT_EQ(fill->localScale().x, bar->size.x * fraction);
+    const Color shown = fillRenderer->drawnMaterial()->color;
+    EXPECT_NEAR(shown.r, 0.9f + (0.2f - 0.9f) * fraction, 1e-4f) << "redder as the health goes";
+    EXPECT_NEAR(shown.g, 0.15f + (0.85f - 0.15f) * fraction, 1e-4f);
   }
 }
 
