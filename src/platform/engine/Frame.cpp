@@ -1,21 +1,17 @@
 // One frame in its numbered phases (the order is written once, in Engine::Frame), and the walks of
 // Start, the update hooks, routines and delayed calls over the phase lists.
 #include "platform/engine/Engine.h"
-#include "platform/engine/Transform.h"
 
 #include <algorithm>
+
+#include "platform/engine/Prefetch.h"
+#include "platform/engine/Transform.h"
 
 namespace bf {
 
 namespace {
 
 constexpr size_t kPrefetchAhead = 8;
-
-// A component's flags and its object handle span its first two cache lines.
-void PrefetchFlags(const Component* c) {
-  __builtin_prefetch(c);
-  __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
-}
 
 }  // namespace
 
@@ -29,7 +25,7 @@ void Engine::RunPhase(Places& places, uint8_t hook, F&& call) {
     // The components of a phase lie all over the heap: ask for the ones a few places on while
     // this one runs, so that their flags are at hand when the walk gets there.
     if (i + kPrefetchAhead < n)
-      if (const Component* ahead = components_[places[i + kPrefetchAhead]]) PrefetchFlags(ahead);
+      if (const Component* ahead = components_[places[i + kPrefetchAhead]]) Prefetch(ahead, sizeof(Component));
     // Most hooks start by asking where their object is; by now the component's flags are at hand.
     if (i + kPrefetchAhead / 2 < n)
       if (const Component* ahead = components_[places[i + kPrefetchAhead / 2]])

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Prefetch.h"
 
 namespace bf {
 
@@ -55,9 +56,7 @@ class Transform : public Component {
   // sweeps over thousands of transforms that no cache holds.
   void PrefetchLayout() const {
     const char* from = reinterpret_cast<const char*>(&localPosition_);
-    const char* to = reinterpret_cast<const char*>(&world_ + 1);
-    for (const char* p = from; p < to; p += 64) __builtin_prefetch(p);
-    __builtin_prefetch(to - 1);
+    Prefetch(from, static_cast<size_t>(reinterpret_cast<const char*>(&world_ + 1) - from));
   }
 
   const Matrix4x4& localToWorldMatrix() const {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Prefetch.h"
 #include "platform/input/Input.h"
 #include "platform/physics/ColliderBody.h"
 #include "platform/physics/ColliderGrid.h"
@@ -290,13 +291,12 @@ void PhysicsWorld::SyncTransforms() {
   constexpr size_t kFar = 16, kNear = 8;
   for (size_t i = 0; i < colliders_.size(); ++i) {
     if (i + kFar < colliders_.size()) {
-      const char* far = reinterpret_cast<const char*>(colliders_[i + kFar]);
-      for (int line = 0; line < 3; ++line) __builtin_prefetch(far + 64 * line);
+      Prefetch(colliders_[i + kFar], sizeof(Collider));
     }
     if (i + kNear < colliders_.size()) {
       const Collider* near = colliders_[i + kNear];
       near->transform()->PrefetchLayout();
-      if (const ColliderBody* b = near->body_.get()) __builtin_prefetch(&b->layoutChanges);
+      if (const ColliderBody* b = near->body_.get()) Prefetch(&b->layoutChanges);
     }
     Sync(colliders_[i]);
   }
