@@ -1,6 +1,7 @@
 #include "gameplay/AiHealthSystem.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "platform/engine/GameObject.h"
 #include "platform/packages/CreatureAI.h"
@@ -13,7 +14,6 @@ void AiHealthSystem::Awake() { Instence = this; }
 void AiHealthSystem::Start() {
   auto* ai = GetComponentInParent<CreatureAI>();
   if (Slider* bar = HealthBAr.get(); bar && ai) bar->SetMaxValue(ai->currentHealth);
-  shownOn_ = nullptr;
 }
 
 void AiHealthSystem::Update() {
@@ -22,7 +22,7 @@ void AiHealthSystem::Update() {
   if (!bar || !ai) return;
   // Only this component sets the bar's value, so the same health (to the bit) needs no new value.
   const float health = ai->currentHealth;
-  if (bar == shownOn_ && std::memcmp(&health, &shown_, sizeof health) == 0) return;
+  if (bar == shownOn_ && std::bit_cast<uint32_t>(health) == std::bit_cast<uint32_t>(shown_)) return;
   bar->SetValueWithoutNotify(health);
   shownOn_ = bar;
   shown_ = health;

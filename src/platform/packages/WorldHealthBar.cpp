@@ -61,7 +61,7 @@ void WorldHealthBar::Build() {
   bar_ = bar->transform();
   fill_ = fill->transform();
   barShown_ = bar->activeSelf();
-  drawn_ = {};
+  drawnFraction_ = -1;
 }
 
 void WorldHealthBar::LateUpdate() {
@@ -86,12 +86,11 @@ void WorldHealthBar::LateUpdate() {
   bar->SetPosition(at);
   if (cam) bar->SetRotation(cam->transform()->rotation());
   // The fill changes with the health only: most frames it is drawn as it was.
-  MeshRenderer* r = fillRenderer_.get();
-  const Drawn now{shown_, size, r};
-  if (now.fraction == drawn_.fraction && now.size == drawn_.size && now.renderer == drawn_.renderer) return;
-  drawn_ = now;
+  if (shown_ == drawnFraction_ && size == drawnSize_) return;
+  drawnFraction_ = shown_;
+  drawnSize_ = size;
   fill->SetLocalScale({std::max(size.x * shown_, 1e-4f), size.y, 1});
-  if (r) {
+  if (MeshRenderer* r = fillRenderer_.get()) {
     const Color full{0.2f, 0.85f, 0.25f, 1}, empty{0.9f, 0.15f, 0.1f, 1};
     const float t = shown_;
     r->material()->color = {empty.r + (full.r - empty.r) * t, empty.g + (full.g - empty.g) * t,

@@ -35,12 +35,8 @@ class WorldHealthBar : public Component {
   mutable CachedInParent<CreatureAI> creature_;
   float shown_ = 1;
   bool barShown_ = true;  // as last set on the bar
-  // What the fill was last drawn with.
-  struct Drawn {
-    float fraction = -1;
-    Vector2 size{0, 0};
-    const MeshRenderer* renderer = nullptr;
-  } drawn_;
+  float drawnFraction_ = -1;  // what the fill was last drawn with
+  Vector2 drawnSize_{0, 0};
 };
 
 }  // namespace bf

@@ -28,8 +28,8 @@ class Renderer : public Component, public Tracked<Renderer> {
   void WearMaterialOf(Renderer* source) { wears_ = source == this ? nullptr : source; }
   // What is drawn: the own copy or the assigned material once there is one, else the worn
   // renderer's, else sharedMaterial.
-  const Material* drawnMaterial() const { return drawnMaterialPtrRef().get(); }
-  std::shared_ptr<Material> drawnMaterialPtr() const { return drawnMaterialPtrRef(); }
+  const Material* drawnMaterial() const { return Drawn().get(); }
+  std::shared_ptr<Material> drawnMaterialPtr() const { return Drawn(); }
 
   // The mesh this renderer draws, or null.
   virtual const Mesh* drawnMesh() const = 0;
@@ -47,10 +47,11 @@ class Renderer : public Component, public Tracked<Renderer> {
     Owned(const Owned&) {}
     Owned& operator=(const Owned&) { return *this; }
   };
-  const std::shared_ptr<Material>& drawnMaterialPtrRef() const {
+  const std::shared_ptr<Material>& OwnOrShared() const { return current_ ? current_ : sharedMaterial; }
+  const std::shared_ptr<Material>& Drawn() const {
     if (current_) return current_;
-    if (const Renderer* w = wears_.get()) return w->current_ ? w->current_ : w->sharedMaterial;
-    return sharedMaterial;
+    const Renderer* worn = wears_.get();
+    return worn ? worn->OwnOrShared() : sharedMaterial;
   }
   std::shared_ptr<Material> current_;
   Ref<Renderer> wears_;
