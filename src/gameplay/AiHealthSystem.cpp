@@ -1,7 +1,6 @@
 #include "gameplay/AiHealthSystem.h"
 
-#include <bit>
-#include <cstdint>
+#include <cstring>
 
 #include "platform/engine/GameObject.h"
 #include "platform/packages/CreatureAI.h"
@@ -22,7 +21,7 @@ void AiHealthSystem::Update() {
   if (!bar || !ai) return;
   // Only this component sets the bar's value, so the same health (to the bit) needs no new value.
   const float health = ai->currentHealth;
-  if (bar == shownOn_ && std::bit_cast<uint32_t>(health) == std::bit_cast<uint32_t>(shown_)) return;
+  if (bar == shownOn_ && std::memcmp(&health, &shown_, sizeof health) == 0) return;
   bar->SetValueWithoutNotify(health);
   shownOn_ = bar;
   shown_ = health;
